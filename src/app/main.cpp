@@ -1,0 +1,70 @@
+// Hillhaul's entry point: the game in a window, headless runs, scenario scripts and the tools.
+#include <cstdio>
+#include <iostream>
+
+#include "app/Commands.h"
+#include "app/Frontend.h"
+#include "app/ScenarioRunner.h"
+#include "platform/Engine.h"
+
+namespace {
+
+void printHelp() {
+    std::cout << "Hillhaul " HILLHAUL_VERSION " - haul cargo over the hills\n\n"
+                 "usage: hillhaul [options]            play in a window\n"
+                 "       hillhaul COMMAND [args]       run a tool (below)\n\n"
+                 "options:\n"
+                 "  --data-dir DIR      folder of the save file and stored settings\n"
+                 "  --seed N            seed the game's random numbers\n"
+                 "  --headless          no window, no audio device, fixed frame step, as fast as possible\n"
+                 "  --offscreen         render frames to an offscreen surface (screenshots without a display)\n"
+                 "  --scenario FILE     run a scenario script headless; exit 0 when every expectation holds\n"
+                 "  --quiet             do not echo the debug log to stderr\n"
+                 "  --help, --version\n\n"
+                 "commands:\n";
+    for (const hh::Command* c : hh::Commands::all()) std::cout << "  " << c->usage << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = hh::parseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "hillhaul: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    for (const auto& a : options->args) {
+        if (a == "--help" || a == "-h") {
+            printHelp();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "hillhaul " HILLHAUL_VERSION "\n";
+            return 0;
+        }
+    }
+    hh::applyCommonOptions(*options);
+
+    if (options->scenario) return hh::runScenarioFile(*options->scenario, options->offscreen);
+
+    if (!options->args.empty()) {
+        const std::string& name = options->args.front();
+        if (const hh::Command* c = hh::Commands::find(name)) {
+            std::vector<std::string> rest(options->args.begin() + 1, options->args.end());
+            return c->run(*options, rest);
+        }
+        std::fprintf(stderr, "hillhaul: unknown command or option \"%s\" (see --help)\n", name.c_str());
+        return 2;
+    }
+
+    hh::EngineConfig config;
+    config.headless = options->headless;
+    hh::Engine engine(config);
+    auto presentation = options->headless ? (options->offscreen ? hh::Presentation::Offscreen : hh::Presentation::Headless)
+                                          : hh::Presentation::Windowed;
+    auto frontend = hh::makeFrontend(engine, presentation);
+    if (!frontend) return 1;
+    engine.loadScene(0);
+    return frontend->run(engine);
+}

@@ -1,0 +1,112 @@
+#include "platform/Application.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace hh {
+namespace {
+std::function<void(const std::string&, int)>& screenshotHandler() {
+    static std::function<void(const std::string&, int)> h;
+    return h;
+}
+
+bool spawn(const std::string& path, const std::vector<std::string>& args, bool searchPath) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ)
+                        : posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::write("Cannot start " + path + ": " + std::strerror(rc));
+        return false;
+    }
+    // Reap it without waiting for it; the game does not follow the program.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+}  // namespace
+
+void Application::quit() {
+    if (Engine::hasCurrent()) Engine::current().requestQuit();
+}
+
+bool Application::isOpenableUrl(std::string_view url) {
+    size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme;
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return false;
+    if (url.substr(colon, 3) != "://" || url.size() <= colon + 3) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool Application::openUrl(std::string_view url) {
+    if (!isOpenableUrl(url)) {
+        Log::write("Refused to open a link that is not http or https: " + std::string(url.substr(0, 200)));
+        return false;
+    }
+    return spawn("xdg-open", {std::string(url)}, true);
+}
+
+bool Application::startProgram(const std::string& path, const std::vector<std::string>& args) {
+    if (path.empty()) {
+        Log::write("Cannot start a program without a path");
+        return false;
+    }
+    return spawn(path, args, false);
+}
+
+Reachability Application::reachability() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return Reachability::NotReachable;
+    Reachability r = Reachability::NotReachable;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
+        int family = a->ifa_addr->sa_family;
+        if (family == AF_INET || family == AF_INET6) {
+            r = Reachability::ViaLocalNetwork;
+            break;
+        }
+    }
+    freeifaddrs(list);
+    return r;
+}
+
+std::string Application::screenshotPath(std::string_view name) {
+    std::string file(name);
+    if (file.find('.') == std::string::npos) file += ".png";
+    if (!file.empty() && file.front() == '/') return file;
+    return DataFolder::path() + "/" + file;
+}
+
+void Application::captureScreenshot(std::string_view name, int scale) {
+    if (!screenshotHandler()) {
+        Log::write("No renderer: screenshot " + std::string(name) + " not taken");
+        return;
+    }
+    DataFolder::ensureExists();
+    screenshotHandler()(screenshotPath(name), scale < 1 ? 1 : scale);
+}
+
+void Application::setScreenshotHandler(std::function<void(const std::string&, int)> handler) {
+    screenshotHandler() = std::move(handler);
+}
+
+}  // namespace hh

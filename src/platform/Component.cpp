@@ -1,0 +1,39 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace hh {
+
+Component::~Component() = default;
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!engineState.created || !gameObject || !gameObject->activeInHierarchy()) return;
+    if (enabled)
+        Engine::current().enableComponent(this);
+    else
+        Engine::current().disableComponent(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject && gameObject->activeInHierarchy() && !engineState.destroyed;
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+    if (engineState.destroyed) return {};
+    return Engine::current().routines().start(this, std::move(routine));
+}
+
+void Component::stopRoutine(RoutineId id) { Engine::current().routines().stop(id); }
+
+void Component::stopAllRoutines() {
+    if (engineState.routines.empty() || !Engine::hasCurrent()) return;
+    auto ids = std::move(engineState.routines);
+    engineState.routines.clear();
+    auto& scheduler = Engine::current().routines();
+    for (RoutineId id : ids) scheduler.stop(id);
+}
+
+}  // namespace hh

@@ -1,0 +1,99 @@
+// The base of every component: a piece of behaviour attached to a scene object.
+//
+// The engine calls the hooks below at fixed moments. Within one frame the order is:
+//   1. time advances;
+//   2. onStart() for components that became active and enabled and have not started;
+//   3. zero or more physics steps, each: onFixedStep() on every component, the physics world's step,
+//      then the contacts of that step (triggers, then collisions), then routines waiting for a step;
+//   4. onFrame() on every component;
+//   5. routines waiting for the next frame, then routines whose game-time wait is due;
+//   6. onLateFrame() on every component;
+//   7. the destroy queue: onDisable(), onDestroy(), and the physics world's removals;
+//   8. rendering, then routines waiting for the end of the frame.
+// Hooks 2-6 run only on components that are enabled and whose object is active in the hierarchy.
+// Contact hooks reach disabled components too. Order among objects is creation order; game logic
+// must not rely on it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Routine.h"
+
+namespace hh {
+
+class GameObject;
+class Collider;
+struct Collision;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // The object this component is attached to; set before onCreate() and never changed.
+    GameObject* gameObject = nullptr;
+
+    bool enabled() const { return enabled_; }
+    // Disabling stops the hooks (not the routines); enabling again resumes them.
+    void setEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // ---- Hooks (all empty by default) ----
+
+    // Once, when the object is first active in a live scene (for scene objects: after every object of
+    // the scene has been added), even if this component is disabled.
+    virtual void onCreate() {}
+    // Each time the component becomes enabled with its object active (after onCreate the first time).
+    virtual void onEnable() {}
+    // Once, in the first frame the component is active and enabled, before its first onFrame().
+    virtual void onStart() {}
+    // Every physics step (0.02 s of game time), before the physics world steps.
+    virtual void onFixedStep() {}
+    // Every frame.
+    virtual void onFrame() {}
+    // Every frame, after onFrame() and the routines.
+    virtual void onLateFrame() {}
+    // When the component is disabled or its object deactivated or destroyed.
+    virtual void onDisable() {}
+    // Once, when the component or its object is destroyed (end of frame, or the scene unloads).
+    virtual void onDestroy() {}
+    // When the application quits, before anything is destroyed.
+    virtual void onApplicationQuit() {}
+    // After every physics step, for contacts of this object's colliders (or its body's colliders).
+    // `other` is the other party's collider.
+    virtual void onTriggerEnter(Collider* other) { (void)other; }
+    virtual void onTriggerStay(Collider* other) { (void)other; }
+    virtual void onTriggerExit(Collider* other) { (void)other; }
+    virtual void onCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void onCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void onCollisionExit(const Collision& collision) { (void)collision; }
+    // The object's transform was set by code (not written back by physics).
+    virtual void onTransformChanged() {}
+
+    // ---- Routines ----
+
+    // Starts a routine owned by this component; it runs at once up to its first suspension.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    // ---- Engine bookkeeping (not for game code) ----
+    struct EngineState {
+        bool created = false;
+        bool started = false;
+        bool enabledCalled = false;  // onEnable ran and onDisable has not yet
+        bool destroyed = false;
+        bool startQueued = false;
+        int liveIndex = -1;  // position in the engine's list of running components
+        std::vector<RoutineId> routines;
+    } engineState;
+
+private:
+    bool enabled_ = true;
+};
+
+}  // namespace hh

@@ -1,0 +1,375 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+namespace hh {
+namespace {
+Engine* g_current = nullptr;
+// Summed frame times may land a hair short of a step boundary; this keeps step counts exact.
+constexpr double kStepTolerance = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(config), routines_(clock), previous_(g_current), persistent_(std::make_unique<Scene>(-1, "Kept")) {
+    persistent_->setLive(true);
+    g_current = this;
+}
+
+Engine::~Engine() {
+    Engine* saved = g_current;
+    g_current = this;
+    if (active_) {
+        for (auto& root : active_->roots()) teardown(*root);
+        active_.reset();
+    }
+    for (auto& root : persistent_->roots()) teardown(*root);
+    persistent_.reset();
+    asyncLoads_.clear();
+    // Systems go last, newest first: the components' teardown may still have used them.
+    while (!systemOrder_.empty()) systemOrder_.pop_back();
+    systems_.clear();
+    g_current = saved == this ? previous_ : saved;
+}
+
+Engine& Engine::current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+// ---- Components ----
+
+void Engine::componentAttached(Component* c) {
+    if (c->engineState.created || c->engineState.destroyed) return;
+    c->engineState.created = true;
+    c->onCreate();
+    if (c->enabled() && c->gameObject->activeInHierarchy() && !c->engineState.destroyed) enableComponent(c);
+}
+
+void Engine::enableComponent(Component* c) {
+    auto& s = c->engineState;
+    if (s.enabledCalled || s.destroyed || !s.created) return;
+    s.enabledCalled = true;
+    s.liveIndex = static_cast<int>(live_.size());
+    live_.push_back(c);
+    c->onEnable();
+    if (!s.started && !s.startQueued) {
+        s.startQueued = true;
+        startQueue_.push_back(c);
+    }
+}
+
+void Engine::disableComponent(Component* c) {
+    auto& s = c->engineState;
+    if (!s.enabledCalled) return;
+    s.enabledCalled = false;
+    if (s.liveIndex >= 0 && static_cast<size_t>(s.liveIndex) < live_.size() && live_[s.liveIndex] == c) {
+        live_[s.liveIndex] = nullptr;
+        ++liveHoles_;
+    }
+    s.liveIndex = -1;
+    c->onDisable();
+}
+
+size_t Engine::liveComponentCount() const { return live_.size() - liveHoles_; }
+
+void Engine::compactLive() {
+    if (liveHoles_ == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c) continue;
+        c->engineState.liveIndex = static_cast<int>(out);
+        live_[out++] = c;
+    }
+    live_.resize(out);
+    liveHoles_ = 0;
+}
+
+void Engine::runStarts() {
+    if (startQueue_.empty()) return;
+    std::vector<Component*> queue;
+    queue.swap(startQueue_);
+    for (Component* c : queue) {
+        if (!c) continue;
+        auto& s = c->engineState;
+        s.startQueued = false;
+        if (s.started || s.destroyed) continue;
+        if (!s.enabledCalled) continue;  // queued again when it is next enabled
+        s.started = true;
+        c->onStart();
+    }
+}
+
+// ---- Destruction ----
+
+void Engine::queueDestroy(GameObject* object, double delay) {
+    if (!object || object->destroyQueued()) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({object, clock.gameTime + delay});
+        pendingDestroy_.insert(object);
+        return;
+    }
+    object->markDestroyQueued();
+    pendingDestroy_.insert(object);
+    destroyQueue_.push_back(object);
+    if (!inFrame_) runDestroyQueue();
+}
+
+void Engine::queueDestroy(Component* component) {
+    if (!component || component->engineState.destroyed) return;
+    componentDestroyQueue_.push_back(component);
+    if (!inFrame_) runDestroyQueue();
+}
+
+void Engine::teardown(GameObject& object) {
+    if (object.activeInHierarchy() && object.scene() && object.scene()->live()) object.propagateActivation(false);
+    object.forEachInHierarchy([this](GameObject& o) {
+        pendingDestroy_.erase(&o);
+        for (const auto& comp : o.components()) {
+            Component* c = comp.get();
+            auto& s = c->engineState;
+            if (s.destroyed) continue;
+            disableComponent(c);
+            c->stopAllRoutines();
+            if (s.startQueued) {
+                std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+                s.startQueued = false;
+            }
+            if (s.created) c->onDestroy();
+            s.destroyed = true;
+            c->stopAllRoutines();
+        }
+    });
+}
+
+void Engine::destroyNow(GameObject* object) {
+    teardown(*object);
+    if (GameObject* parent = object->parent()) {
+        parent->detachChild(object);  // the returned owner deletes it here
+        return;
+    }
+    Scene* scene = object->scene();
+    if (!scene) return;
+    auto& roots = scene->roots();
+    auto it = std::find_if(roots.begin(), roots.end(), [object](const auto& p) { return p.get() == object; });
+    if (it != roots.end()) roots.erase(it);
+}
+
+void Engine::runDestroyQueue() {
+    // Delayed destroys that are due join the queue.
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        DelayedDestroy& d = delayedDestroys_[i];
+        if (d.due <= clock.gameTime + kStepTolerance) {
+            if (pendingDestroy_.count(d.object) && !d.object->destroyQueued()) {
+                d.object->markDestroyQueued();
+                destroyQueue_.push_back(d.object);
+            }
+            delayedDestroys_[i] = delayedDestroys_.back();
+            delayedDestroys_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    while (!componentDestroyQueue_.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(componentDestroyQueue_);
+        for (Component* c : queue) {
+            GameObject* owner = c->gameObject;
+            if (!owner || pendingDestroy_.count(owner) || c->engineState.destroyed) continue;
+            disableComponent(c);
+            c->stopAllRoutines();
+            if (c->engineState.created) c->onDestroy();
+            c->engineState.destroyed = true;
+            if (c->engineState.startQueued)
+                std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+            auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
+            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+        }
+    }
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> queue;
+        queue.swap(destroyQueue_);
+        for (GameObject* o : queue) {
+            // An object destroyed with its parent earlier in this pass is gone already.
+            if (!pendingDestroy_.count(o)) continue;
+            destroyNow(o);
+        }
+    }
+    // Delayed destroys of objects that died meanwhile are forgotten.
+    std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) { return !pendingDestroy_.count(d.object); });
+}
+
+// ---- Scenes ----
+
+std::unique_ptr<Scene> Engine::buildScene(int buildIndex) {
+    const SceneDefinition* def = SceneCatalog::byIndex(buildIndex);
+    if (!def) {
+        Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(def->buildIndex, def->name);
+    if (def->build) def->build(*scene);
+    return scene;
+}
+
+void Engine::activateScene(Scene& scene) {
+    scene.setLive(true);
+    // Every object of the scene exists before any wakes; then they wake in order.
+    for (size_t i = 0; i < scene.roots().size(); ++i) {
+        GameObject* root = scene.roots()[i].get();
+        if (root->activeSelf()) root->propagateActivation(true);
+    }
+}
+
+void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
+    if (active_) {
+        for (auto& root : active_->roots()) teardown(*root);
+        // Destroy queue entries of the old scene are gone with it.
+        delayedDestroys_.clear();
+        destroyQueue_.clear();
+        active_.reset();
+    }
+    active_ = std::move(scene);
+    activateScene(*active_);
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (!SceneCatalog::byIndex(buildIndex)) {
+        Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
+        return;
+    }
+    if (inFrame_) {
+        pendingLoad_ = buildIndex;
+        return;
+    }
+    Engine* saved = g_current;
+    g_current = this;
+    if (auto scene = buildScene(buildIndex)) replaceActiveScene(std::move(scene));
+    g_current = saved;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
+    auto load = std::make_shared<SceneLoad>();
+    load->buildIndex = buildIndex;
+    if (!SceneCatalog::byIndex(buildIndex)) {
+        Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
+        return load;
+    }
+    asyncLoads_.push_back({load, nullptr});
+    return load;
+}
+
+void Engine::runSceneLoads() {
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        asyncLoads_.clear();
+        if (auto scene = buildScene(index)) replaceActiveScene(std::move(scene));
+        return;
+    }
+    if (asyncLoads_.empty()) return;
+    // One background load at a time, oldest first: built in one frame, swapped in at the next.
+    AsyncLoad& load = asyncLoads_.front();
+    if (!load.staged) {
+        load.staged = buildScene(load.load->buildIndex);
+        load.load->progress = 0.9f;
+        if (!load.staged) asyncLoads_.erase(asyncLoads_.begin());
+        return;
+    }
+    std::unique_ptr<Scene> scene = std::move(load.staged);
+    std::shared_ptr<SceneLoad> done = load.load;
+    asyncLoads_.erase(asyncLoads_.begin());
+    replaceActiveScene(std::move(scene));
+    done->progress = 1;
+    done->isDone = true;
+}
+
+// ---- Frame ----
+
+void Engine::requestQuit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    Engine* saved = g_current;
+    g_current = this;
+    std::vector<Component*> all;
+    forEachLoadedRoot([&all](GameObject& root) {
+        root.forEachInHierarchy([&all](GameObject& o) {
+            for (const auto& c : o.components())
+                if (c->engineState.created && !c->engineState.destroyed) all.push_back(c.get());
+        });
+    });
+    for (Component* c : all) c->onApplicationQuit();
+    g_current = saved;
+}
+
+void Engine::runFrame(double realDelta) {
+    Engine* saved = g_current;
+    g_current = this;
+    inFrame_ = true;
+
+    // 1. Time.
+    double d = std::min(std::max(realDelta, 0.0), Clock::kMaxFrameTime);
+    clock.frameCount += 1;
+    clock.unscaledDelta = d;
+    clock.unscaledTime += d;
+    clock.frameDelta = d * clock.timeScale;
+    clock.gameTime += clock.frameDelta;
+    Input::beginFrame();
+
+    // 2. Starts.
+    runStarts();
+
+    // 3. Physics steps, as many as the game time needs.
+    while (static_cast<double>(clock.fixedStepCount + 1) * Clock::kFixedStep <= clock.gameTime + kStepTolerance) {
+        clock.fixedStepCount += 1;
+        clock.fixedTime = static_cast<double>(clock.fixedStepCount) * Clock::kFixedStep;
+        clock.inFixedStep = true;
+        for (size_t i = 0; i < live_.size(); ++i) {
+            Component* c = live_[i];
+            if (c && c->engineState.started) c->onFixedStep();
+        }
+        for (auto& s : systemOrder_) s->fixedStep(static_cast<float>(Clock::kFixedStep));
+        routines_.resumeFixedStep();
+        clock.inFixedStep = false;
+    }
+
+    // 4. Frame hooks.
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->engineState.started) c->onFrame();
+    }
+
+    // 5. Routines.
+    routines_.resumeNextFrame();
+    routines_.resumeDueWaits();
+
+    // 6. Late hooks.
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->engineState.started) c->onLateFrame();
+    }
+
+    // 7. Destroy queue, world removals, scene changes.
+    runDestroyQueue();
+    for (auto& s : systemOrder_) s->frameEnd();
+    runSceneLoads();
+
+    // 8. Render, then end-of-frame routines.
+    for (auto& s : systemOrder_) s->render();
+    routines_.resumeEndOfFrame();
+    runDestroyQueue();
+    compactLive();
+
+    inFrame_ = false;
+    g_current = saved ? saved : this;
+}
+
+}  // namespace hh

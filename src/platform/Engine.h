@@ -1,0 +1,146 @@
+// The engine: clocks, scenes, routines and systems, and the frame loop that drives them (order
+// documented in Component.h). One engine is current at a time; the static accessors of Time,
+// GameObject and the scene functions read it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace hh {
+
+class GameObject;
+class Component;
+class UiAutomation;
+
+struct EngineConfig {
+    bool headless = false;
+    double headlessFrameStep = 1.0 / 60.0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine running the current frame (the most recently created one outside frames).
+    static Engine& current();
+    static bool hasCurrent();
+
+    const EngineConfig& config() const { return config_; }
+    Clock clock;
+    RoutineScheduler& routines() { return routines_; }
+
+    // ---- Frame loop ----
+
+    // Runs one frame. `realDelta` is the measured frame time; headless drivers pass their fixed step.
+    void runFrame(double realDelta);
+    // Runs one frame of the headless fixed step.
+    void runHeadlessFrame() { runFrame(config_.headlessFrameStep); }
+    bool inFrame() const { return inFrame_; }
+
+    // Quit: onApplicationQuit() runs on every component at once; the driver then stops.
+    void requestQuit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // ---- Scenes ----
+
+    Scene* activeScene() const { return active_.get(); }
+    Scene& persistentScene() { return *persistent_; }
+    // Replaces the active scene by scene `buildIndex`: at once outside a frame, otherwise at the end
+    // of this frame. Unknown indices are logged and ignored.
+    void loadScene(int buildIndex);
+    // Loads in the background: built in the next frame, replacing the old scene one frame later.
+    std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+    template <class F>
+    void forEachLoadedRoot(F&& f) {
+        if (active_)
+            for (size_t i = 0; i < active_->roots().size(); ++i) f(*active_->roots()[i]);
+        for (size_t i = 0; i < persistent_->roots().size(); ++i) f(*persistent_->roots()[i]);
+    }
+
+    // ---- Systems ----
+
+    template <class T>
+    T& system() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return *static_cast<T*>(it->second);
+        auto owned = std::make_unique<T>(*this);
+        T* raw = owned.get();
+        systems_.emplace(std::type_index(typeid(T)), raw);
+        systemOrder_.push_back(std::move(owned));
+        return *raw;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // The UI layer's handle for the scenario runner (click, press, interactable), when one is present.
+    UiAutomation* automation = nullptr;
+
+    // ---- Bookkeeping for GameObject and Component ----
+    void componentAttached(Component* c);
+    void enableComponent(Component* c);
+    void disableComponent(Component* c);
+    void queueDestroy(GameObject* object, double delay);
+    void queueDestroy(Component* component);
+    // Tears an object's hierarchy down now (onDisable, onDestroy, routines) without deleting it.
+    void teardown(GameObject& object);
+    // Wakes every active object of a scene that has just gone live.
+    void activateScene(Scene& scene);
+    size_t liveComponentCount() const;
+
+private:
+    struct DelayedDestroy {
+        GameObject* object;
+        double due;
+    };
+    void runStarts();
+    void runDestroyQueue();
+    void runSceneLoads();
+    void replaceActiveScene(std::unique_ptr<Scene> scene);
+    std::unique_ptr<Scene> buildScene(int buildIndex);
+    void destroyNow(GameObject* object);
+    void compactLive();
+
+    EngineConfig config_;
+    RoutineScheduler routines_;
+    Engine* previous_ = nullptr;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    int pendingLoad_ = -1;
+    struct AsyncLoad {
+        std::shared_ptr<SceneLoad> load;
+        std::unique_ptr<Scene> staged;
+    };
+    std::vector<AsyncLoad> asyncLoads_;
+
+    std::vector<Component*> live_;
+    size_t liveHoles_ = 0;
+    std::vector<Component*> startQueue_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::unordered_set<GameObject*> pendingDestroy_;
+    std::vector<Component*> componentDestroyQueue_;
+
+    std::unordered_map<std::type_index, EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
+};
+
+}  // namespace hh

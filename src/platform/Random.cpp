@@ -1,0 +1,34 @@
+#include "platform/Random.h"
+
+#include <random>
+#include <utility>
+
+namespace hh {
+namespace {
+std::mt19937_64& generator() {
+    static std::mt19937_64 g(20261223u);
+    return g;
+}
+}  // namespace
+
+void Random::seed(uint64_t seed) { generator().seed(seed); }
+
+int Random::range(int lo, int hi) {
+    if (lo > hi) std::swap(lo, hi);
+    // Unbiased: draw in the exact span and reject the uneven tail.
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+    uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+    uint64_t r;
+    do r = generator()(); while (r >= limit);
+    return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(r % span));
+}
+
+float Random::value() {
+    // 24 random bits over 2^24 - 1 steps, so both 0 and 1 can come out.
+    uint64_t bits = generator()() >> 40;
+    return static_cast<float>(static_cast<double>(bits) / 16777215.0);
+}
+
+float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+
+}  // namespace hh

@@ -1,0 +1,63 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace hh {
+
+Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+
+Scene::~Scene() = default;
+
+GameObject* Scene::createObject(std::string name) {
+    roots_.push_back(std::make_unique<GameObject>(std::move(name), this));
+    return roots_.back().get();
+}
+
+GameObject* Scene::createObject(std::string name, GameObject* parent) {
+    if (!parent) return createObject(std::move(name));
+    auto owned = std::make_unique<GameObject>(std::move(name), parent->scene());
+    GameObject* raw = owned.get();
+    parent->adoptChild(std::move(owned), parent->childCount());
+    return raw;
+}
+
+GameObject* Scene::findRoot(std::string_view name) const {
+    for (const auto& r : roots_)
+        if (r->name == name) return r.get();
+    return nullptr;
+}
+
+namespace {
+std::map<int, SceneDefinition>& catalog() {
+    static std::map<int, SceneDefinition> c;
+    return c;
+}
+}  // namespace
+
+void SceneCatalog::add(SceneDefinition definition) {
+    int index = definition.buildIndex;
+    catalog()[index] = std::move(definition);
+}
+
+const SceneDefinition* SceneCatalog::byIndex(int buildIndex) {
+    auto it = catalog().find(buildIndex);
+    return it == catalog().end() ? nullptr : &it->second;
+}
+
+const SceneDefinition* SceneCatalog::byName(std::string_view name) {
+    for (const auto& [index, def] : catalog())
+        if (def.name == name) return &def;
+    return nullptr;
+}
+
+std::vector<const SceneDefinition*> SceneCatalog::all() {
+    std::vector<const SceneDefinition*> out;
+    for (const auto& [index, def] : catalog()) out.push_back(&def);
+    return out;
+}
+
+}  // namespace hh
