@@ -1,0 +1,112 @@
+// The scenario runner: its language, its reports and its exit code.
+#include "app/ScenarioRunner.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace hh {
+namespace {
+
+ScenarioSummary runScript(const std::string& script, std::string& out) {
+    Log::setEcho(false);
+    Log::clear();
+    Engine engine{EngineConfig{.headless = true}};
+    ScenarioRunner runner(engine);
+    std::ostringstream os;
+    ScenarioSummary s = runner.run(script, os);
+    out = os.str();
+    return s;
+}
+
+TEST(ScenarioRunnerTest, CountsExpectationsAndReportsFailuresWithTheirLine) {
+    std::string out;
+    ScenarioSummary s = runScript(
+        "load 90\n"
+        "# a comment\n"
+        "frames 1\n"
+        "expect log \"TestScene ready\"\n"
+        "expect text Player/Label \"Goodbye\"\n"
+        "scene 90\n",
+        out);
+    EXPECT_EQ(s.passed, 2);
+    EXPECT_EQ(s.failed, 1);
+    EXPECT_NE(out.find("FAIL 5: text \"Goodbye\", found \"Hello\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 passed, 1 failed\n"), std::string::npos) << out;
+}
+
+TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
+    struct Case {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {"jump 3", "FAIL 2: a command, found unknown \"jump\""},
+        {"wait 1.5s", "FAIL 2: a number of seconds, found \"1.5s\""},
+        {"wait -1", "FAIL 2: a number of seconds, found \"-1\""},
+        {"frames many", "FAIL 2: a frame count, found \"many\""},
+        {"expect text Player/Label \"Hello", "FAIL 2: a closing quote, found none"},
+        {"expect visible Ghost true", "FAIL 2: object \"Ghost\" in the loaded scenes, not found"},
+        {"expect visible Sky maybe", "FAIL 2: true or false, found \"maybe\""},
+        {"load 4242", "FAIL 2: scene 4242 in the build, not found"},
+        {"key tap Hyper", "FAIL 2: a key name, found \"Hyper\""},
+        {"expect weather sunny", "FAIL 2: a known expectation, found \"weather\""},
+        {"scene", "FAIL 2: \"scene N\", found \"scene\" with 0 argument(s)"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        ScenarioSummary s = runScript(std::string("load 90\n") + c.line + "\n", out);
+        EXPECT_EQ(s.failed, 1) << c.line;
+        EXPECT_NE(out.find(c.report), std::string::npos) << c.line << "\n" << out;
+    }
+}
+
+TEST(ScenarioRunnerTest, WaitingOnStoppedGameTimeFailsInsteadOfHanging) {
+    std::string out;
+    ScenarioSummary s = runScript("load 90\nframes 1\n", out);
+    EXPECT_EQ(s.failed, 0);
+    Log::setEcho(false);
+    Engine engine{EngineConfig{.headless = true}};
+    engine.loadScene(90);
+    engine.clock.timeScale = 0;
+    ScenarioRunner runner(engine);
+    std::ostringstream os;
+    s = runner.run("load 90\nwait 1\nrealtime 0.5\n", os);
+    EXPECT_EQ(s.failed, 1);
+    EXPECT_NE(os.str().find("FAIL 2: game time to advance"), std::string::npos) << os.str();
+}
+
+TEST(ScenarioRunnerTest, TheCommandLineExitsWithTheResult) {
+    auto dir = std::filesystem::temp_directory_path() / ("hillhaul-runner-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    std::string good = write("good.scn", "load 90\nframes 1\nexpect log \"TestScene ready\"\n");
+    std::string bad = write("bad.scn", "load 90\nexpect visible Sky false\n");
+    auto run = [&](const std::string& script, std::string& out) {
+        std::string cmd = std::string(HILLHAUL_BINARY) + " --quiet --data-dir " + dir.string() + " --scenario " + script;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[512];
+        out.clear();
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        return WEXITSTATUS(pclose(p));
+    };
+    std::string out;
+    EXPECT_EQ(run(good, out), 0);
+    EXPECT_EQ(out, "1 passed, 0 failed\n");
+    EXPECT_EQ(run(bad, out), 1);
+    EXPECT_EQ(out, "FAIL 2: \"Sky\" visible false, found true\n0 passed, 1 failed\n");
+    EXPECT_EQ(run((dir / "missing.scn").string(), out), 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hh

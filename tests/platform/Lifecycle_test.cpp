@@ -1,0 +1,122 @@
+// The order in which the engine calls component hooks, and how activation changes it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace hh {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    void onCreate() override { g_calls.push_back(tag_ + ".create"); }
+    void onEnable() override { g_calls.push_back(tag_ + ".enable"); }
+    void onStart() override { g_calls.push_back(tag_ + ".start"); }
+    void onFixedStep() override { g_calls.push_back(tag_ + ".step"); }
+    void onFrame() override { g_calls.push_back(tag_ + ".frame"); }
+    void onLateFrame() override { g_calls.push_back(tag_ + ".late"); }
+    void onDisable() override { g_calls.push_back(tag_ + ".disable"); }
+    void onDestroy() override { g_calls.push_back(tag_ + ".destroy"); }
+
+private:
+    std::string tag_;
+};
+
+int g_sceneCount = 0;
+SceneCatalog::Entry lifecycleScene(200, "Lifecycle", [](Scene& s) {
+    ++g_sceneCount;
+    s.createObject("A")->addComponent<Recorder>("A");
+    s.createObject("B")->addComponent<Recorder>("B");
+    GameObject* c = s.createObject("C");
+    c->addComponent<Recorder>("C");
+    c->setActive(false);
+});
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        g_calls.clear();
+    }
+    Engine engine{EngineConfig{.headless = true}};
+};
+
+TEST_F(LifecycleTest, EveryObjectIsCreatedBeforeAnyStartsAndStartsBeforeItsFirstStep) {
+    engine.loadScene(200);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.create", "A.enable", "B.create", "B.enable"}));
+    g_calls.clear();
+    // Two frames of 1/60 s give no physics step, the third makes 0.05 s: one step.
+    engine.runHeadlessFrame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.start", "B.start", "A.frame", "B.frame", "A.late", "B.late"}));
+    engine.runHeadlessFrame();
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.step", "B.step", "A.frame", "B.frame", "A.late", "B.late"}));
+}
+
+TEST_F(LifecycleTest, AnObjectInactiveAtLoadIsCreatedAtItsFirstActivation) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    g_calls.clear();
+    GameObject* c = GameObject::find("C", FindInactive::yes);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(GameObject::find("C"), nullptr) << "inactive objects are found only when asked";
+    c->setActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"C.create", "C.enable"}));
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(g_calls.front(), "C.start");
+    c->setActive(false);
+    c->setActive(true);
+    // Created once; enabled again.
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "C.create"), 0);
+    EXPECT_EQ(g_calls.back(), "C.enable");
+}
+
+TEST_F(LifecycleTest, DisabledComponentsAreCreatedButGetNoHooks) {
+    engine.loadScene(200);
+    GameObject* o = GameObject::create("Late");
+    auto* r = o->addComponent<Recorder>("L");  // live scene: created at once
+    r->setEnabled(false);
+    g_calls.clear();
+    for (int i = 0; i < 3; ++i) engine.runHeadlessFrame();
+    EXPECT_EQ(std::count_if(g_calls.begin(), g_calls.end(), [](auto& s) { return s.rfind("L.", 0) == 0; }), 0);
+    r->setEnabled(true);
+    engine.runHeadlessFrame();
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "L.start"), g_calls.end());
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrame) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    class Destroyer : public Component {
+    public:
+        void onFrame() override { GameObject::destroy(GameObject::find("A")); }
+    };
+    GameObject::find("B")->addComponent<Destroyer>();
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    // A still gets its late hook in the frame it was destroyed in, then goes.
+    std::vector<std::string> tail(g_calls.end() - 3, g_calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"B.late", "A.disable", "A.destroy"}));
+    EXPECT_EQ(GameObject::find("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsInGameTime) {
+    engine.loadScene(200);
+    GameObject::destroy(GameObject::find("A"), 0.1);
+    for (int i = 0; i < 5; ++i) engine.runHeadlessFrame();
+    EXPECT_NE(GameObject::find("A"), nullptr);
+    engine.runHeadlessFrame();  // 6/60 s = 0.1
+    EXPECT_EQ(GameObject::find("A"), nullptr);
+}
+
+}  // namespace
+}  // namespace hh

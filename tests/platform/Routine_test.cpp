@@ -1,0 +1,134 @@
+// Timed routines: when they resume, and what ends them.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace hh {
+namespace {
+
+class Waiter : public Component {
+public:
+    uint64_t resumedFrame = 0;
+    double resumedAt = -1;
+    int ticks = 0;
+    bool reachedEnd = false;
+
+    Routine WaitThenMark(double seconds) {
+        co_await wait(seconds);
+        resumedFrame = Time::frameCount();
+        resumedAt = Time::time();
+    }
+    Routine TickEveryFrame() {
+        for (;;) {
+            ++ticks;
+            co_await nextFrame();
+        }
+    }
+    Routine Child(int steps) {
+        for (int i = 0; i < steps; ++i) co_await nextFrame();
+        ticks += 100;
+    }
+    Routine Parent() {
+        co_await Child(2);
+        reachedEnd = true;
+    }
+};
+
+SceneCatalog::Entry routineScene(202, "Routines", [](Scene& s) { s.createObject("W")->addComponent<Waiter>(); });
+
+struct RoutineTest : ::testing::Test {
+    void SetUp() override {
+        Log::setEcho(false);
+        engine.loadScene(202);
+        waiter = GameObject::find("W")->getComponent<Waiter>();
+    }
+    Engine engine{EngineConfig{.headless = true}};
+    Waiter* waiter = nullptr;
+};
+
+TEST_F(RoutineTest, HalfSecondWaitResumesOnTheFirstFrameAtOrAfterHalfASecond) {
+    engine.runHeadlessFrame();  // frame 1, t = 1/60
+    waiter->startRoutine(waiter->WaitThenMark(0.5));
+    while (engine.clock.frameCount < 40) engine.runHeadlessFrame();
+    // 1/60 + 0.5 = 31/60: frame 31, not the 32 a float clock would give.
+    EXPECT_EQ(waiter->resumedFrame, 31u);
+    EXPECT_NEAR(waiter->resumedAt, 31.0 / 60.0, 1e-9);
+}
+
+TEST_F(RoutineTest, ZeroAndTinyWaitsResumeNextFrameNeverTheSame) {
+    engine.runHeadlessFrame();
+    for (double t : {0.0, 0.001}) {
+        uint64_t frame = engine.clock.frameCount;
+        waiter->resumedFrame = 0;
+        waiter->startRoutine(waiter->WaitThenMark(t));
+        EXPECT_EQ(waiter->resumedFrame, 0u) << "wait " << t;
+        engine.runHeadlessFrame();
+        EXPECT_EQ(waiter->resumedFrame, frame + 1) << "wait " << t;
+    }
+}
+
+TEST_F(RoutineTest, ARoutineRunsAtOnceToItsFirstSuspension) {
+    waiter->startRoutine(waiter->TickEveryFrame());
+    EXPECT_EQ(waiter->ticks, 1);
+    engine.runHeadlessFrame();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(waiter->ticks, 3);
+}
+
+TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZero) {
+    engine.runHeadlessFrame();
+    waiter->startRoutine(waiter->WaitThenMark(0.1));
+    Time::setTimeScale(0);
+    for (int i = 0; i < 300; ++i) engine.runHeadlessFrame();
+    EXPECT_EQ(waiter->resumedFrame, 0u);
+    Time::setTimeScale(1);
+    for (int i = 0; i < 6; ++i) engine.runHeadlessFrame();
+    EXPECT_NE(waiter->resumedFrame, 0u);
+}
+
+TEST_F(RoutineTest, DeactivatingTheObjectEndsRoutinesDisablingTheComponentDoesNot) {
+    waiter->startRoutine(waiter->TickEveryFrame());
+    waiter->setEnabled(false);
+    engine.runHeadlessFrame();
+    EXPECT_EQ(waiter->ticks, 2) << "disabling the component keeps its routines";
+    waiter->setEnabled(true);
+    waiter->gameObject->setActive(false);
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
+    engine.runHeadlessFrame();
+    waiter->gameObject->setActive(true);
+    engine.runHeadlessFrame();
+    EXPECT_EQ(waiter->ticks, 2) << "ended routines do not resume on reactivation";
+}
+
+TEST_F(RoutineTest, DestroyingTheObjectEndsItsRoutines) {
+    waiter->startRoutine(waiter->TickEveryFrame());
+    waiter->startRoutine(waiter->WaitThenMark(5));
+    GameObject::destroy(waiter->gameObject);
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
+    engine.runHeadlessFrame();
+}
+
+TEST_F(RoutineTest, AwaitingARoutineResumesWhenTheChildEnds) {
+    waiter->startRoutine(waiter->Parent());
+    engine.runHeadlessFrame();
+    EXPECT_FALSE(waiter->reachedEnd);
+    engine.runHeadlessFrame();
+    EXPECT_TRUE(waiter->reachedEnd);
+    EXPECT_EQ(waiter->ticks, 100);
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
+    RoutineId ticking = waiter->startRoutine(waiter->TickEveryFrame());
+    waiter->startRoutine(waiter->WaitThenMark(0.05));
+    waiter->stopRoutine(ticking);
+    for (int i = 0; i < 5; ++i) engine.runHeadlessFrame();
+    EXPECT_EQ(waiter->ticks, 1);
+    EXPECT_NE(waiter->resumedFrame, 0u);
+}
+
+}  // namespace
+}  // namespace hh

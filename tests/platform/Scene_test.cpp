@@ -1,0 +1,115 @@
+// Loading scenes at once and in the background, and objects kept across loads.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace hh {
+namespace {
+
+int g_destroyed = 0;
+class Mortal : public Component {
+public:
+    void onDestroy() override { ++g_destroyed; }
+};
+
+SceneCatalog::Entry sceneA(210, "SceneA", [](Scene& s) {
+    s.createObject("InA")->addComponent<Mortal>();
+    GameObject* keeper = s.createObject("Keeper");
+    keeper->addComponent<Mortal>();
+    GameObject* child = s.createObject("Child", keeper);
+    s.createObject("Grandchild", child);
+});
+SceneCatalog::Entry sceneB(211, "SceneB", [](Scene& s) { s.createObject("InB"); });
+
+struct SceneTest : ::testing::Test {
+    void SetUp() override {
+        Log::setEcho(false);
+        g_destroyed = 0;
+    }
+    Engine engine{EngineConfig{.headless = true}};
+};
+
+TEST_F(SceneTest, LoadingReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
+    engine.loadScene(210);
+    GameObject::find("Keeper")->keepAcrossLoads();
+    engine.loadScene(211);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_EQ(GameObject::find("InA"), nullptr);
+    EXPECT_NE(GameObject::find("InB"), nullptr);
+    EXPECT_NE(GameObject::find("Keeper/Child/Grandchild"), nullptr) << "survivors keep their hierarchy";
+}
+
+TEST_F(SceneTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
+    engine.loadScene(210);
+    static bool sawOld = false;
+    class Loader : public Component {
+    public:
+        void onFrame() override {
+            Engine::current().loadScene(211);
+            sawOld = GameObject::find("InA") != nullptr;
+        }
+    };
+    GameObject::find("Keeper")->addComponent<Loader>();
+    engine.runHeadlessFrame();
+    EXPECT_TRUE(sawOld) << "the old scene is still there for the rest of the frame";
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+}
+
+TEST_F(SceneTest, BackgroundLoadReportsProgressAndReplacesWhenDone) {
+    engine.loadScene(210);
+    auto load = engine.loadSceneAsync(211);
+    EXPECT_FLOAT_EQ(load->progress, 0.0f);
+    engine.runHeadlessFrame();
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->isDone);
+    EXPECT_NE(GameObject::find("InA"), nullptr) << "the old scene stays until the load completes";
+    engine.runHeadlessFrame();
+    EXPECT_TRUE(load->isDone);
+    EXPECT_FLOAT_EQ(load->progress, 1.0f);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
+    engine.loadScene(210);
+    engine.loadScene(9999);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 210);
+    EXPECT_TRUE(Log::contains("Scene 9999 is not in the build"));
+}
+
+TEST_F(SceneTest, FindByPathAndByType) {
+    engine.loadScene(210);
+    EXPECT_EQ(GameObject::find("Keeper/Child")->name, "Child");
+    EXPECT_EQ(GameObject::find("Keeper/Nope"), nullptr);
+    EXPECT_EQ(GameObject::find("Keeper")->child(0)->name, "Child");
+    EXPECT_EQ(GameObject::findObjectsOfType<Mortal>().size(), 2u);
+    GameObject::find("InA")->setActive(false);
+    EXPECT_EQ(GameObject::findObjectsOfType<Mortal>().size(), 1u);
+    EXPECT_EQ(GameObject::findObjectsOfType<Mortal>(FindInactive::yes).size(), 2u);
+}
+
+TEST(TransformTest, WorldValuesFollowTheParent) {
+    Log::setEcho(false);
+    Engine engine{EngineConfig{.headless = true}};
+    engine.loadScene(211);
+    GameObject* parent = GameObject::create("P");
+    GameObject* child = GameObject::create("C", parent);
+    parent->transform.setLocalPosition({10, 0, 0});
+    parent->transform.setLocalRotation(90);
+    parent->transform.setLocalScale({2, 2});
+    child->transform.setLocalPosition({1, 0, 0});
+    Vec3 p = child->transform.position();
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    EXPECT_NEAR(child->transform.rotation(), 90, 1e-5);
+    child->transform.setPosition(Vec2(10, -4));
+    EXPECT_NEAR(child->transform.localPosition().x, -2, 1e-5);
+    // 180 about y mirrors left to right.
+    child->transform.setLocalEulerAngles({0, 180, 0});
+    EXPECT_NEAR(child->transform.lossyScale().x, -2, 1e-5);
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,133 @@
+// Stored settings, the random generator, links and programs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+
+namespace hh {
+namespace {
+
+struct TempDataFolder {
+    std::filesystem::path path;
+    TempDataFolder() {
+        path = std::filesystem::temp_directory_path() / ("hillhaul-test-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(path);
+        DataFolder::set(path.string());
+        Settings::reload();
+    }
+    ~TempDataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+TEST(SettingsTest, ValuesSurviveARestartAndMissingKeysGiveDefaults) {
+    Log::setEcho(false);
+    TempDataFolder folder;
+    EXPECT_EQ(Settings::getInt("gameOpenCounter"), 0);
+    EXPECT_EQ(Settings::getInt("gameOpenCounter", 7), 7);
+    EXPECT_EQ(Settings::getFloat("missing"), 0.0f);
+    EXPECT_EQ(Settings::getString("missing"), "");
+    Settings::setInt("gameOpenCounter", 3);
+    Settings::setFloat("volume", 0.35f);
+    Settings::setString("odd key\twith tab", "line one\nline two \\ end");
+    Settings::reload();  // as a new run of the game reads it
+    EXPECT_EQ(Settings::getInt("gameOpenCounter"), 3);
+    EXPECT_EQ(Settings::getFloat("volume"), 0.35f);
+    EXPECT_EQ(Settings::getString("odd key\twith tab"), "line one\nline two \\ end");
+    // A key of another type reads as missing.
+    EXPECT_EQ(Settings::getInt("volume", -1), -1);
+}
+
+TEST(SettingsTest, ADamagedLineIsSkippedAndTheRestKept) {
+    Log::setEcho(false);
+    Log::clear();
+    TempDataFolder folder;
+    ASSERT_TRUE(writeFileAtomically(DataFolder::path() + "/settings.txt", "i\ta\t5\ngarbage\ni\tb\tx7\ni\tc\t9\n"));
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("a"), 5);
+    EXPECT_EQ(Settings::getInt("b", -1), -1);
+    EXPECT_EQ(Settings::getInt("c"), 9);
+    EXPECT_TRUE(Log::contains("settings.txt line 2 is damaged"));
+}
+
+TEST(RandomTest, WholeNumberRangesIncludeBothEnds) {
+    Random::seed(42);
+    std::map<int, int> seen;
+    for (int i = 0; i < 2000; ++i) ++seen[Random::range(2, 6)];
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.begin()->first, 2);
+    EXPECT_EQ(seen.rbegin()->first, 6);
+    EXPECT_EQ(Random::range(5, 5), 5);
+    for (int i = 0; i < 1000; ++i) {
+        float f = Random::range(0.01f, 0.03f);
+        ASSERT_GE(f, 0.01f);
+        ASSERT_LE(f, 0.03f);
+    }
+}
+
+TEST(RandomTest, TheSameSeedGivesTheSameDraws) {
+    Random::seed(7);
+    int a = Random::range(0, 1000000);
+    float b = Random::value();
+    Random::seed(7);
+    EXPECT_EQ(Random::range(0, 1000000), a);
+    EXPECT_EQ(Random::value(), b);
+}
+
+TEST(ApplicationTest, OnlyHttpAndHttpsLinksAreOpened) {
+    struct Case {
+        const char* url;
+        bool ok;
+    } cases[] = {
+        {"https://example.org/game", true},
+        {"HTTP://example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=x", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--help", false},
+        {"-https://x", false},
+        {"http:/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Application::isOpenableUrl(c.url), c.ok) << c.url;
+    Log::setEcho(false);
+    Log::clear();
+    EXPECT_FALSE(Application::openUrl("file:///etc/passwd"));
+    EXPECT_TRUE(Log::contains("Refused to open a link"));
+}
+
+TEST(ApplicationTest, StartsAProgramWithAnArgumentVectorNotAShell) {
+    TempDataFolder folder;
+    std::string marker = (folder.path / "ran; rm -rf x").string();
+    // The argument reaches the program as one word, shell characters and all.
+    ASSERT_TRUE(Application::startProgram("/usr/bin/touch", {marker}));
+    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) usleep(10000);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    Log::setEcho(false);
+    EXPECT_FALSE(Application::startProgram("/no/such/program"));
+}
+
+TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
+    TempDataFolder folder;
+    std::string path = (folder.path / "f.bin").string();
+    ASSERT_TRUE(writeFileAtomically(path, std::string(10000, 'a')));
+    ASSERT_TRUE(writeFileAtomically(path, "short"));
+    EXPECT_EQ(readFile(path).value(), "short");
+    // No temporary files are left behind.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder.path)) (void)e, ++files;
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace hh
