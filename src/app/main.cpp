@@ -1,5 +1,6 @@
 // Hillhaul's entry point: the game in a window, headless runs, scenario scripts and the tools.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/Commands.h"
@@ -23,6 +24,16 @@ void printHelp() {
                  "  --help, --version\n\n"
                  "commands:\n";
     for (const hh::Command* c : hh::Commands::all()) std::cout << "  " << c->usage << "\n";
+}
+
+// A window needs a desktop session, unless a video driver is named explicitly (SDL_VIDEODRIVER).
+// Without this check SDL would fall back to an invisible driver and the game would run unseen.
+bool hasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -56,6 +67,13 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "hillhaul: unknown command or option \"%s\" (see --help)\n", name.c_str());
         return 2;
+    }
+
+    if (!options->headless && !hasDisplay()) {
+        std::fprintf(stderr,
+                     "hillhaul: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop "
+                     "session, or use --headless\n");
+        return 1;
     }
 
     hh::EngineConfig config;
