@@ -336,7 +336,8 @@ void Engine::runFrame(double realDelta) {
             Component* c = live_[i];
             if (c && c->engineState.started) c->onFixedStep();
         }
-        for (auto& s : systemOrder_) s->fixedStep(static_cast<float>(Clock::kFixedStep));
+        // By index: a system made on demand inside a turn joins the list without invalidating it.
+        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(static_cast<float>(Clock::kFixedStep));
         routines_.resumeFixedStep();
         clock.inFixedStep = false;
     }
@@ -359,11 +360,11 @@ void Engine::runFrame(double realDelta) {
 
     // 7. Destroy queue, world removals, scene changes.
     runDestroyQueue();
-    for (auto& s : systemOrder_) s->frameEnd();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameEnd();
     runSceneLoads();
 
     // 8. Render, then end-of-frame routines.
-    for (auto& s : systemOrder_) s->render();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->render();
     routines_.resumeEndOfFrame();
     runDestroyQueue();
     compactLive();
