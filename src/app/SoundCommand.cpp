@@ -1,5 +1,7 @@
 // `hillhaul sound ...`: lists the game's synthesized sounds and renders any of them to a WAV file
 // through the game's own mixer (pitch included), to listen to or measure.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,8 +29,10 @@ std::vector<float> renderClip(const std::shared_ptr<const AudioClip>& clip, floa
         for (int i = 0; i < kBlock; ++i) mono.push_back(block[i * Mixer::kChannels]);
     }
     Mixer::release(v);
-    // The last block runs past the clip's end: drop the silence after it.
-    while (!mono.empty() && mono.back() == 0.0f) mono.pop_back();
+    // The last block runs past the clip's end: keep just the frames the clip lasted at this pitch.
+    double step = static_cast<double>(std::clamp(pitch, Mixer::kMinPitch, Mixer::kMaxPitch)) * clip->sampleRate() /
+                  Mixer::outputRate();
+    mono.resize(std::min(mono.size(), static_cast<size_t>(std::ceil(clip->frameCount() / step))));
     return mono;
 }
 
