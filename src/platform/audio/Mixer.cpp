@@ -188,6 +188,27 @@ void mixVoice(Run& r, float* out, int frames, float listener, int outRate) {
             }
             break;
         }
+        if (g == target && pos >= 1.0) {
+            // Steady gain, clear of the clip's ends: the plain interpolation loop.
+            long safe = static_cast<long>((dlen - 3.0 - pos) / step);
+            int n = static_cast<int>(std::min<long>(frames - f, safe));
+            for (int k = 0; k < n; ++k) {
+                long i = static_cast<long>(pos);
+                float t = static_cast<float>(pos - static_cast<double>(i));
+                const float* x = data + i - 1;
+                float c1 = 0.5f * (x[2] - x[0]);
+                float c2 = x[0] - 2.5f * x[1] + 2.0f * x[2] - 0.5f * x[3];
+                float c3 = 0.5f * (x[3] - x[0]) + 1.5f * (x[1] - x[2]);
+                float v = g * (((c3 * t + c2) * t + c1) * t + x[1]);
+                out[2 * (f + k)] += v;
+                out[2 * (f + k) + 1] += v;
+                pos += step;
+            }
+            if (n > 0) {
+                f += n;
+                continue;
+            }
+        }
         float gs = g;
         float d = target - g;
         g = (std::fabs(d) <= kRampPerFrame) ? target : g + (d > 0 ? kRampPerFrame : -kRampPerFrame);
