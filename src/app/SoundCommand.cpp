@@ -26,12 +26,13 @@ std::vector<float> renderClip(const std::shared_ptr<const AudioClip>& clip, floa
     std::vector<float> block(kBlock * Mixer::kChannels);
     while (Mixer::isPlaying(v)) {
         Mixer::mix(block.data(), kBlock);
-        for (int i = 0; i < kBlock; ++i) mono.push_back(block[i * Mixer::kChannels]);
+        for (int i = 0; i < kBlock; ++i)
+            mono.push_back(block[i * Mixer::kChannels]);
     }
     Mixer::release(v);
     // The last block runs past the clip's end: keep just the frames the clip lasted at this pitch.
-    double step = static_cast<double>(std::clamp(pitch, Mixer::kMinPitch, Mixer::kMaxPitch)) * clip->sampleRate() /
-                  Mixer::outputRate();
+    double step = static_cast<double>(std::clamp(pitch, Mixer::kMinPitch, Mixer::kMaxPitch)) *
+                  clip->sampleRate() / Mixer::outputRate();
     mono.resize(std::min(mono.size(), static_cast<size_t>(std::ceil(clip->frameCount() / step))));
     return mono;
 }
@@ -54,8 +55,8 @@ int run(const Options&, const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "list") {
         for (const std::string& name : SoundBank::names()) {
             auto clip = SoundBank::get(name);
-            std::printf("%-16s %5.2f s%s  %s\n", name.c_str(), clip->length(), SoundBank::loops(name) ? " loop" : "     ",
-                        SoundBank::use(name).c_str());
+            std::printf("%-16s %5.2f s%s  %s\n", name.c_str(), clip->length(),
+                        SoundBank::loops(name) ? " loop" : "     ", SoundBank::use(name).c_str());
         }
         return 0;
     }
@@ -81,7 +82,8 @@ int run(const Options&, const std::vector<std::string>& args) {
     return 2;
 }
 
-CommandRegistration registration("sound", "sound list | sound render NAME|all OUT [PITCH]   the game's sounds as WAV",
+CommandRegistration registration("sound",
+                                 "sound list | sound render NAME|all OUT [PITCH]   the game's sounds as WAV",
                                  run);
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(AudioSourceTest, MutedSourceStillEndsOnTime) {
 
 TEST_F(AudioSourceTest, PlayRestartsAndStopEnds) {
     source->play();
-    for (int i = 0; i < 20; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 20; ++i)
+        engine.runHeadlessFrame();
     EXPECT_NEAR(source->time(), 20 / 60.0, 1e-3);
     source->play();
     EXPECT_EQ(framesPlaying(600), 30);
@@ -92,7 +93,8 @@ TEST_F(AudioSourceTest, PlayRestartsAndStopEnds) {
 TEST_F(AudioSourceTest, ListenerPauseHoldsSources) {
     source->play();
     AudioListener::setPaused(true);
-    for (int i = 0; i < 100; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 100; ++i)
+        engine.runHeadlessFrame();
     EXPECT_TRUE(source->isPlaying());
     AudioListener::setPaused(false);
     EXPECT_EQ(framesPlaying(600), 30);

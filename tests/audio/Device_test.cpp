@@ -36,7 +36,8 @@ TEST(Device, NoDeviceMeansSilenceAndOneLogLine) {
     EXPECT_FALSE(Mixer::open());
     EXPECT_FALSE(Mixer::isOpen());
     int lines = 0;
-    for (const std::string& l : Log::lines()) lines += l.find("No audio device") != std::string::npos;
+    for (const std::string& l : Log::lines())
+        lines += l.find("No audio device") != std::string::npos;
     EXPECT_EQ(lines, 1);
     // The game goes on: sounds still play and finish, in silence.
     VoiceId v = Mixer::acquire();
@@ -106,7 +107,8 @@ TEST(Device, ClipsSwappedWhileTheDeviceMixesStayValid) {
         seen += Mixer::position(v);
     }
     Mixer::release(v);
-    for (VoiceId b : load) Mixer::release(b);
+    for (VoiceId b : load)
+        Mixer::release(b);
     Mixer::close();
     EXPECT_EQ(swaps, 8000);
     EXPECT_GE(seen, 0.0);

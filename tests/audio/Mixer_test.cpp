@@ -19,7 +19,8 @@ std::shared_ptr<const AudioClip> constantClip(size_t frames, float value = 0.5f,
 
 std::shared_ptr<const AudioClip> sineClip(size_t frames, double hz, float amp = 0.5f) {
     std::vector<float> s(frames);
-    for (size_t i = 0; i < frames; ++i) s[i] = amp * static_cast<float>(std::sin(2 * M_PI * hz * i / kRate));
+    for (size_t i = 0; i < frames; ++i)
+        s[i] = amp * static_cast<float>(std::sin(2 * M_PI * hz * i / kRate));
     return AudioClip::make("sine", std::move(s));
 }
 
@@ -30,7 +31,8 @@ std::vector<float> render(int frames) {
     for (int done = 0; done < frames;) {
         int n = std::min(333, frames - done);  // an odd block size, so nothing depends on block edges
         Mixer::mix(out.data(), n);
-        for (int i = 0; i < n; ++i) left.push_back(out[static_cast<size_t>(i) * Mixer::kChannels]);
+        for (int i = 0; i < n; ++i)
+            left.push_back(out[static_cast<size_t>(i) * Mixer::kChannels]);
         done += n;
     }
     return left;
@@ -38,13 +40,15 @@ std::vector<float> render(int frames) {
 
 size_t countNonZero(const std::vector<float>& s) {
     size_t n = 0;
-    for (float x : s) n += x != 0.0f;
+    for (float x : s)
+        n += x != 0.0f;
     return n;
 }
 
 float peak(const std::vector<float>& s) {
     float m = 0;
-    for (float x : s) m = std::max(m, std::fabs(x));
+    for (float x : s)
+        m = std::max(m, std::fabs(x));
     return m;
 }
 
@@ -87,17 +91,16 @@ TEST_P(PitchedLength, PlaysForTheClipLengthDividedByThePitch) {
     EXPECT_NEAR(static_cast<double>(countNonZero(out)), static_cast<double>(c.expectedFrames), 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pitches, PitchedLength,
-                         ::testing::Values(PitchCase{1.0f, 4800, kRate, 4800}, PitchCase{2.0f, 4800, kRate, 2400},
-                                           PitchCase{0.5f, 4800, kRate, 9600}, PitchCase{3.0f, 4800, kRate, 1600},
-                                           PitchCase{0.1f, 480, kRate, 4800},
-                                           PitchCase{0.75f, 4800, kRate, 6400},
-                                           // outside the range: clamped to 3 and to 0.1
-                                           PitchCase{8.0f, 4800, kRate, 1600}, PitchCase{0.0f, 480, kRate, 4800},
-                                           PitchCase{-1.0f, 480, kRate, 4800},
-                                           // a clip at half the output rate lasts as long in seconds
-                                           PitchCase{1.0f, 2400, kRate / 2, 4800},
-                                           PitchCase{2.0f, 2400, kRate / 2, 2400}));
+INSTANTIATE_TEST_SUITE_P(
+    Pitches, PitchedLength,
+    ::testing::Values(PitchCase{1.0f, 4800, kRate, 4800}, PitchCase{2.0f, 4800, kRate, 2400},
+                      PitchCase{0.5f, 4800, kRate, 9600}, PitchCase{3.0f, 4800, kRate, 1600},
+                      PitchCase{0.1f, 480, kRate, 4800}, PitchCase{0.75f, 4800, kRate, 6400},
+                      // outside the range: clamped to 3 and to 0.1
+                      PitchCase{8.0f, 4800, kRate, 1600}, PitchCase{0.0f, 480, kRate, 4800},
+                      PitchCase{-1.0f, 480, kRate, 4800},
+                      // a clip at half the output rate lasts as long in seconds
+                      PitchCase{1.0f, 2400, kRate / 2, 4800}, PitchCase{2.0f, 2400, kRate / 2, 2400}));
 
 TEST_F(MixerTest, PitchTwoPlaysAnOctaveUp) {
     Mixer::setClip(voice, sineClip(kRate, 500));
@@ -105,7 +108,8 @@ TEST_F(MixerTest, PitchTwoPlaysAnOctaveUp) {
     Mixer::play(voice);
     std::vector<float> out = render(kRate / 4);
     int crossings = 0;
-    for (size_t i = 1; i < out.size(); ++i) crossings += (out[i - 1] < 0) != (out[i] < 0);
+    for (size_t i = 1; i < out.size(); ++i)
+        crossings += (out[i - 1] < 0) != (out[i] < 0);
     EXPECT_NEAR(crossings, 2 * 1000 / 4, 3);  // 1000 Hz: two crossings a cycle for a quarter second
 }
 
@@ -170,7 +174,8 @@ TEST_F(MixerTest, LoopRepeatsWithoutASeamUntilStopped) {
     EXPECT_TRUE(Mixer::isPlaying(voice));
     EXPECT_NEAR(Mixer::position(voice), std::fmod(kRate * 1.37, 4800.0) / kRate, 1e-5);  // wrapped exactly
     float maxStep = 0;
-    for (size_t i = 1; i < out.size(); ++i) maxStep = std::max(maxStep, std::fabs(out[i] - out[i - 1]));
+    for (size_t i = 1; i < out.size(); ++i)
+        maxStep = std::max(maxStep, std::fabs(out[i] - out[i - 1]));
     EXPECT_LT(maxStep, 0.5f * 2 * M_PI * 1370 / kRate * 1.05f);  // the sine's own steepest step
     EXPECT_GT(countNonZero(std::vector<float>(out.end() - 4800, out.end())), 4700u);
     Mixer::stop(voice);
@@ -204,7 +209,8 @@ TEST_P(Gain, OutputIsClipGainTimesVolumeTimesListener) {
     AudioListener::setVolume(c.listener);
     Mixer::play(voice);
     std::vector<float> out = render(1000);
-    float expected = 0.5f * c.clipGain * std::clamp(c.volume, 0.0f, 1.0f) * std::clamp(c.listener, 0.0f, 1.0f);
+    float expected =
+        0.5f * c.clipGain * std::clamp(c.volume, 0.0f, 1.0f) * std::clamp(c.listener, 0.0f, 1.0f);
     EXPECT_NEAR(out[500], expected, 1e-5);
 }
 
@@ -223,7 +229,8 @@ TEST_F(MixerTest, VolumeChangesGlideInsteadOfClicking) {
     std::vector<float> out = render(1000);
     EXPECT_GT(out[0], 0.4f);  // not cut at once
     float maxStep = 0;
-    for (size_t i = 1; i < out.size(); ++i) maxStep = std::max(maxStep, std::fabs(out[i] - out[i - 1]));
+    for (size_t i = 1; i < out.size(); ++i)
+        maxStep = std::max(maxStep, std::fabs(out[i] - out[i - 1]));
     EXPECT_LT(maxStep, 0.01f);
     EXPECT_EQ(out.back(), 0.0f);  // and silent within a few milliseconds
 }
@@ -246,7 +253,8 @@ TEST_F(MixerTest, SilentClockAdvancesLikeTheDevice) {
     Mixer::setClip(voice, constantClip(kRate / 2));
     Mixer::setPitch(voice, 2.0f);
     Mixer::play(voice);
-    for (int i = 0; i < 14; ++i) Mixer::advance(1.0 / 60);  // 14 frames: 0.233 s of real time
+    for (int i = 0; i < 14; ++i)
+        Mixer::advance(1.0 / 60);  // 14 frames: 0.233 s of real time
     EXPECT_TRUE(Mixer::isPlaying(voice));
     EXPECT_NEAR(Mixer::position(voice), 2 * 14 / 60.0, 1e-3);
     Mixer::advance(1.0 / 60);  // 15 frames: a quarter second, the whole clip at pitch 2
@@ -300,10 +308,12 @@ TEST_F(MixerTest, OneShotPlaysOverTheClipAndStopsWithIt) {
 
 TEST_F(MixerTest, PoolGivesVoicesBackOnRelease) {
     std::vector<VoiceId> taken;
-    for (VoiceId v; (v = Mixer::acquire()) >= 0;) taken.push_back(v);
+    for (VoiceId v; (v = Mixer::acquire()) >= 0;)
+        taken.push_back(v);
     EXPECT_EQ(taken.size(), static_cast<size_t>(Mixer::kMaxVoices - 1));  // the fixture holds one
     EXPECT_FALSE(Mixer::playOneShot(voice, constantClip(10)));
-    for (VoiceId v : taken) Mixer::release(v);
+    for (VoiceId v : taken)
+        Mixer::release(v);
     // Finished one-shots give their voices back too.
     Mixer::setClip(voice, constantClip(kRate));
     Mixer::play(voice);
@@ -340,7 +350,8 @@ TEST_F(MixerTest, ManyLoudSoundsAreLimitedNotWrapped) {
     std::vector<float> out = render(1000);
     EXPECT_LE(peak(out), 1.0f);
     EXPECT_GT(out[500], 0.95f);
-    for (VoiceId v : extra) Mixer::release(v);
+    for (VoiceId v : extra)
+        Mixer::release(v);
 }
 
 }  // namespace

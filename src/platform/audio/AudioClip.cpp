@@ -5,7 +5,9 @@
 namespace hh {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate, float gain)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kDefaultRate),
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sampleRate_(sampleRate > 0 ? sampleRate : kDefaultRate),
       gain_(gain) {
     assert(sampleRate > 0 && "a clip needs a positive sample rate");
 }

@@ -14,15 +14,21 @@ AudioSource::AudioSource() : voice_(Mixer::acquire()) {
     if (Engine::hasCurrent()) Engine::current().system<MixerClock>();
 }
 
-AudioSource::~AudioSource() { Mixer::release(voice_); }
+AudioSource::~AudioSource() {
+    Mixer::release(voice_);
+}
 
-void AudioSource::onCreate() { Engine::current().system<MixerClock>(); }
+void AudioSource::onCreate() {
+    Engine::current().system<MixerClock>();
+}
 
 void AudioSource::onEnable() {
     if (playOnEnable) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = clip;
@@ -34,9 +40,13 @@ void AudioSource::play() {
     Mixer::play(voice_);
 }
 
-void AudioSource::stop() { Mixer::stop(voice_); }
+void AudioSource::stop() {
+    Mixer::stop(voice_);
+}
 
-bool AudioSource::isPlaying() const { return Mixer::isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return Mixer::isPlaying(voice_);
+}
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (gameObject && !isActiveAndEnabled()) return;
@@ -63,6 +73,8 @@ void AudioSource::setPitch(float pitch) {
     Mixer::setPitch(voice_, pitch_);
 }
 
-double AudioSource::time() const { return Mixer::position(voice_); }
+double AudioSource::time() const {
+    return Mixer::position(voice_);
+}
 
 }  // namespace hh

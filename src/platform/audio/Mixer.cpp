@@ -62,7 +62,7 @@ struct Retired {
 struct State {
     std::mutex mutex;
     std::array<Slot, Mixer::kMaxVoices> slots;
-    int highWater = 0;      // slots at and past this index have never been used
+    int highWater = 0;       // slots at and past this index have never been used
     uint64_t snapshots = 0;  // callbacks that have copied the voices in
     std::vector<Retired> retired;
     bool fullLogged = false;
@@ -85,7 +85,9 @@ State& state() {
 // Gain changes (volume, mute, listener) glide over about 5 ms instead of jumping, which would click.
 constexpr float kRampPerFrame = 1.0f / 256.0f;
 
-bool valid(VoiceId v) { return v >= 0 && v < Mixer::kMaxVoices; }
+bool valid(VoiceId v) {
+    return v >= 0 && v < Mixer::kMaxVoices;
+}
 
 float targetGain(const Control& c, float listener) {
     if (c.mute || !c.clip) return 0.0f;
@@ -300,7 +302,8 @@ bool Mixer::open() {
         want.samples = 512;
         want.callback = audioCallback;
         SDL_AudioSpec have{};
-        SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        SDL_AudioDeviceID dev =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (dev == 0) {
             why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -331,8 +334,12 @@ void Mixer::close() {
     collectRetired(s);
 }
 
-bool Mixer::isOpen() { return state().open.load(std::memory_order_acquire); }
-int Mixer::outputRate() { return state().rate.load(std::memory_order_relaxed); }
+bool Mixer::isOpen() {
+    return state().open.load(std::memory_order_acquire);
+}
+int Mixer::outputRate() {
+    return state().rate.load(std::memory_order_relaxed);
+}
 
 VoiceId Mixer::acquire() {
     State& s = state();
@@ -341,7 +348,8 @@ VoiceId Mixer::acquire() {
     if (i < 0) {
         if (!s.fullLogged) {
             s.fullLogged = true;
-            Log::write("Audio: all " + std::to_string(kMaxVoices) + " voices are in use; a sound stays silent");
+            Log::write("Audio: all " + std::to_string(kMaxVoices) +
+                       " voices are in use; a sound stays silent");
         }
         return -1;
     }
@@ -488,7 +496,8 @@ void Mixer::mix(float* out, int frames) {
             Run& r = s.runs[i];
             if (r.playing) mixVoice(r, out, frames, listener, rate);
         }
-        for (int k = 0; k < frames * kChannels; ++k) out[k] = limit(out[k]);
+        for (int k = 0; k < frames * kChannels; ++k)
+            out[k] = limit(out[k]);
     }
     report(s, n);
 }

@@ -44,11 +44,14 @@ std::shared_ptr<const AudioClip> SoundBank::get(std::string_view name) {
     return clip;
 }
 
-bool SoundBank::has(std::string_view name) { return recipe(name) != nullptr; }
+bool SoundBank::has(std::string_view name) {
+    return recipe(name) != nullptr;
+}
 
 std::vector<std::string> SoundBank::names() {
     std::vector<std::string> out;
-    for (const SoundRecipe& r : soundRecipes()) out.emplace_back(r.name);
+    for (const SoundRecipe& r : soundRecipes())
+        out.emplace_back(r.name);
     return out;
 }
 
@@ -63,7 +66,8 @@ bool SoundBank::loops(std::string_view name) {
 }
 
 void SoundBank::makeAll() {
-    for (const SoundRecipe& r : soundRecipes()) get(r.name);
+    for (const SoundRecipe& r : soundRecipes())
+        get(r.name);
 }
 
 }  // namespace hh

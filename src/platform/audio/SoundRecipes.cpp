@@ -20,19 +20,45 @@ struct EngineClass {
 
 const EngineClass& engineClass(int c) {
     static const EngineClass classes[3] = {
-        {{4, {1.0f, 0.9f, 1.05f, 0.95f}, {{95, 3, 1.0f}, {310, 4, 0.5f}, {820, 5, 0.25f}, {1900, 6, 0.1f}},
-          0.35f, 0.0f, 0.12f, 1.8f, 3000},
-         850, 2900, 1900, 0.42, 190},
+        {{4,
+          {1.0f, 0.9f, 1.05f, 0.95f},
+          {{95, 3, 1.0f}, {310, 4, 0.5f}, {820, 5, 0.25f}, {1900, 6, 0.1f}},
+          0.35f,
+          0.0f,
+          0.12f,
+          1.8f,
+          3000},
+         850,
+         2900,
+         1900,
+         0.42,
+         190},
         {{6,
           {1.0f, 0.95f, 1.02f, 0.97f, 1.03f, 0.93f},
           {{75, 2.5, 1.0f}, {240, 3.5, 0.6f}, {640, 4, 0.3f}, {1500, 5, 0.12f}},
-          0.3f, 0.06f, 0.1f, 2.0f, 2400},
-         720, 2400, 1600, 0.5, 170},
+          0.3f,
+          0.06f,
+          0.1f,
+          2.0f,
+          2400},
+         720,
+         2400,
+         1600,
+         0.5,
+         170},
         {{8,
           {1.25f, 0.8f, 1.1f, 0.7f, 1.2f, 0.85f, 1.0f, 0.75f},
           {{55, 2, 1.0f}, {170, 3, 0.7f}, {480, 4, 0.35f}, {1200, 5, 0.15f}},
-          0.25f, 0.35f, 0.18f, 2.4f, 1800},
-         620, 1900, 1350, 0.6, 150},
+          0.25f,
+          0.35f,
+          0.18f,
+          2.4f,
+          1800},
+         620,
+         1900,
+         1350,
+         0.6,
+         150},
     };
     return classes[c];
 }
@@ -49,7 +75,8 @@ Buffer starter(const EngineClass& e, double seconds, uint32_t seed) {
         },
         Wave::Saw, 0.35f);
     Biquad bp(Type::BandPass, 700, 0.8);
-    for (float& x : b) x = bp.process(x) * 2.0f;
+    for (float& x : b)
+        x = bp.process(x) * 2.0f;
     for (int k = 0; k * (1.0 / chug) < seconds; ++k)
         addModes(b, k / chug, {{60.0 + 10.0 * (seed % 3), 0.12, 0.5f}, {130, 0.08, 0.25f}}, 1.0f);
     return b;
@@ -146,8 +173,8 @@ Buffer engineHot() {
         double at = rng.range(0, static_cast<float>(total - 0.05));
         double f = rng.range(250, 800);
         addTone(
-            b, at, 0.04, [=](double t) { return f * (1 + 6 * t); }, [](double t) { return expDecay(t, 0.04); },
-            Wave::Sine, 0.25f);
+            b, at, 0.04, [=](double t) { return f * (1 + 6 * t); },
+            [](double t) { return expDecay(t, 0.04); }, Wave::Sine, 0.25f);
     }
     addModes(b, 0.6, {{2600, 0.25, 0.2f}, {5300, 0.15, 0.1f}}, 1.0f);
     addModes(b, 1.45, {{2450, 0.25, 0.15f}, {5050, 0.15, 0.08f}}, 1.0f);
@@ -156,26 +183,28 @@ Buffer engineHot() {
     return b;
 }
 
-// Tyre squeal: a narrow, wavering tone over rough rubber noise.
+// Tyre squeal: a wavering, stuttering tone (rubber sticking and slipping) over rough rubber noise.
 Buffer squeal(double seconds, double f0, double f1, double grit, uint32_t seed) {
     Buffer b = silence(seconds);
     Rng rng(seed);
-    OnePoleLowPass wander(6);
-    double phase = 0, phase2 = 0;
-    Biquad bandA(Type::BandPass, f0, 18), bandB(Type::BandPass, f0 * 2.02, 20);
+    Wander pitch(seed + 1, 9), stutter(seed + 2, 28), partial(seed + 3, 5);
+    double phase = 0, phase2 = 0, phase3 = 0;
+    Biquad bandA(Type::BandPass, f0, 12), bandB(Type::BandPass, f0 * 2.02, 14);
     Biquad gritBand(Type::BandPass, 900, 0.6);
     for (size_t i = 0; i < b.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         double u = t / seconds;
-        double w = wander.process(rng.bipolar() * 3.0f);
-        double f = (f0 + (f1 - f0) * u) * (1 + 0.03 * w);
+        double f = (f0 + (f1 - f0) * u) * (1 + 0.045 * pitch.next());
         phase += f / kRate;
         phase2 += 2.01 * f / kRate;
-        double tone = std::sin(2 * kPi * phase) + 0.35 * std::sin(2 * kPi * phase2);
+        phase3 += 1.5 * f / kRate;
+        double mix3 = 0.5 + 0.5 * partial.next();  // a second mode comes and goes
+        double tone = std::sin(2 * kPi * phase) + 0.35 * std::sin(2 * kPi * phase2) +
+                      0.3 * mix3 * std::sin(2 * kPi * phase3);
         float n = rng.bipolar();
         double noisy = bandA.process(n) * 3 + bandB.process(n) * 2;
         double env = std::min(1.0, t / 0.04) * (u < 0.65 ? 1.0 : std::max(0.0, (1 - u) / 0.35));
-        double rough = 0.75 + 0.25 * std::fabs(w);
+        double rough = 0.6 + 0.4 * std::fabs(stutter.next());
         b[i] = static_cast<float>(env * (0.45 * tone * rough + 0.5 * noisy + grit * gritBand.process(n)));
     }
     return b;
@@ -214,7 +243,8 @@ Buffer horn() {
     blast(0.0, 0.26);
     blast(0.36, 0.7);
     Biquad f1(Type::Peak, 750, 1.5, 9), f2(Type::Peak, 1700, 2, 5), lp(Type::LowPass, 3500, 0.7);
-    for (float& x : b) x = lp.process(f2.process(f1.process(x)));
+    for (float& x : b)
+        x = lp.process(f2.process(f1.process(x)));
     saturate(b, 1.5f);
     reverb(b, 0.15f, 0.6f);
     normalize(b, 0.85f);
@@ -316,7 +346,8 @@ Buffer paintChange() {
     Biquad hp(Type::HighPass, 3000, 0.7), pk(Type::Peak, 7000, 1.2, 6);
     for (size_t i = 0; i < b.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
-        b[i] = static_cast<float>(adsr(t, 0.42, 0.02, 0.05, 0.8, 0.12)) * pk.process(hp.process(rng.bipolar()));
+        b[i] =
+            static_cast<float>(adsr(t, 0.42, 0.02, 0.05, 0.8, 0.12)) * pk.process(hp.process(rng.bipolar()));
     }
     addModes(b, 0, {{2200, 0.02, 0.3f}}, 1.0f);  // the nozzle's click
     normalize(b, 0.55f);
@@ -329,10 +360,12 @@ Buffer tyreChange() {
     Rng rng(141);
     for (int k = 0; k < 14; ++k) {
         double at = k / 32.0;
-        addModes(b, at, {{1300 + rng.range(-40, 40), 0.02, 0.6f}, {2900, 0.015, 0.3f}, {420, 0.03, 0.3f}}, 1.0f);
+        addModes(b, at, {{1300 + rng.range(-40, 40), 0.02, 0.6f}, {2900, 0.015, 0.3f}, {420, 0.03, 0.3f}},
+                 1.0f);
     }
     Biquad bp(Type::BandPass, 260, 3);
-    for (size_t i = 0; i < frames(0.44); ++i) b[i] += 0.3f * bp.process(rng.bipolar());
+    for (size_t i = 0; i < frames(0.44); ++i)
+        b[i] += 0.3f * bp.process(rng.bipolar());
     fadeOut(b, 0.08);
     normalize(b, 0.65f);
     return b;
@@ -373,8 +406,8 @@ Buffer fuelPump() {
         double at = rng.range(0, static_cast<float>(total - 0.04));
         double f = rng.range(300, 900);
         addTone(
-            b, at, 0.035, [=](double t) { return f * (1 + 10 * t); }, [](double t) { return expDecay(t, 0.035); },
-            Wave::Sine, rng.range(0.05f, 0.15f));
+            b, at, 0.035, [=](double t) { return f * (1 + 10 * t); },
+            [](double t) { return expDecay(t, 0.035); }, Wave::Sine, rng.range(0.05f, 0.15f));
     }
     b = joinLoop(std::move(b), total - len);
     normalize(b, 0.6f);
@@ -386,7 +419,8 @@ Buffer counter() {
     Buffer b = silence(0.5);
     for (int k = 0; k < 10; ++k) {
         double p = (k % 2) ? 0.92 : 1.0;
-        addModes(b, k * 0.05, {{3200 * p, 0.012, 0.6f}, {5100 * p, 0.008, 0.3f}, {900 * p, 0.015, 0.2f}}, 1.0f);
+        addModes(b, k * 0.05, {{3200 * p, 0.012, 0.6f}, {5100 * p, 0.008, 0.3f}, {900 * p, 0.015, 0.2f}},
+                 1.0f);
         addNoiseHit(b, k * 0.05, 0.0002, 0.004, 6000, 1.0, 0.3f, 171 + k);
     }
     normalize(b, 0.55f);
@@ -399,7 +433,8 @@ void rattle(Buffer& b, Rng& rng, int count, double from, double span, float amp)
     for (int k = 0; k < count; ++k) {
         double at = from + span * std::pow(rng.uniform(), 1.5);
         float a = amp * rng.range(0.3f, 1.0f) * static_cast<float>(1 - (at - from) / (span * 1.2));
-        addModes(b, at, {{rng.range(1500, 5000), rng.range(0.02f, 0.07f), 1.0f}, {rng.range(600, 1400), 0.04, 0.5f}},
+        addModes(b, at,
+                 {{rng.range(1500, 5000), rng.range(0.02f, 0.07f), 1.0f}, {rng.range(600, 1400), 0.04, 0.5f}},
                  a);
     }
 }
@@ -414,9 +449,12 @@ Buffer crashBig() {
             [](double t) { return expDecay(t, 0.6); }, Wave::Sine, 1.0f * amp);
         addNoiseHit(b, at, 0.001, 0.35, 700, 0.5, 1.2f * amp, rng.next());
         addNoiseHit(b, at, 0.0005, 0.18, 3200, 0.7, 0.6f * amp, rng.next());
+        // Crumpling sheet metal: many inharmonic partials that die quickly.
         std::vector<Mode> metal;
-        for (double f : {211.0, 347.0, 523.0, 811.0, 1234.0, 1987.0, 2875.0, 3620.0})
-            metal.push_back({f * rng.range(0.97f, 1.03f), rng.range(0.3f, 0.9f), rng.range(0.15f, 0.4f)});
+        for (int k = 0; k < 18; ++k) {
+            double f = 180 * std::pow(1.23, k) * rng.range(0.92f, 1.08f);
+            metal.push_back({f, rng.range(0.12f, 0.45f) * (k < 4 ? 1.5 : 1.0), rng.range(0.08f, 0.25f)});
+        }
         addModes(b, at, metal, amp);
     };
     hit(0, 1.0f);
@@ -434,8 +472,8 @@ Buffer crashSmall() {
     Buffer b = silence(0.7);
     Rng rng(191);
     addTone(
-        b, 0, 0.4, [](double t) { return 55 + 70 * std::exp(-t / 0.04); }, [](double t) { return expDecay(t, 0.3); },
-        Wave::Sine, 0.9f);
+        b, 0, 0.4, [](double t) { return 55 + 70 * std::exp(-t / 0.04); },
+        [](double t) { return expDecay(t, 0.3); }, Wave::Sine, 0.9f);
     addNoiseHit(b, 0, 0.001, 0.15, 600, 0.7, 0.8f, rng.next());
     addModes(b, 0.004, {{910, 0.3, 0.25f}, {1460, 0.25, 0.18f}, {2630, 0.15, 0.1f}}, 1.0f);
     rattle(b, rng, 5, 0.03, 0.3, 0.15f);
@@ -446,7 +484,8 @@ Buffer crashSmall() {
 }
 
 // A short vocal sound: a glottal buzz through the formants of a vowel.
-void voice(Buffer& b, double at, double dur, double f0, double f1, std::initializer_list<Mode> formants, float amp) {
+void voice(Buffer& b, double at, double dur, double f0, double f1, std::initializer_list<Mode> formants,
+           float amp) {
     Buffer v = silence(dur);
     addTone(
         v, 0, dur, [=](double t) { return f0 + (f1 - f0) * t / dur; },
@@ -454,7 +493,8 @@ void voice(Buffer& b, double at, double dur, double f0, double f1, std::initiali
     Buffer out(v.size(), 0.0f);
     for (const Mode& m : formants) {
         Biquad bp(Type::BandPass, m.freq, m.decay);
-        for (size_t i = 0; i < v.size(); ++i) out[i] += m.amp * bp.process(v[i]);
+        for (size_t i = 0; i < v.size(); ++i)
+            out[i] += m.amp * bp.process(v[i]);
     }
     mixInto(b, out, at, amp);
 }
@@ -478,12 +518,16 @@ void trombone(Buffer& b, double at, double dur, double f, double vibrato, float 
     Buffer n = silence(dur + 0.05);
     for (double detune : {1.0, 1.004})
         addTone(
-            n, 0, dur, [=](double t) { return f * detune * (1 + vibrato * std::min(1.0, t / 0.4) * std::sin(2 * kPi * 5.5 * t)); },
+            n, 0, dur,
+            [=](double t) {
+                return f * detune * (1 + vibrato * std::min(1.0, t / 0.4) * std::sin(2 * kPi * 5.5 * t));
+            },
             [=](double t) { return adsr(t, dur, 0.04, 0.1, 0.85, 0.08); }, Wave::Saw, 0.5f);
     Biquad lp;
     for (size_t i = 0; i < n.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
-        if (i % 32 == 0) lp.set(Type::LowPass, 350 + 1600 * (1 - std::exp(-t / 0.12)) * std::exp(-t / (dur * 1.5)), 2.5);
+        if (i % 32 == 0)
+            lp.set(Type::LowPass, 350 + 1600 * (1 - std::exp(-t / 0.12)) * std::exp(-t / (dur * 1.5)), 2.5);
         n[i] = lp.process(n[i]);
     }
     mixInto(b, n, at, amp);
@@ -542,11 +586,12 @@ Buffer cargoSquash() {
     for (size_t i = 0; i < frames(0.32); ++i) {
         double t = static_cast<double>(i) / kRate;
         if (i % 32 == 0) bp.set(Type::BandPass, 1300 * std::exp(-t / 0.1) + 250, 6);
-        b[i + frames(0.02)] += static_cast<float>(adsr(t, 0.32, 0.01, 0.1, 0.5, 0.15)) * bp.process(rng.bipolar()) * 1.6f;
+        b[i + frames(0.02)] +=
+            static_cast<float>(adsr(t, 0.32, 0.01, 0.1, 0.5, 0.15)) * bp.process(rng.bipolar()) * 1.6f;
     }
     addTone(
-        b, 0, 0.15, [](double t) { return 90 + 60 * std::exp(-t / 0.03); }, [](double t) { return expDecay(t, 0.12); },
-        Wave::Sine, 0.5f);
+        b, 0, 0.15, [](double t) { return 90 + 60 * std::exp(-t / 0.03); },
+        [](double t) { return expDecay(t, 0.12); }, Wave::Sine, 0.5f);
     normalize(b, 0.7f);
     return b;
 }
@@ -555,8 +600,8 @@ Buffer cargoFall() {
     // A crate of produce landing: a hollow wooden thud.
     Buffer b = silence(0.4);
     addTone(
-        b, 0, 0.3, [](double t) { return 70 + 70 * std::exp(-t / 0.03); }, [](double t) { return expDecay(t, 0.2); },
-        Wave::Sine, 0.8f);
+        b, 0, 0.3, [](double t) { return 70 + 70 * std::exp(-t / 0.03); },
+        [](double t) { return expDecay(t, 0.2); }, Wave::Sine, 0.8f);
     addModes(b, 0, {{232, 0.12, 0.5f}, {415, 0.09, 0.35f}, {780, 0.06, 0.25f}, {1350, 0.04, 0.12f}}, 1.0f);
     addNoiseHit(b, 0, 0.0005, 0.07, 450, 0.8, 0.6f, 221);
     normalize(b, 0.75f);
@@ -566,7 +611,8 @@ Buffer cargoFall() {
 // ---- The clock ----
 
 void tick(Buffer& b, double at, double pitch, float amp) {
-    addModes(b, at, {{2900 * pitch, 0.03, 0.6f}, {4700 * pitch, 0.02, 0.35f}, {1200 * pitch, 0.05, 0.3f}}, amp);
+    addModes(b, at, {{2900 * pitch, 0.03, 0.6f}, {4700 * pitch, 0.02, 0.35f}, {1200 * pitch, 0.05, 0.3f}},
+             amp);
     addNoiseHit(b, at, 0.0002, 0.003, 5000, 1.0, 0.4f * amp, 231);
 }
 
@@ -585,8 +631,8 @@ Buffer clockHurry() {
     tick(b, 0, 1.1, 1.0f);
     tick(b, 0.5, 0.9, 0.8f);
     addTone(
-        b, 0.0, 0.09, [](double) { return 1850.0; }, [](double t) { return adsr(t, 0.09, 0.003, 0.02, 0.6, 0.03); },
-        Wave::Triangle, 0.4f);
+        b, 0.0, 0.09, [](double) { return 1850.0; },
+        [](double t) { return adsr(t, 0.09, 0.003, 0.02, 0.6, 0.03); }, Wave::Triangle, 0.4f);
     normalize(b, 0.65f);
     return b;
 }
@@ -611,15 +657,18 @@ Buffer clockAlarm() {
 // ---- Money ----
 
 void coin(Buffer& b, double at, double base, float amp) {
-    addModes(b, at, {{base, 0.3, 1.0f}, {base * 2.32, 0.2, 0.5f}, {base * 4.25, 0.12, 0.3f}, {base * 6.63, 0.08, 0.15f}},
-             amp);
+    addModes(
+        b, at,
+        {{base, 0.3, 1.0f}, {base * 2.32, 0.2, 0.5f}, {base * 4.25, 0.12, 0.3f}, {base * 6.63, 0.08, 0.15f}},
+        amp);
 }
 
 Buffer money() {
     // A shower of coins.
     Buffer b = silence(1.4);
     Rng rng(251);
-    for (int k = 0; k < 16; ++k) coin(b, 0.9 * std::pow(rng.uniform(), 1.3), rng.range(2100, 3400), rng.range(0.4f, 1.0f));
+    for (int k = 0; k < 16; ++k)
+        coin(b, 0.9 * std::pow(rng.uniform(), 1.3), rng.range(2100, 3400), rng.range(0.4f, 1.0f));
     reverb(b, 0.15f, 0.4f);
     normalize(b, 0.65f);
     return b;
@@ -629,7 +678,8 @@ Buffer moneyOut() {
     // Coins counted out, falling in pitch.
     Buffer b = silence(0.9);
     Rng rng(261);
-    for (int k = 0; k < 8; ++k) coin(b, k * 0.075, 3300 * std::pow(0.93, k) * rng.range(0.98f, 1.02f), 0.8f);
+    for (int k = 0; k < 8; ++k)
+        coin(b, k * 0.075, 3300 * std::pow(0.93, k) * rng.range(0.98f, 1.02f), 0.8f);
     reverb(b, 0.12f, 0.4f);
     normalize(b, 0.6f);
     return b;
@@ -642,11 +692,14 @@ Buffer purchase() {
     addModes(b, 0, {{150, 0.12, 0.7f}, {420, 0.08, 0.3f}}, 1.0f);
     addNoiseHit(b, 0, 0.0005, 0.05, 500, 0.7, 0.5f, rng.next());
     auto bell = [&](double at, double f) {
-        addModes(b, at, {{f, 1.0, 0.8f}, {f * 2.76, 0.5, 0.35f}, {f * 5.4, 0.25, 0.15f}, {f * 8.93, 0.12, 0.08f}}, 1.0f);
+        addModes(b, at,
+                 {{f, 1.0, 0.8f}, {f * 2.76, 0.5, 0.35f}, {f * 5.4, 0.25, 0.15f}, {f * 8.93, 0.12, 0.08f}},
+                 1.0f);
     };
     bell(0.12, 2637);
     bell(0.2, 3136);
-    for (int k = 0; k < 5; ++k) coin(b, 0.3 + 0.4 * rng.uniform(), rng.range(2400, 3200), 0.35f);
+    for (int k = 0; k < 5; ++k)
+        coin(b, 0.3 + 0.4 * rng.uniform(), rng.range(2400, 3200), 0.35f);
     reverb(b, 0.2f, 0.5f);
     normalize(b, 0.75f);
     return b;
@@ -658,29 +711,59 @@ Buffer refusal() {
     for (double at : {0.0, 0.2}) {
         for (auto [f, w] : {std::pair{155.6, Wave::Square}, std::pair{158.0, Wave::Saw}})
             addTone(
-                b, at, 0.15, [=](double) { return f; }, [](double t) { return adsr(t, 0.15, 0.005, 0.03, 0.8, 0.03); },
-                w, 0.35f);
+                b, at, 0.15, [=](double) { return f; },
+                [](double t) { return adsr(t, 0.15, 0.005, 0.03, 0.8, 0.03); }, w, 0.35f);
     }
     lowPass(b, 1500, 0.9);
     normalize(b, 0.65f);
     return b;
 }
 
-Buffer engineStart1() { return engineStart(0); }
-Buffer engineStart2() { return engineStart(1); }
-Buffer engineStart3() { return engineStart(2); }
-Buffer engineIdle1() { return engineIdle(0); }
-Buffer engineIdle2() { return engineIdle(1); }
-Buffer engineIdle3() { return engineIdle(2); }
-Buffer engineMove1() { return engineMove(0); }
-Buffer engineMove2() { return engineMove(1); }
-Buffer engineMove3() { return engineMove(2); }
-Buffer engineReverse1() { return engineReverse(0); }
-Buffer engineReverse2() { return engineReverse(1); }
-Buffer engineReverse3() { return engineReverse(2); }
-Buffer engineRelease1() { return engineRelease(0); }
-Buffer engineRelease2() { return engineRelease(1); }
-Buffer engineRelease3() { return engineRelease(2); }
+Buffer engineStart1() {
+    return engineStart(0);
+}
+Buffer engineStart2() {
+    return engineStart(1);
+}
+Buffer engineStart3() {
+    return engineStart(2);
+}
+Buffer engineIdle1() {
+    return engineIdle(0);
+}
+Buffer engineIdle2() {
+    return engineIdle(1);
+}
+Buffer engineIdle3() {
+    return engineIdle(2);
+}
+Buffer engineMove1() {
+    return engineMove(0);
+}
+Buffer engineMove2() {
+    return engineMove(1);
+}
+Buffer engineMove3() {
+    return engineMove(2);
+}
+Buffer engineReverse1() {
+    return engineReverse(0);
+}
+Buffer engineReverse2() {
+    return engineReverse(1);
+}
+Buffer engineReverse3() {
+    return engineReverse(2);
+}
+Buffer engineRelease1() {
+    return engineRelease(0);
+}
+Buffer engineRelease2() {
+    return engineRelease(1);
+}
+Buffer engineRelease3() {
+    return engineRelease(2);
+}
 
 }  // namespace
 
@@ -698,8 +781,8 @@ const std::vector<SoundRecipe>& soundRecipes() {
         {"engineReverse1", "light truck reversing, with gear whine", true, engineReverse1},
         {"engineReverse2", "medium truck reversing, with gear whine", true, engineReverse2},
         {"engineReverse3", "heavy truck reversing, with gear whine", true, engineReverse3},
-        {"engineRelease1", "light engine revving down as the accelerator is released (end-move clip 0)", false,
-         engineRelease1},
+        {"engineRelease1", "light engine revving down as the accelerator is released (end-move clip 0)",
+         false, engineRelease1},
         {"engineRelease2", "medium engine revving down (end-move clip 1)", false, engineRelease2},
         {"engineRelease3", "heavy diesel revving down (end-move clip 2)", false, engineRelease3},
         {"engineHot", "overheating engine: steam and bubbling coolant", true, engineHot},

@@ -71,7 +71,9 @@ double adsr(double t, double dur, double attack, double decay, double sustain, d
     return v;
 }
 
-double expDecay(double t, double decay60) { return t < 0 ? 0 : std::exp(-6.907755 * t / decay60); }
+double expDecay(double t, double decay60) {
+    return t < 0 ? 0 : std::exp(-6.907755 * t / decay60);
+}
 
 void addModes(Buffer& out, double at, const std::vector<Mode>& modes, float amp) {
     size_t start = frames(at);
@@ -83,7 +85,8 @@ void addModes(Buffer& out, double at, const std::vector<Mode>& modes, float amp)
         for (size_t i = 0; i < len; ++i) {
             double t = static_cast<double>(i) / kRate;
             double attack = 1 - std::exp(-t / 0.0004);
-            out[start + i] += static_cast<float>(amp * m.amp * std::sin(w * static_cast<double>(i)) * env * attack);
+            out[start + i] +=
+                static_cast<float>(amp * m.amp * std::sin(w * static_cast<double>(i)) * env * attack);
             env *= k;
         }
     }
@@ -127,9 +130,15 @@ void addTone(Buffer& out, double at, double dur, const std::function<double(doub
         double dt = std::clamp(freq(t) / kRate, 0.0, 0.45);
         double v;
         switch (wave) {
-            case Wave::Sine: v = std::sin(2 * kPi * phase); break;
-            case Wave::Triangle: v = 1 - 4 * std::fabs(phase - 0.5); break;
-            case Wave::Saw: v = 2 * phase - 1 - polyBlep(phase, dt); break;
+            case Wave::Sine:
+                v = std::sin(2 * kPi * phase);
+                break;
+            case Wave::Triangle:
+                v = 1 - 4 * std::fabs(phase - 0.5);
+                break;
+            case Wave::Saw:
+                v = 2 * phase - 1 - polyBlep(phase, dt);
+                break;
             case Wave::Square:
             default: {
                 v = phase < 0.5 ? 1 : -1;
@@ -146,17 +155,20 @@ void addTone(Buffer& out, double at, double dur, const std::function<double(doub
 
 void lowPass(Buffer& b, double cutoff, double q) {
     Biquad f(Biquad::Type::LowPass, cutoff, q);
-    for (float& x : b) x = f.process(x);
+    for (float& x : b)
+        x = f.process(x);
 }
 
 void highPass(Buffer& b, double cutoff, double q) {
     Biquad f(Biquad::Type::HighPass, cutoff, q);
-    for (float& x : b) x = f.process(x);
+    for (float& x : b)
+        x = f.process(x);
 }
 
 void saturate(Buffer& b, float drive) {
     float norm = std::tanh(drive);
-    for (float& x : b) x = std::tanh(drive * x) / norm;
+    for (float& x : b)
+        x = std::tanh(drive * x) / norm;
 }
 
 void reverb(Buffer& b, float wet, float size, float damping) {
@@ -171,9 +183,11 @@ void reverb(Buffer& b, float wet, float size, float damping) {
         float store = 0;
     };
     std::vector<Comb> combs;
-    for (int t : combTune) combs.push_back({std::vector<float>(static_cast<size_t>(t * scale), 0.0f)});
+    for (int t : combTune)
+        combs.push_back({std::vector<float>(static_cast<size_t>(t * scale), 0.0f)});
     std::vector<Comb> alls;
-    for (int t : allTune) alls.push_back({std::vector<float>(static_cast<size_t>(t * scale), 0.0f)});
+    for (int t : allTune)
+        alls.push_back({std::vector<float>(static_cast<size_t>(t * scale), 0.0f)});
     for (float& x : b) {
         float in = x * 0.15f;
         float acc = 0;
@@ -196,30 +210,37 @@ void reverb(Buffer& b, float wet, float size, float damping) {
 
 void normalize(Buffer& b, float peak) {
     float m = 0;
-    for (float x : b) m = std::max(m, std::fabs(x));
+    for (float x : b)
+        m = std::max(m, std::fabs(x));
     if (m <= 0) return;
     float k = peak / m;
-    for (float& x : b) x *= k;
+    for (float& x : b)
+        x *= k;
 }
 
 void fadeIn(Buffer& b, double seconds) {
     size_t n = std::min(b.size(), frames(seconds));
-    for (size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
 void fadeOut(Buffer& b, double seconds) {
     size_t n = std::min(b.size(), frames(seconds));
-    for (size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+    for (size_t i = 0; i < n; ++i)
+        b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
 void mixInto(Buffer& out, const Buffer& in, double at, float gain) {
     size_t start = frames(at);
-    for (size_t i = 0; i < in.size() && start + i < out.size(); ++i) out[start + i] += gain * in[i];
+    for (size_t i = 0; i < in.size() && start + i < out.size(); ++i)
+        out[start + i] += gain * in[i];
 }
 
 // ---- The engine ----
 
-double firingRate(const EngineVoice& v, double rpm) { return rpm / 60.0 * v.cylinders / 2.0; }
+double firingRate(const EngineVoice& v, double rpm) {
+    return rpm / 60.0 * v.cylinders / 2.0;
+}
 
 namespace {
 
@@ -236,7 +257,8 @@ Buffer engineCore(const EngineVoice& v, size_t n, const std::vector<Firing>& fir
     OnePoleLowPass shaper(900);
     OnePoleLowPass body(140);
     std::vector<Biquad> res;
-    for (const Mode& m : v.exhaust) res.emplace_back(Biquad::Type::BandPass, m.freq, m.decay);
+    for (const Mode& m : v.exhaust)
+        res.emplace_back(Biquad::Type::BandPass, m.freq, m.decay);
     Biquad noiseBand(Biquad::Type::BandPass, 1400, 0.7);
     Biquad knockBand(Biquad::Type::HighPass, 2800, 0.8);
     float noiseEnv = 0, knockEnv = 0;
@@ -254,7 +276,8 @@ Buffer engineCore(const EngineVoice& v, size_t n, const std::vector<Firing>& fir
         }
         float p = shaper.process(excite * 8.0f);
         float y = body.process(p) * 3.0f;
-        for (size_t k = 0; k < res.size(); ++k) y += res[k].process(p) * v.exhaust[k].amp;
+        for (size_t k = 0; k < res.size(); ++k)
+            y += res[k].process(p) * v.exhaust[k].amp;
         float w = noise[i % noise.size()];
         float w2 = noise[(i + noise.size() / 2) % noise.size()];
         y += noiseBand.process(w) * noiseEnv * v.noise;
@@ -272,14 +295,16 @@ Buffer engineCore(const EngineVoice& v, size_t n, const std::vector<Firing>& fir
     }
     // Take away any DC the uneven pulses leave.
     Biquad dc(Biquad::Type::HighPass, 25, 0.7);
-    for (float& x : pre) x = dc.process(x);
+    for (float& x : pre)
+        x = dc.process(x);
     return pre;
 }
 
 Buffer whiteNoise(size_t n, uint32_t seed) {
     Rng rng(seed);
     Buffer b(n);
-    for (float& x : b) x = rng.bipolar();
+    for (float& x : b)
+        x = rng.bipolar();
     return b;
 }
 
@@ -326,7 +351,8 @@ Buffer engineLoop(const EngineVoice& v, double rpm, double load, double seconds,
     }
     // Three passes; the last one, with every filter settled, is the loop.
     std::vector<Firing> firings;
-    for (size_t k = 0; k < 3 * count; ++k) firings.push_back({k * period, strength[k % count]});
+    for (size_t k = 0; k < 3 * count; ++k)
+        firings.push_back({k * period, strength[k % count]});
     Buffer noise = whiteNoise(loopLen, seed * 7 + 1);
     Buffer all = engineCore(v, 3 * loopLen, firings, noise, [&](size_t) { return load; });
     return Buffer(all.begin() + static_cast<long>(2 * loopLen), all.end());

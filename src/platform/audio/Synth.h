@@ -3,6 +3,7 @@
 // Everything here runs once at start-up, on the game thread, at 48 kHz mono.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,8 +14,12 @@ using Buffer = std::vector<float>;
 constexpr int kRate = 48000;
 constexpr double kPi = 3.14159265358979323846;
 
-inline size_t frames(double seconds) { return static_cast<size_t>(seconds * kRate + 0.5); }
-inline Buffer silence(double seconds) { return Buffer(frames(seconds), 0.0f); }
+inline size_t frames(double seconds) {
+    return static_cast<size_t>(seconds * kRate + 0.5);
+}
+inline Buffer silence(double seconds) {
+    return Buffer(frames(seconds), 0.0f);
+}
 
 // A small deterministic random source, so every run makes the same sounds.
 struct Rng {
@@ -27,8 +32,28 @@ struct Rng {
         return state;
     }
     float uniform() { return static_cast<float>(next() >> 8) / 16777216.0f; }  // 0..1
-    float bipolar() { return uniform() * 2.0f - 1.0f; }                         // -1..1
+    float bipolar() { return uniform() * 2.0f - 1.0f; }                        // -1..1
     float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
+};
+
+// A slowly wandering random value in -1..1: new targets `rate` times a second, joined smoothly. For
+// the wobble of a squeal, the flutter of steam, an engine's unsteadiness.
+struct Wander {
+    Rng rng;
+    double rate;
+    double phase = 0;
+    float from = 0, to = 0;
+    Wander(uint32_t seed, double perSecond) : rng(seed), rate(perSecond) { to = rng.bipolar(); }
+    float next() {
+        phase += rate / kRate;
+        if (phase >= 1) {
+            phase -= 1;
+            from = to;
+            to = rng.bipolar();
+        }
+        float k = static_cast<float>(0.5 - 0.5 * std::cos(kPi * phase));
+        return from + (to - from) * k;
+    }
 };
 
 // Pink noise (equal energy per octave): softer and more natural than white for rumble and air.

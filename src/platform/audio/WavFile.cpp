@@ -13,7 +13,8 @@ void put16(std::string& b, uint16_t v) {
     b.push_back(static_cast<char>(v >> 8));
 }
 void put32(std::string& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 }  // namespace
 

@@ -10,8 +10,8 @@ class WavFile {
 public:
     // `samples` interleaved by `channels`, nominally -1..1 (clipped). Returns false, with `error` set,
     // when the file cannot be written.
-    static bool write(const std::string& path, const std::vector<float>& samples, int channels, int sampleRate,
-                      std::string& error);
+    static bool write(const std::string& path, const std::vector<float>& samples, int channels,
+                      int sampleRate, std::string& error);
 };
 
 }  // namespace hh
