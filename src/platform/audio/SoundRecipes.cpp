@@ -232,7 +232,7 @@ Buffer skidBrake() {
 
 Buffer horn() {
     // A truck's air horn: a reedy chord, pressure building at each blast; two blasts.
-    Buffer b = silence(1.15);
+    Buffer b = silence(1.3);
     auto blast = [&](double at, double dur) {
         for (double f : {233.1, 293.7, 349.2}) {
             addTone(
@@ -247,6 +247,7 @@ Buffer horn() {
         x = lp.process(f2.process(f1.process(x)));
     saturate(b, 1.5f);
     reverb(b, 0.15f, 0.6f);
+    fadeOut(b, 0.15);
     normalize(b, 0.85f);
     return b;
 }
