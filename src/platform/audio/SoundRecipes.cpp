@@ -710,10 +710,12 @@ Buffer refusal() {
     // Two low buzzes: not enough money.
     Buffer b = silence(0.45);
     for (double at : {0.0, 0.2}) {
-        for (auto [f, w] : {std::pair{155.6, Wave::Square}, std::pair{158.0, Wave::Saw}})
+        for (const auto& tone : {std::pair{155.6, Wave::Square}, std::pair{158.0, Wave::Saw}}) {
+            double f = tone.first;
             addTone(
                 b, at, 0.15, [=](double) { return f; },
-                [](double t) { return adsr(t, 0.15, 0.005, 0.03, 0.8, 0.03); }, w, 0.35f);
+                [](double t) { return adsr(t, 0.15, 0.005, 0.03, 0.8, 0.03); }, tone.second, 0.35f);
+        }
     }
     lowPass(b, 1500, 0.9);
     normalize(b, 0.65f);
