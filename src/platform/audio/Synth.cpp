@@ -349,13 +349,21 @@ Buffer engineLoop(const EngineVoice& v, double rpm, double load, double seconds,
         float lvl = v.cylinderLevels.empty() ? 1.0f : v.cylinderLevels[k % cycle];
         strength[k] = static_cast<float>(0.25 + 0.75 * load) * lvl * (1 + v.jitter * rng.bipolar());
     }
-    // Three passes; the last one, with every filter settled, is the loop.
+    // No engine fires like a metronome: each firing lands a little early or late (repeating per loop).
+    std::vector<long> offset(count);
+    long spread = static_cast<long>(period / 40);
+    for (size_t k = 0; k < count; ++k)
+        offset[k] = static_cast<long>(rng.next() % static_cast<uint32_t>(2 * spread + 1)) - spread;
+    // Three passes; the last one, with every filter settled, is the loop. It is cut half-way between
+    // two firings, where the sound is quietest.
     std::vector<Firing> firings;
-    for (size_t k = 0; k < 3 * count; ++k)
-        firings.push_back({k * period, strength[k % count]});
+    for (size_t k = 0; k < 3 * count + 1; ++k)
+        firings.push_back({static_cast<size_t>(static_cast<long>((k + 1) * period) + offset[k % count]),
+                           strength[k % count]});
     Buffer noise = whiteNoise(loopLen, seed * 7 + 1);
-    Buffer all = engineCore(v, 3 * loopLen, firings, noise, [&](size_t) { return load; });
-    return Buffer(all.begin() + static_cast<long>(2 * loopLen), all.end());
+    Buffer all = engineCore(v, 3 * loopLen + period, firings, noise, [&](size_t) { return load; });
+    auto from = all.begin() + static_cast<long>(2 * loopLen + period / 2);
+    return Buffer(from, from + static_cast<long>(loopLen));
 }
 
 Buffer joinLoop(Buffer b, double crossfade) {
