@@ -343,23 +343,26 @@ int Mixer::outputRate() {
 
 VoiceId Mixer::acquire() {
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    int i = freeSlot(s);
-    if (i < 0) {
-        if (!s.fullLogged) {
-            s.fullLogged = true;
-            Log::write("Audio: all " + std::to_string(kMaxVoices) +
-                       " voices are in use; a sound stays silent");
+    bool logFull = false;
+    {
+        std::lock_guard lock(s.mutex);
+        int i = freeSlot(s);
+        if (i >= 0) {
+            Slot& slot = s.slots[i];
+            uint32_t cmd = slot.control.command;
+            slot.control = Control{};
+            slot.control.command = cmd;
+            slot.control.inUse = true;
+            command(slot, false);
+            return i;
         }
-        return -1;
+        logFull = !s.fullLogged;
+        s.fullLogged = true;
     }
-    Slot& slot = s.slots[i];
-    uint32_t cmd = slot.control.command;
-    slot.control = Control{};
-    slot.control.command = cmd;
-    slot.control.inUse = true;
-    command(slot, false);
-    return i;
+    // Logged outside the lock: the device thread never waits on the log.
+    if (logFull)
+        Log::write("Audio: all " + std::to_string(kMaxVoices) + " voices are in use; a sound stays silent");
+    return -1;
 }
 
 void Mixer::release(VoiceId v) {
