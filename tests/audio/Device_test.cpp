@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/Log.h"
@@ -75,6 +79,43 @@ TEST(Device, DummyDevicePlaysSoundsToTheirEnd) {
     Mixer::release(v);
     Mixer::close();
     EXPECT_FALSE(Mixer::isOpen());
+}
+
+TEST(Device, WhatTheDeviceReceivesIsTheMix) {
+    // SDL's disk driver writes what the callback hands it (float, stereo) to a file.
+    auto file =
+        std::filesystem::temp_directory_path() / ("hh_disk_audio_" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    AudioListener::setPaused(false);
+    AudioListener::setVolume(0.5f);
+    ASSERT_TRUE(Mixer::open());
+    VoiceId v = Mixer::acquire();
+    Mixer::setClip(v, AudioClip::make("half", std::vector<float>(9600, 0.5f)));  // 0.2 s at 0.5
+    Mixer::setVolume(v, 0.5f);
+    Mixer::play(v);
+    EXPECT_TRUE(eventually([&] { return !Mixer::isPlaying(v); }));
+    Mixer::release(v);
+    Mixer::close();
+    AudioListener::setVolume(1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> raw;
+    for (float x; in.read(reinterpret_cast<char*>(&x), sizeof x);)
+        raw.push_back(x);
+    std::filesystem::remove(file);
+    // 0.5 x volume 0.5 x listener 0.5, in both channels, for the clip's 9600 frames.
+    size_t frames = 0;
+    bool sameInBoth = true;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        if (std::fabs(raw[i] - 0.125f) < 1e-6f) ++frames;
+        sameInBoth = sameInBoth && raw[i] == raw[i + 1];
+    }
+    EXPECT_TRUE(sameInBoth);
+    EXPECT_EQ(frames, 9600u);
 }
 
 TEST(Device, ClipsSwappedWhileTheDeviceMixesStayValid) {
