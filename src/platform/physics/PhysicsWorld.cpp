@@ -79,7 +79,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         bool trigger;
         int pointCount;
         Vec2 points[2];
-        Vec2 normal;  // from a towards b
+        Vec2 normal;    // from a towards b
+        Vec2 velocity;  // b's velocity relative to a's as they met, before the solver acts
     };
     struct KinematicSensor {
         Collider* collider;
@@ -121,7 +122,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         Pair& p = pairFor(ca, cb, trigger, created);
         p.count += 1;
         if (!created) return;
-        Enter e{p.a, p.b, trigger, 0, {}, {}};
+        Enter e{p.a, p.b, trigger, 0, {}, {}, {}};
+        {
+            b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+            b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+            e.velocity = fromB2(p.a == ca ? vb - va : va - vb);
+        }
         if (!trigger) {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
@@ -215,6 +221,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         Vec2 vo = other->body_ && other->body_->body_ ? fromB2(other->body_->body_->GetLinearVelocity()) : Vec2{};
         col.relativeVelocity = vo - vs;
         if (e) {
+            col.relativeVelocity = selfIsA ? e->velocity : -e->velocity;
             col.contactCount = e->pointCount;
             Vec2 n = selfIsA ? -e->normal : e->normal;
             for (int i = 0; i < e->pointCount; ++i) col.contacts[i] = {e->points[i], n};
@@ -355,7 +362,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
                     bool created = false;
                     Pair& p = pairFor(s.collider, scratchTouching[j], true, created);
                     p.count += 1;
-                    if (created) enters.push_back({p.a, p.b, true, 0, {}, {}});
+                    if (created) enters.push_back({p.a, p.b, true, 0, {}, {}, {}});
                     ++j;
                 } else {
                     ++i;
@@ -755,6 +762,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
                 if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
                 if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) v.y = 0;
                 b->SetLinearVelocity(v);
+                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation)) b->SetAngularVelocity(0);
             }
             rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
         }

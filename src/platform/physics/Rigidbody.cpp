@@ -52,6 +52,8 @@ float Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(float degreesPerSecond) {
+    // Box2D keeps a velocity set on a fixed-rotation body; a frozen rotation takes none.
+    if (hasFlag(constraints_, RigidbodyConstraints::FreezeRotation)) degreesPerSecond = 0;
     angularVelocity_ = degreesPerSecond;
     if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
