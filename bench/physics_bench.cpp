@@ -26,7 +26,8 @@ constexpr int kSteps = 500;           // 10 s of driving per run
 
 std::vector<Vec2> roadPoints() {
     std::vector<Vec2> p;
-    for (int i = -50; i <= 1000; ++i) p.push_back({static_cast<float>(i), 2.0f * std::sin(i / 20.0f)});
+    for (int i = -50; i <= 1000; ++i)
+        p.push_back({static_cast<float>(i), 2.0f * std::sin(i / 20.0f)});
     return p;
 }
 
@@ -136,7 +137,8 @@ struct BareWorld {
         b2Body* ground = world.CreateBody(&gd);
         std::vector<Vec2> pts = roadPoints();
         std::vector<b2Vec2> v;
-        for (auto it = pts.rbegin(); it != pts.rend(); ++it) v.push_back({it->x, it->y});
+        for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+            v.push_back({it->x, it->y});
         b2ChainShape chain;
         chain.CreateChain(v.data(), static_cast<int32>(v.size()), 2.0f * v[0] - v[1],
                           2.0f * v.back() - v[v.size() - 2]);
@@ -189,7 +191,8 @@ void runSteps(benchmark::State& state) {
         state.PauseTiming();
         auto w = std::make_unique<World>(cargo);
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) w->step();
+        for (int i = 0; i < kSteps; ++i)
+            w->step();
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
@@ -199,8 +202,12 @@ void runSteps(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Layer(benchmark::State& state) { runSteps<LayerWorld>(state); }
-void Bare(benchmark::State& state) { runSteps<BareWorld>(state); }
+void Layer(benchmark::State& state) {
+    runSteps<LayerWorld>(state);
+}
+void Bare(benchmark::State& state) {
+    runSteps<BareWorld>(state);
+}
 
 BENCHMARK(Layer)->Arg(0)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Bare)->Arg(0)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -24,7 +24,8 @@ std::string number(float v) {
 std::string figuresJson(const SandboxFigures& f) {
     return "{\"distance\": " + number(f.distance) + ", \"road_length\": " + number(f.roadLength) +
            ", \"top_speed\": " + number(f.topSpeed) + ", \"flips\": " + std::to_string(f.flips) +
-           ", \"min_clearance\": " + number(f.minClearance) + ", \"nan\": " + (f.nan ? "true" : "false") + "}";
+           ", \"min_clearance\": " + number(f.minClearance) + ", \"nan\": " + (f.nan ? "true" : "false") +
+           "}";
 }
 
 int runSandbox(const Options& options, const std::vector<std::string>& args) {
@@ -37,7 +38,8 @@ int runSandbox(const Options& options, const std::vector<std::string>& args) {
             const std::string& s = args[++i];
             seconds = std::strtod(s.c_str(), nullptr);
             if (!(seconds > 0)) {
-                std::fprintf(stderr, "hillhaul sandbox: --seconds needs a positive number, not \"%s\"\n", s.c_str());
+                std::fprintf(stderr, "hillhaul sandbox: --seconds needs a positive number, not \"%s\"\n",
+                             s.c_str());
                 return 2;
             }
         } else {
@@ -70,15 +72,17 @@ int runSandbox(const Options& options, const std::vector<std::string>& args) {
     if (json) {
         std::printf("%s\n", figuresJson(f).c_str());
     } else {
-        std::printf("drove %.1f of %.1f units in %.1f s, top speed %.1f u/s, %d flips, lowest clearance %.3f%s\n",
-                    static_cast<double>(f.distance), static_cast<double>(f.roadLength), static_cast<double>(f.seconds),
-                    static_cast<double>(f.topSpeed), f.flips, static_cast<double>(f.minClearance),
-                    f.nan ? ", NaN seen" : "");
+        std::printf(
+            "drove %.1f of %.1f units in %.1f s, top speed %.1f u/s, %d flips, lowest clearance %.3f%s\n",
+            static_cast<double>(f.distance), static_cast<double>(f.roadLength),
+            static_cast<double>(f.seconds), static_cast<double>(f.topSpeed), f.flips,
+            static_cast<double>(f.minClearance), f.nan ? ", NaN seen" : "");
     }
     return f.nan ? 1 : 0;
 }
 
-CommandRegistration sandbox("sandbox", "sandbox [--seconds S] [--json]   drive the test truck on a random road",
+CommandRegistration sandbox("sandbox",
+                            "sandbox [--seconds S] [--json]   drive the test truck on a random road",
                             runSandbox);
 
 }  // namespace

@@ -124,7 +124,9 @@ void buildSandbox(Scene& scene) {
 
 SceneCatalog::Entry sandboxScene(kSandboxSceneIndex, "sandbox", buildSandbox);
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace
 
@@ -186,14 +188,20 @@ void SandboxDriver::drive() {
     int speedDirection = static_cast<int>(vel.x >= 0 ? v : -v);
     const float M = maxCarSpeed;
     if (forward && speedDirection >= 0) {
-        if (v <= 0.5f * M) addForceX_ = maxAddForce / 1.2f;
-        else if (v <= M / 1.2f) addForceX_ = maxAddForce / 2.5f;
-        else if (v <= M / 1.05f) addForceX_ = maxAddForce * 0.125f;
+        if (v <= 0.5f * M)
+            addForceX_ = maxAddForce / 1.2f;
+        else if (v <= M / 1.2f)
+            addForceX_ = maxAddForce / 2.5f;
+        else if (v <= M / 1.05f)
+            addForceX_ = maxAddForce * 0.125f;
         else if (v <= M / 1.04f) {
-        } else if (v < M) addForceX_ = maxAddForce / 12;
+        } else if (v < M)
+            addForceX_ = maxAddForce / 12;
     } else if (back) {
-        if (v <= 0.5f * M) addForceX_ = maxAddForce / 1.7f;
-        else if (v <= M / 1.2f) addForceX_ = maxAddForce / 3.2f;
+        if (v <= 0.5f * M)
+            addForceX_ = maxAddForce / 1.7f;
+        else if (v <= M / 1.2f)
+            addForceX_ = maxAddForce / 3.2f;
     }
     if (movement != 0) {
         float scale = (v >= M && forward) ? 0.5f : 1.0f;

@@ -15,22 +15,29 @@ class Recorder : public Component {
 public:
     std::vector<std::string> log;
     int stays = 0;
-    void onTriggerEnter(Collider* other) override { log.push_back("trigger enter " + other->gameObject->name); }
+    void onTriggerEnter(Collider* other) override {
+        log.push_back("trigger enter " + other->gameObject->name);
+    }
     void onTriggerStay(Collider*) override { ++stays; }
     void onTriggerExit(Collider* other) override { log.push_back("trigger exit " + other->gameObject->name); }
     void onCollisionEnter(const Collision& c) override {
-        log.push_back("collision enter " + c.collider->gameObject->name + " own " + c.otherCollider->gameObject->name);
+        log.push_back("collision enter " + c.collider->gameObject->name + " own " +
+                      c.otherCollider->gameObject->name);
         last = c;
     }
     void onCollisionStay(const Collision&) override { ++stays; }
-    void onCollisionExit(const Collision& c) override { log.push_back("collision exit " + c.gameObject->name); }
+    void onCollisionExit(const Collision& c) override {
+        log.push_back("collision exit " + c.gameObject->name);
+    }
     Collision last;
     bool has(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 };
 
 enum class Kind { Dynamic, Kinematic, Ground };
 
-const char* kindName(Kind k) { return k == Kind::Dynamic ? "dynamic" : k == Kind::Kinematic ? "kinematic" : "ground"; }
+const char* kindName(Kind k) {
+    return k == Kind::Dynamic ? "dynamic" : k == Kind::Kinematic ? "kinematic" : "ground";
+}
 
 class Contacts : public PhysicsTest {
 protected:
@@ -57,9 +64,9 @@ TEST_F(Contacts, TriggerEventsByNameAcrossBodyTypes) {
         bool expected;
     };
     const Case cases[] = {
-        {Kind::Dynamic, false, Kind::Dynamic, true},    {Kind::Dynamic, false, Kind::Ground, true},
-        {Kind::Ground, false, Kind::Dynamic, true},     {Kind::Kinematic, false, Kind::Dynamic, true},
-        {Kind::Ground, false, Kind::Ground, false},     {Kind::Kinematic, false, Kind::Ground, true},
+        {Kind::Dynamic, false, Kind::Dynamic, true},     {Kind::Dynamic, false, Kind::Ground, true},
+        {Kind::Ground, false, Kind::Dynamic, true},      {Kind::Kinematic, false, Kind::Dynamic, true},
+        {Kind::Ground, false, Kind::Ground, false},      {Kind::Kinematic, false, Kind::Ground, true},
         {Kind::Kinematic, false, Kind::Kinematic, true}, {Kind::Dynamic, true, Kind::Dynamic, true},
         {Kind::Kinematic, true, Kind::Kinematic, true},
     };
@@ -80,7 +87,8 @@ TEST_F(Contacts, TriggerEventsByNameAcrossBodyTypes) {
         step(2);
         EXPECT_EQ(rs->has("trigger exit truck"), c.expected) << what;
         EXPECT_EQ(ro->has("trigger exit flag"), c.expected) << what;
-        EXPECT_EQ(std::count(rs->log.begin(), rs->log.end(), "trigger enter truck"), c.expected ? 1 : 0) << what;
+        EXPECT_EQ(std::count(rs->log.begin(), rs->log.end(), "trigger enter truck"), c.expected ? 1 : 0)
+            << what;
     }
 }
 
@@ -125,7 +133,8 @@ TEST_F(Contacts, OneEnterPerColliderPairAlongAManySegmentGround) {
     GameObject* g = GameObject::create("earth");
     auto* edge = g->addComponent<EdgeCollider>();
     std::vector<Vec2> pts;
-    for (int i = 0; i <= 200; ++i) pts.push_back({i * 0.5f - 5, 0});
+    for (int i = 0; i <= 200; ++i)
+        pts.push_back({i * 0.5f - 5, 0});
     edge->setPoints(pts);
     Rigidbody* wheel = ball("wheel", {0, 0.6f});
     auto* r = wheel->gameObject->addComponent<Recorder>();

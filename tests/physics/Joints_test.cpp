@@ -71,8 +71,10 @@ TEST_F(Joints, BounceMatchesTheSuspensionFrequency) {
         step();
         ASSERT_TRUE(j->built()) << c.what;
         // Kick the pair apart along the axis and watch it swing.
-        if (c.wheelMass > 0) wheel->setVelocity({0, -0.5f});
-        else chassis->setVelocity({0, 0.5f});
+        if (c.wheelMass > 0)
+            wheel->setVelocity({0, -0.5f});
+        else
+            chassis->setVelocity({0, 0.5f});
         float expected = c.frequency * std::sqrt(1 - c.damping * c.damping);
         float got = measuredFrequency(j, 200);
         EXPECT_NEAR(got, expected, 0.1f * expected) << c.what;
@@ -85,7 +87,8 @@ TEST_F(Joints, AutoConfiguredAnchorsCoincideAndTheListKeepsItsOrder) {
     std::vector<WheelJoint*> added;
     std::vector<Rigidbody*> wheels;
     for (int i = 0; i < 3; ++i) {
-        Rigidbody* w = box("wheel" + std::to_string(i), {8.0f + 2 * i, 3}, {0.5f, 0.5f}, 40, RigidbodyType::Dynamic);
+        Rigidbody* w =
+            box("wheel" + std::to_string(i), {8.0f + 2 * i, 3}, {0.5f, 0.5f}, 40, RigidbodyType::Dynamic);
         auto* j = chassis->gameObject->addComponent<WheelJoint>();
         j->setAnchor({-4.0f + 4 * i, -4});  // in the chassis object's scaled frame: (8 + 2i, 3) in the world
         j->setConnectedBody(w);

@@ -21,7 +21,8 @@ protected:
     Engine engine{EngineConfig{true}};
 
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i) Engine::current().runFrame(0.02);
+        for (int i = 0; i < n; ++i)
+            Engine::current().runFrame(0.02);
     }
 
     // A body at `at` with a circle of radius r.

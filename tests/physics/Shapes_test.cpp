@@ -47,7 +47,8 @@ TEST_F(Shapes, DegenerateShapesAreSkippedWithoutHarm) {
 TEST_F(Shapes, ConcavePolygonHoldsABallInItsNotch) {
     GameObject* o = GameObject::create("cradle");
     // A U shape: the ball must land in the notch, not on a hull over it.
-    o->addComponent<PolygonCollider>()->setPoints({{-3, 0}, {3, 0}, {3, 3}, {1, 3}, {1, 1}, {-1, 1}, {-1, 3}, {-3, 3}});
+    o->addComponent<PolygonCollider>()->setPoints(
+        {{-3, 0}, {3, 0}, {3, 3}, {1, 3}, {1, 1}, {-1, 1}, {-1, 3}, {-3, 3}});
     Rigidbody* r = ball("ball", {0, 5}, 0.5f);
     step(150);
     EXPECT_NEAR(r->position().y, 1.5f, 0.03f);

@@ -26,7 +26,8 @@ protected:
         return fc;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runHeadlessFrame();
+        for (int i = 0; i < n; ++i)
+            engine.runHeadlessFrame();
     }
 };
 

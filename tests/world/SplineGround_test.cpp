@@ -50,7 +50,8 @@ protected:
     }
 
     static void steps(int n) {
-        for (int i = 0; i < n; ++i) Engine::current().runFrame(0.02);
+        for (int i = 0; i < n; ++i)
+            Engine::current().runFrame(0.02);
     }
 };
 
@@ -88,7 +89,8 @@ TEST_F(Ground, MeshIsClosedDownToTheLowestPointAndTheColliderFollows) {
     const GroundMesh& m = g->mesh();
     ASSERT_EQ(m.surface.size(), static_cast<size_t>(3 * SplineGround::kCurveDetail + 1));
     float lowest = m.surface.front().y;
-    for (Vec2 p : m.surface) lowest = std::min(lowest, p.y);
+    for (Vec2 p : m.surface)
+        lowest = std::min(lowest, p.y);
     EXPECT_FLOAT_EQ(m.bottom, lowest);
     EXPECT_LT(m.bottom, -1 + 1e-4f);
     EXPECT_EQ(m.triangles.size(), (m.surface.size() - 1) * 6);
@@ -130,7 +132,8 @@ TEST_F(Ground, DroppedWheelRestsOnTheStripFromAbove) {
             lowest = std::min(lowest, p.y - 0.9f - ground);
         }
         EXPECT_GT(lowest, -0.02f) << "dropped at " << c.x << " at " << c.dropSpeed;
-        EXPECT_NEAR(distanceToSurface(rb->position()) - 0.9f, 0, 0.02f) << "dropped at " << c.x << " at " << c.dropSpeed;
+        EXPECT_NEAR(distanceToSurface(rb->position()) - 0.9f, 0, 0.02f)
+            << "dropped at " << c.x << " at " << c.dropSpeed;
         EXPECT_NEAR(rb->velocity().length(), 0, 0.05f);
         w->setActive(false);
     }

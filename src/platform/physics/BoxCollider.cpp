@@ -15,7 +15,8 @@ void BoxCollider::buildShapes(ShapeBuilder& builder) const {
     float hy = std::fabs(size_.y) * 0.5f;
     if (!(hx > 0) || !(hy > 0)) return;
     Vec2 o = offset();
-    Vec2 corners[4] = {{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}};
+    Vec2 corners[4] = {
+        {o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}};
     builder.polygon(corners, 4);
 }
 

@@ -42,9 +42,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::onEnable() { PhysicsWorld::current().addCollider(this); }
+void Collider::onEnable() {
+    PhysicsWorld::current().addCollider(this);
+}
 
-void Collider::onDisable() { PhysicsWorld::current().removeCollider(this); }
+void Collider::onDisable() {
+    PhysicsWorld::current().removeCollider(this);
+}
 
 void Collider::onTransformChanged() {
     if (inWorld_) PhysicsWorld::current().colliderMoved(this);

@@ -81,7 +81,7 @@ private:
     Rigidbody* body_ = nullptr;  // the body it was built on (null: the static ground)
     Affine2 builtMap_;           // object-to-body map it was built with
     bool inWorld_ = false;
-    bool removing_ = false;      // leaving the world: its exits go to the other party only
+    bool removing_ = false;  // leaving the world: its exits go to the other party only
     bool kinematicSensor_ = false;
 };
 

@@ -29,9 +29,11 @@ void EdgeCollider::buildShapes(ShapeBuilder& builder) const {
     if (points_.size() < 2) return;
     std::vector<Vec2> p;
     p.reserve(points_.size());
-    for (Vec2 v : points_) p.push_back(v + offset());
+    for (Vec2 v : points_)
+        p.push_back(v + offset());
     if (twoSided_) {
-        for (size_t i = 0; i + 1 < p.size(); ++i) builder.segment(p[i], p[i + 1]);
+        for (size_t i = 0; i + 1 < p.size(); ++i)
+            builder.segment(p[i], p[i + 1]);
         return;
     }
     Vec2 gs = adjacentStart_ + offset(), ge = adjacentEnd_ + offset();

@@ -23,8 +23,12 @@ constexpr float kMaxSegment = 40.0f;
 // Maps that differ by less than this are the same placement (no rebuild).
 constexpr float kMapTolerance = 1e-5f;
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 // The pose of a body's object: rotation and translation, no scale.
 Affine2 bodyFrame(const Rigidbody* rb) {
@@ -47,10 +51,14 @@ bool sameMap(const Affine2& x, const Affine2& y) {
            near(x.t.y, y.t.y);
 }
 
-Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 // Joint user data: a wheel joint, or (low bit set) the body whose freeze helper it is.
-uintptr_t tagConstraint(Rigidbody* rb) { return reinterpret_cast<uintptr_t>(rb) | 1u; }
+uintptr_t tagConstraint(Rigidbody* rb) {
+    return reinterpret_cast<uintptr_t>(rb) | 1u;
+}
 
 void callComponents(GameObject* o, auto&& fn) {
     if (!o) return;
@@ -135,7 +143,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             float flip = (p.a == ca) ? 1.0f : -1.0f;
             e.pointCount = n;
             e.normal = fromB2(wm.normal) * flip;
-            for (int i = 0; i < n; ++i) e.points[i] = fromB2(wm.points[i]);
+            for (int i = 0; i < n; ++i)
+                e.points[i] = fromB2(wm.points[i]);
         }
         enters.push_back(e);
     }
@@ -203,9 +212,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         }
         if (second == first) second = nullptr;
         auto fn = [&](Component* c) {
-            if (phase == Phase::Enter) c->onTriggerEnter(other);
-            else if (phase == Phase::Stay) c->onTriggerStay(other);
-            else c->onTriggerExit(other);
+            if (phase == Phase::Enter)
+                c->onTriggerEnter(other);
+            else if (phase == Phase::Stay)
+                c->onTriggerStay(other);
+            else
+                c->onTriggerExit(other);
         };
         callComponents(first, fn);
         callComponents(second, fn);
@@ -217,22 +229,28 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         col.gameObject = other->gameObject;
         col.rigidbody = other->body_;
         col.otherCollider = self;
-        Vec2 vs = self->body_ && self->body_->body_ ? fromB2(self->body_->body_->GetLinearVelocity()) : Vec2{};
-        Vec2 vo = other->body_ && other->body_->body_ ? fromB2(other->body_->body_->GetLinearVelocity()) : Vec2{};
+        Vec2 vs =
+            self->body_ && self->body_->body_ ? fromB2(self->body_->body_->GetLinearVelocity()) : Vec2{};
+        Vec2 vo =
+            other->body_ && other->body_->body_ ? fromB2(other->body_->body_->GetLinearVelocity()) : Vec2{};
         col.relativeVelocity = vo - vs;
         if (e) {
             col.relativeVelocity = selfIsA ? e->velocity : -e->velocity;
             col.contactCount = e->pointCount;
             Vec2 n = selfIsA ? -e->normal : e->normal;
-            for (int i = 0; i < e->pointCount; ++i) col.contacts[i] = {e->points[i], n};
+            for (int i = 0; i < e->pointCount; ++i)
+                col.contacts[i] = {e->points[i], n};
         }
         GameObject* first = self->gameObject;
         GameObject* second = bodyObject(self);
         if (second == first) second = nullptr;
         auto fn = [&](Component* c) {
-            if (phase == Phase::Enter) c->onCollisionEnter(col);
-            else if (phase == Phase::Stay) c->onCollisionStay(col);
-            else c->onCollisionExit(col);
+            if (phase == Phase::Enter)
+                c->onCollisionEnter(col);
+            else if (phase == Phase::Stay)
+                c->onCollisionStay(col);
+            else
+                c->onCollisionExit(col);
         };
         callComponents(first, fn);
         callComponents(second, fn);
@@ -254,7 +272,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         for (int pass = 0; pass < 2; ++pass) {
             bool trigger = pass == 0;
             for (size_t i = 0; i < enters.size(); ++i)
-                if (enters[i].trigger == trigger) deliver(Phase::Enter, trigger, enters[i].a, enters[i].b, &enters[i]);
+                if (enters[i].trigger == trigger)
+                    deliver(Phase::Enter, trigger, enters[i].a, enters[i].b, &enters[i]);
             for (size_t i = 0; i < pairs.size(); ++i) {
                 const Pair p = pairs[i];
                 if (p.trigger == trigger && p.count > 0 && p.enteredStep < step)
@@ -275,16 +294,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         scratchExits.clear();
         for (const Pair& p : pairs)
             if (p.a == c || p.b == c) scratchExits.push_back(p);
-        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
-                    pairs.end());
-        enters.erase(std::remove_if(enters.begin(), enters.end(), [c](const Enter& e) { return e.a == c || e.b == c; }),
+        pairs.erase(
+            std::remove_if(pairs.begin(), pairs.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
+            pairs.end());
+        enters.erase(std::remove_if(enters.begin(), enters.end(),
+                                    [c](const Enter& e) { return e.a == c || e.b == c; }),
                      enters.end());
         if (scratchExits.empty()) return;
         std::vector<Pair> exits;
         exits.swap(scratchExits);
         bool wasLocked = locked;
         locked = true;
-        for (const Pair& p : exits) deliver(Phase::Exit, p.trigger, p.a, p.b, nullptr);
+        for (const Pair& p : exits)
+            deliver(Phase::Exit, p.trigger, p.a, p.b, nullptr);
         locked = wasLocked;
         exits.clear();
         if (scratchExits.capacity() < exits.capacity()) scratchExits.swap(exits);
@@ -293,7 +315,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
     // ---- Kinematic triggers (Box2D makes no contacts between non-dynamic bodies) ----
 
     void registerSensor(Collider* c) {
-        bool want = c->isTrigger_ && c->body_ && c->body_->type_ == RigidbodyType::Kinematic && !c->fixtures_.empty();
+        bool want =
+            c->isTrigger_ && c->body_ && c->body_->type_ == RigidbodyType::Kinematic && !c->fixtures_.empty();
         if (want == c->kinematicSensor_) return;
         if (want) {
             sensors.push_back({c, {}});
@@ -315,7 +338,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
     }
 
     void forgetInSensors(Collider* c) {
-        for (auto& s : sensors) s.touching.erase(std::remove(s.touching.begin(), s.touching.end(), c), s.touching.end());
+        for (auto& s : sensors)
+            s.touching.erase(std::remove(s.touching.begin(), s.touching.end(), c), s.touching.end());
     }
 
     struct SensorQuery {
@@ -324,7 +348,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         int32 child;
         b2Transform xf;
         bool QueryCallback(int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(impl->world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+            auto* proxy = static_cast<b2FixtureProxy*>(
+                impl->world.GetContactManager().m_broadPhase.GetUserData(proxyId));
             b2Fixture* other = proxy->fixture;
             b2Body* ob = other->GetBody();
             if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
@@ -333,7 +358,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             if (fa.groupIndex == fb.groupIndex && fa.groupIndex < 0) return true;
             Collider* oc = colliderOf(other);
             if (!oc) return true;
-            if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), proxy->childIndex, xf, ob->GetTransform()))
+            if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), proxy->childIndex, xf,
+                              ob->GetTransform()))
                 impl->scratchTouching.push_back(oc);
             return true;
         }
@@ -350,7 +376,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
                 }
             }
             std::sort(scratchTouching.begin(), scratchTouching.end());
-            scratchTouching.erase(std::unique(scratchTouching.begin(), scratchTouching.end()), scratchTouching.end());
+            scratchTouching.erase(std::unique(scratchTouching.begin(), scratchTouching.end()),
+                                  scratchTouching.end());
             // Diff with the last step: new ones enter, missing ones count down.
             auto& old = s.touching;
             size_t i = 0, j = 0;
@@ -405,7 +432,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             }
             if (points.size() < 3) return;
             float area = 0;
-            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) area += b2Cross(points[j], points[i]);
+            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+                area += b2Cross(points[j], points[i]);
             // Collinear or tiny outlines make Box2D's hull fail, which aborts.
             if (std::fabs(area) * 0.5f < 4 * b2_linearSlop * b2_linearSlop) return;
             b2PolygonShape s;
@@ -431,7 +459,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             }
             if (points.size() < 2) return;
             b2Vec2 gs = ghostStart ? toB2(toBody.apply(*ghostStart)) : 2.0f * points.front() - points[1];
-            b2Vec2 ge = ghostEnd ? toB2(toBody.apply(*ghostEnd)) : 2.0f * points.back() - points[points.size() - 2];
+            b2Vec2 ge =
+                ghostEnd ? toB2(toBody.apply(*ghostEnd)) : 2.0f * points.back() - points[points.size() - 2];
             // Box2D's chain edges are solid on their right: a line running towards +x would be solid
             // from below and let wheels through. Run it towards -x so it holds from above.
             if (points.back().x > points.front().x) {
@@ -489,7 +518,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
     void destroyFixtures(Collider* c) {
         if (c->fixtures_.empty()) return;
         b2Body* body = c->fixtures_.front()->GetBody();
-        for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
+        for (b2Fixture* f : c->fixtures_)
+            body->DestroyFixture(f);
         c->fixtures_.clear();
         if (c->body_) applyMass(c->body_);
     }
@@ -517,9 +547,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
 
     static b2BodyType b2Type(RigidbodyType t) {
         switch (t) {
-            case RigidbodyType::Kinematic: return b2_kinematicBody;
-            case RigidbodyType::Static: return b2_staticBody;
-            default: return b2_dynamicBody;
+            case RigidbodyType::Kinematic:
+                return b2_kinematicBody;
+            case RigidbodyType::Static:
+                return b2_staticBody;
+            default:
+                return b2_dynamicBody;
         }
     }
 
@@ -533,8 +566,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         float m = rb->mass_ > 0 ? rb->mass_ : 1e-4f;
         float cc = b2Dot(md.center, md.center);
         float inertia = 0;
-        if (md.mass > 0) inertia = (md.I - md.mass * cc) * m / md.mass + m * cc;
-        else md.center.SetZero();
+        if (md.mass > 0)
+            inertia = (md.I - md.mass * cc) * m / md.mass + m * cc;
+        else
+            md.center.SetZero();
         md.mass = m;
         md.I = inertia;
         b->SetMassData(&md);
@@ -561,11 +596,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         scratchColliders.clear();
         rb->gameObject->forEachInHierarchy([&](GameObject& o) {
             for (const auto& comp : o.components())
-                if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->inWorld_ && desiredBody(c) != c->body_)
+                if (auto* c = dynamic_cast<Collider*>(comp.get());
+                    c && c->inWorld_ && desiredBody(c) != c->body_)
                     scratchColliders.push_back(c);
         });
         std::vector<Collider*> adopt(scratchColliders);
-        for (Collider* c : adopt) rebuild(c);
+        for (Collider* c : adopt)
+            rebuild(c);
         applyMass(rb);
         if (rb->constraints_ != RigidbodyConstraints::None) rebuildConstraint(rb);
         for (WheelJoint* j : joints)
@@ -579,7 +616,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         rb->angularVelocity_ = b->GetAngularVelocity() * kRadToDeg;
         std::vector<Collider*> attached;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            if (Collider* c = colliderOf(f); c && std::find(attached.begin(), attached.end(), c) == attached.end())
+            if (Collider* c = colliderOf(f);
+                c && std::find(attached.begin(), attached.end(), c) == attached.end())
                 attached.push_back(c);
         for (Collider* c : attached) {
             c->removing_ = !c->isActiveAndEnabled();
@@ -742,7 +780,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         while (!locked && !pending.empty()) {
             std::vector<std::function<void()>> ops;
             ops.swap(pending);
-            for (auto& op : ops) op();
+            for (auto& op : ops)
+                op();
         }
     }
 
@@ -776,29 +815,47 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
 PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::current() { return Engine::current().system<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::current() {
+    return Engine::current().system<PhysicsWorld>();
+}
 PhysicsWorld* PhysicsWorld::find() {
     return Engine::hasCurrent() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
 }
 
-Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world.GetGravity()); }
-void PhysicsWorld::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
-uint64_t PhysicsWorld::stepCount() const { return impl_->step; }
-size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
-bool PhysicsWorld::locked() const { return impl_->locked; }
-
-void PhysicsWorld::fixedStep(float dt) { impl_->stepOnce(dt); }
-void PhysicsWorld::frameEnd() { impl_->runPending(); }
-
-void PhysicsWorld::whenUnlocked(std::function<void()> change) {
-    if (impl_->locked) impl_->pending.push_back(std::move(change));
-    else change();
+Vec2 PhysicsWorld::gravity() const {
+    return fromB2(impl_->world.GetGravity());
+}
+void PhysicsWorld::setGravity(Vec2 g) {
+    impl_->world.SetGravity(toB2(g));
+}
+uint64_t PhysicsWorld::stepCount() const {
+    return impl_->step;
+}
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+bool PhysicsWorld::locked() const {
+    return impl_->locked;
 }
 
-#define HH_DEFER(call)                                       \
-    if (impl_->locked) {                                     \
+void PhysicsWorld::fixedStep(float dt) {
+    impl_->stepOnce(dt);
+}
+void PhysicsWorld::frameEnd() {
+    impl_->runPending();
+}
+
+void PhysicsWorld::whenUnlocked(std::function<void()> change) {
+    if (impl_->locked)
+        impl_->pending.push_back(std::move(change));
+    else
+        change();
+}
+
+#define HH_DEFER(call)                                        \
+    if (impl_->locked) {                                      \
         impl_->pending.push_back([this, arg] { call(arg); }); \
-        return;                                              \
+        return;                                               \
     }
 
 void PhysicsWorld::addBody(Rigidbody* arg) {
@@ -820,7 +877,9 @@ void PhysicsWorld::updateBodyType(Rigidbody* arg) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
         if (Collider* c = colliderOf(f)) impl_->registerSensor(c);
 }
-void PhysicsWorld::applyMass(Rigidbody* arg) { Impl::applyMass(arg); }
+void PhysicsWorld::applyMass(Rigidbody* arg) {
+    Impl::applyMass(arg);
+}
 void PhysicsWorld::rebuildConstraint(Rigidbody* arg) {
     HH_DEFER(rebuildConstraint);
     impl_->rebuildConstraint(arg);
@@ -877,7 +936,8 @@ void PhysicsWorld::updateFixtureProperties(Collider* c) {
     }
 }
 void PhysicsWorld::addJoint(WheelJoint* j) {
-    if (std::find(impl_->joints.begin(), impl_->joints.end(), j) == impl_->joints.end()) impl_->joints.push_back(j);
+    if (std::find(impl_->joints.begin(), impl_->joints.end(), j) == impl_->joints.end())
+        impl_->joints.push_back(j);
     j->dirty_ = true;
 }
 void PhysicsWorld::removeJoint(WheelJoint* arg) {
@@ -890,7 +950,9 @@ void PhysicsWorld::removeJoint(WheelJoint* arg) {
     }
     arg->dirty_ = true;
 }
-void PhysicsWorld::jointChanged(WheelJoint* j) { j->dirty_ = true; }
+void PhysicsWorld::jointChanged(WheelJoint* j) {
+    j->dirty_ = true;
+}
 void PhysicsWorld::bodyDestroyed(Rigidbody* rb) {
     for (WheelJoint* j : impl_->joints)
         if (j->connectedBody_ == rb) {

@@ -8,7 +8,8 @@ namespace {
 
 float signedArea(const std::vector<Vec2>& p) {
     float a = 0;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += p[j].cross(p[i]);
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        a += p[j].cross(p[i]);
     return a * 0.5f;
 }
 
@@ -36,7 +37,8 @@ void PolygonCollider::buildShapes(ShapeBuilder& builder) const {
     if (points_.size() < 3) return;
     std::vector<Vec2> p;
     p.reserve(points_.size());
-    for (Vec2 v : points_) p.push_back(v + offset());
+    for (Vec2 v : points_)
+        p.push_back(v + offset());
     if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
     if (p.size() <= 8 && isConvexCcw(p)) {
         builder.polygon(p.data(), static_cast<int>(p.size()));

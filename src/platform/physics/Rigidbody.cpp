@@ -69,7 +69,9 @@ Vec2 Rigidbody::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody::rotation() const { return body_ ? body_->GetAngle() * kRadToDeg : gameObject->transform.rotation(); }
+float Rigidbody::rotation() const {
+    return body_ ? body_->GetAngle() * kRadToDeg : gameObject->transform.rotation();
+}
 
 Vec2 Rigidbody::worldCenterOfMass() const {
     if (!body_) return position();
@@ -85,34 +87,48 @@ float Rigidbody::inertia() const {
 
 void Rigidbody::addForce(Vec2 force, ForceMode mode) {
     if (!body_) return;
-    if (mode == ForceMode::Force) body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
-    else body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+    if (mode == ForceMode::Force)
+        body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    else
+        body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void Rigidbody::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
     if (!body_) return;
     b2Vec2 f(force.x, force.y), p(worldPoint.x, worldPoint.y);
-    if (mode == ForceMode::Force) body_->ApplyForce(f, p, true);
-    else body_->ApplyLinearImpulse(f, p, true);
+    if (mode == ForceMode::Force)
+        body_->ApplyForce(f, p, true);
+    else
+        body_->ApplyLinearImpulse(f, p, true);
 }
 
 void Rigidbody::addTorque(float torque, ForceMode mode) {
     if (!body_) return;
-    if (mode == ForceMode::Force) body_->ApplyTorque(torque, true);
-    else body_->ApplyAngularImpulse(torque, true);
+    if (mode == ForceMode::Force)
+        body_->ApplyTorque(torque, true);
+    else
+        body_->ApplyAngularImpulse(torque, true);
 }
 
-bool Rigidbody::isAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody::isAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 void Rigidbody::wakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-std::vector<WheelJoint*> Rigidbody::wheelJoints() const { return gameObject->getComponents<WheelJoint>(); }
+std::vector<WheelJoint*> Rigidbody::wheelJoints() const {
+    return gameObject->getComponents<WheelJoint>();
+}
 
-void Rigidbody::onEnable() { PhysicsWorld::current().addBody(this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::current().addBody(this);
+}
 
-void Rigidbody::onDisable() { PhysicsWorld::current().removeBody(this); }
+void Rigidbody::onDisable() {
+    PhysicsWorld::current().removeBody(this);
+}
 
 void Rigidbody::onTransformChanged() {
     if (body_) PhysicsWorld::current().teleport(this);

@@ -8,7 +8,9 @@
 
 namespace hh {
 
-void WheelJoint::changed() { dirty_ = true; }
+void WheelJoint::changed() {
+    dirty_ = true;
+}
 
 void WheelJoint::setConnectedBody(Rigidbody* body) {
     connectedBody_ = body;
@@ -31,7 +33,8 @@ void WheelJoint::setAutoConfigureConnectedAnchor(bool autoConfigure) {
 }
 
 void WheelJoint::setSuspension(JointSuspension suspension) {
-    bool rebuild = suspension.angle != suspension_.angle || (suspension.frequency > 0) != (suspension_.frequency > 0);
+    bool rebuild =
+        suspension.angle != suspension_.angle || (suspension.frequency > 0) != (suspension_.frequency > 0);
     suspension_ = suspension;
     if (rebuild) changed();  // frequency and damping are read every step
 }
@@ -55,16 +58,24 @@ void WheelJoint::setEnableCollision(bool enable) {
     changed();
 }
 
-Rigidbody* WheelJoint::attachedRigidbody() const { return gameObject->getComponent<Rigidbody>(); }
+Rigidbody* WheelJoint::attachedRigidbody() const {
+    return gameObject->getComponent<Rigidbody>();
+}
 
 float WheelJoint::jointTranslation() const {
     return joint_ ? static_cast<b2WheelJoint*>(joint_)->GetJointTranslation() : 0.0f;
 }
 
-float WheelJoint::jointSpeed() const { return joint_ ? static_cast<b2WheelJoint*>(joint_)->GetJointLinearSpeed() : 0.0f; }
+float WheelJoint::jointSpeed() const {
+    return joint_ ? static_cast<b2WheelJoint*>(joint_)->GetJointLinearSpeed() : 0.0f;
+}
 
-void WheelJoint::onEnable() { PhysicsWorld::current().addJoint(this); }
+void WheelJoint::onEnable() {
+    PhysicsWorld::current().addJoint(this);
+}
 
-void WheelJoint::onDisable() { PhysicsWorld::current().removeJoint(this); }
+void WheelJoint::onDisable() {
+    PhysicsWorld::current().removeJoint(this);
+}
 
 }  // namespace hh

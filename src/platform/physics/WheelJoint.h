@@ -20,7 +20,7 @@ struct JointSuspension {
 };
 
 struct JointMotor {
-    float motorSpeed = 0;         // degrees per second; positive turns the wheel CCW relative to the chassis
+    float motorSpeed = 0;  // degrees per second; positive turns the wheel CCW relative to the chassis
     float maxMotorTorque = 10000;
 };
 

@@ -43,15 +43,19 @@ void FollowCamera::snap() {
     drive(0);
 }
 
-void FollowCamera::onLateFrame() { drive(Time::deltaTime()); }
+void FollowCamera::onLateFrame() {
+    drive(Time::deltaTime());
+}
 
 void FollowCamera::drive(float dt) {
     Transform& self = gameObject->transform;
     if (follow && dt > 0) {
         Vec2 target = follow->transform.position().xy();
         Vec2 velocity;
-        if (auto* rb = follow->getComponent<Rigidbody>(); rb && rb->simulated()) velocity = rb->velocity();
-        else if (hasLast_) velocity = (target - lastTarget_) / dt;
+        if (auto* rb = follow->getComponent<Rigidbody>(); rb && rb->simulated())
+            velocity = rb->velocity();
+        else if (hasLast_)
+            velocity = (target - lastTarget_) / dt;
         lastTarget_ = target;
         hasLast_ = true;
         Vec2 want = velocity * lookAhead;

@@ -8,7 +8,9 @@
 
 namespace hh {
 
-void SplineGround::setPosition(int index, Vec3 position) { points_.at(static_cast<size_t>(index)).position = position; }
+void SplineGround::setPosition(int index, Vec3 position) {
+    points_.at(static_cast<size_t>(index)).position = position;
+}
 
 void SplineGround::insertPoint(int index, Vec3 position) {
     size_t at = static_cast<size_t>(std::clamp(index, 0, pointCount()));
@@ -17,15 +19,21 @@ void SplineGround::insertPoint(int index, Vec3 position) {
     points_.insert(points_.begin() + static_cast<long>(at), p);
 }
 
-void SplineGround::removePoint(int index) { points_.erase(points_.begin() + index); }
+void SplineGround::removePoint(int index) {
+    points_.erase(points_.begin() + index);
+}
 
-void SplineGround::setLeftTangent(int index, Vec3 tangent) { points_.at(static_cast<size_t>(index)).leftTangent = tangent; }
+void SplineGround::setLeftTangent(int index, Vec3 tangent) {
+    points_.at(static_cast<size_t>(index)).leftTangent = tangent;
+}
 
 void SplineGround::setRightTangent(int index, Vec3 tangent) {
     points_.at(static_cast<size_t>(index)).rightTangent = tangent;
 }
 
-void SplineGround::setTangentMode(int index, TangentMode mode) { points_.at(static_cast<size_t>(index)).mode = mode; }
+void SplineGround::setTangentMode(int index, TangentMode mode) {
+    points_.at(static_cast<size_t>(index)).mode = mode;
+}
 
 Vec2 SplineGround::evaluate(int span, float t) const {
     const SplinePoint& a = points_.at(static_cast<size_t>(span));
@@ -45,11 +53,14 @@ std::vector<Vec2> SplineGround::sample() const {
     out.reserve(points_.size() * kCurveDetail + 1);
     out.push_back(points_.front().position.xy());
     for (int s = 0; s + 1 < pointCount(); ++s)
-        for (int k = 1; k <= kCurveDetail; ++k) out.push_back(evaluate(s, static_cast<float>(k) / kCurveDetail));
+        for (int k = 1; k <= kCurveDetail; ++k)
+            out.push_back(evaluate(s, static_cast<float>(k) / kCurveDetail));
     return out;
 }
 
-EdgeCollider* SplineGround::edgeCollider() const { return gameObject->getComponent<EdgeCollider>(); }
+EdgeCollider* SplineGround::edgeCollider() const {
+    return gameObject->getComponent<EdgeCollider>();
+}
 
 void SplineGround::refresh() {
     std::vector<Vec2> curve = sample();
@@ -57,7 +68,8 @@ void SplineGround::refresh() {
     mesh_.vertices.clear();
     mesh_.triangles.clear();
     float bottom = 0;
-    for (size_t i = 0; i < curve.size(); ++i) bottom = i == 0 ? curve[i].y : std::min(bottom, curve[i].y);
+    for (size_t i = 0; i < curve.size(); ++i)
+        bottom = i == 0 ? curve[i].y : std::min(bottom, curve[i].y);
     mesh_.bottom = bottom;
     // Closed below: each surface segment and its drop to the bottom line make a quad.
     for (size_t i = 0; i < curve.size(); ++i) {

@@ -28,7 +28,7 @@ struct SplinePoint {
 struct GroundProfile {
     Color fillColor{0.45f, 0.32f, 0.2f, 1};
     Color edgeColor{0.3f, 0.62f, 0.2f, 1};
-    float edgeWidth = 0.6f;  // world units, drawn downward from the surface
+    float edgeWidth = 0.6f;   // world units, drawn downward from the surface
     std::string fillTexture;  // sprite names for a renderer; empty draws flat colour
     std::string edgeTexture;
 };
