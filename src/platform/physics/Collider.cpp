@@ -11,7 +11,11 @@ Collider::~Collider() = default;
 void Collider::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
-    shapeChanged();
+    // Touching pairs change kind: they leave as what they were and come back as what they are now.
+    if (!inWorld_) return;
+    PhysicsWorld& world = PhysicsWorld::current();
+    world.removeCollider(this);
+    world.addCollider(this);
 }
 
 void Collider::setOffset(Vec2 offset) {
