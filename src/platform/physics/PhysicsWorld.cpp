@@ -1,0 +1,966 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelJoint.h"
+
+namespace hh {
+namespace {
+
+// Box2D aborts on chain points closer than its linear slop (0.005); keep a small margin.
+constexpr float kMinPointGap = 0.0055f;
+// Long static segments are split: Box2D is happiest with pieces well under 50 units.
+constexpr float kMaxSegment = 40.0f;
+// Maps that differ by less than this are the same placement (no rebuild).
+constexpr float kMapTolerance = 1e-5f;
+
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+// The pose of a body's object: rotation and translation, no scale.
+Affine2 bodyFrame(const Rigidbody* rb) {
+    Affine2 m;
+    if (!rb) return m;
+    const Transform& t = rb->gameObject->transform;
+    float r = t.rotation() * kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    m.a = cs;
+    m.b = sn;
+    m.c = -sn;
+    m.d = cs;
+    m.t = t.position().xy();
+    return m;
+}
+
+bool sameMap(const Affine2& x, const Affine2& y) {
+    auto near = [](float p, float q) { return std::fabs(p - q) <= kMapTolerance * (1 + std::fabs(p)); };
+    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.t.x, y.t.x) &&
+           near(x.t.y, y.t.y);
+}
+
+Collider* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+// Joint user data: a wheel joint, or (low bit set) the body whose freeze helper it is.
+uintptr_t tagConstraint(Rigidbody* rb) {
+    return reinterpret_cast<uintptr_t>(rb) | 1u;
+}
+
+void callComponents(GameObject* o, auto&& fn) {
+    if (!o) return;
+    const auto& comps = o->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->engineState.created && !c->engineState.destroyed) fn(c);
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
+    // A pair of colliders in touch; Box2D may report several contacts for one pair (chain children,
+    // polygon pieces), so pairs are counted. A pair at count 0 leaves at the next delivery.
+    struct Pair {
+        Collider* a;  // a < b
+        Collider* b;
+        int count;
+        uint64_t enteredStep;
+        bool trigger;
+    };
+    struct Enter {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        int pointCount;
+        Vec2 points[2];
+        Vec2 normal;    // from a towards b
+        Vec2 velocity;  // b's velocity relative to a's as they met, before the solver acts
+    };
+    struct KinematicSensor {
+        Collider* collider;
+        std::vector<Collider*> touching;  // sorted
+    };
+    enum class Phase { Enter, Stay, Exit };
+
+    b2World world{b2Vec2(0, -9.81f)};
+    b2Body* ground = nullptr;
+    uint64_t step = 0;
+    bool locked = false;
+    std::vector<std::function<void()>> pending;
+    std::vector<Rigidbody*> bodies;
+    std::vector<WheelJoint*> joints;
+    std::vector<Pair> pairs;
+    std::vector<Enter> enters;
+    std::vector<KinematicSensor> sensors;
+    std::vector<Collider*> scratchColliders;
+    std::vector<Collider*> scratchTouching;
+    std::vector<Pair> scratchExits;
+
+    Impl() {
+        world.SetContactListener(this);
+        world.SetDestructionListener(this);
+        b2BodyDef def;
+        ground = world.CreateBody(&def);
+        pairs.reserve(1024);
+        enters.reserve(256);
+    }
+
+    // ---- Box2D callbacks: record only ----
+
+    void BeginContact(b2Contact* contact) override {
+        Collider* ca = colliderOf(contact->GetFixtureA());
+        Collider* cb = colliderOf(contact->GetFixtureB());
+        if (!ca || !cb || ca == cb) return;
+        bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        bool created = false;
+        Pair& p = pairFor(ca, cb, trigger, created);
+        p.count += 1;
+        if (!created) return;
+        Enter e{p.a, p.b, trigger, 0, {}, {}, {}};
+        {
+            b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+            b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+            e.velocity = fromB2(p.a == ca ? vb - va : va - vb);
+        }
+        if (!trigger) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            int n = std::min(contact->GetManifold()->pointCount, 2);
+            float flip = (p.a == ca) ? 1.0f : -1.0f;
+            e.pointCount = n;
+            e.normal = fromB2(wm.normal) * flip;
+            for (int i = 0; i < n; ++i)
+                e.points[i] = fromB2(wm.points[i]);
+        }
+        enters.push_back(e);
+    }
+
+    void EndContact(b2Contact* contact) override {
+        Collider* ca = colliderOf(contact->GetFixtureA());
+        Collider* cb = colliderOf(contact->GetFixtureB());
+        if (!ca || !cb || ca == cb) return;
+        if (Pair* p = findPair(ca, cb)) p->count = std::max(0, p->count - 1);
+    }
+
+    void SayGoodbye(b2Joint* joint) override {
+        uintptr_t u = joint->GetUserData().pointer;
+        if (!u) return;
+        if (u & 1u) {
+            auto* rb = reinterpret_cast<Rigidbody*>(u & ~uintptr_t(1));
+            rb->constraintJoint_ = nullptr;
+        } else {
+            auto* j = reinterpret_cast<WheelJoint*>(u);
+            j->joint_ = nullptr;
+            j->dirty_ = true;
+        }
+    }
+    void SayGoodbye(b2Fixture*) override {}
+
+    // ---- Pairs ----
+
+    static bool less(const Pair& p, Collider* a, Collider* b) { return p.a < a || (p.a == a && p.b < b); }
+
+    Pair* findPair(Collider* x, Collider* y) {
+        Collider* a = std::min(x, y);
+        Collider* b = std::max(x, y);
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), 0,
+                                   [&](const Pair& p, int) { return less(p, a, b); });
+        if (it != pairs.end() && it->a == a && it->b == b) return &*it;
+        return nullptr;
+    }
+
+    Pair& pairFor(Collider* x, Collider* y, bool trigger, bool& created) {
+        Collider* a = std::min(x, y);
+        Collider* b = std::max(x, y);
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), 0,
+                                   [&](const Pair& p, int) { return less(p, a, b); });
+        if (it != pairs.end() && it->a == a && it->b == b) {
+            created = false;
+            return *it;
+        }
+        created = true;
+        return *pairs.insert(it, Pair{a, b, 0, step, trigger});
+    }
+
+    // ---- Delivery ----
+
+    static GameObject* bodyObject(const Collider* c) { return c->body_ ? c->body_->gameObject : nullptr; }
+
+    static bool activeParty(const Collider* c) { return c->gameObject && c->gameObject->activeInHierarchy(); }
+
+    void triggerSide(Phase phase, Collider* self, Collider* other) {
+        GameObject* first = self->gameObject;
+        GameObject* second = bodyObject(self);
+        if (!self->isTrigger_) {
+            // The solid side of a trigger contact: its body's object, or its own without a body.
+            if (second) first = second;
+            second = nullptr;
+        }
+        if (second == first) second = nullptr;
+        auto fn = [&](Component* c) {
+            if (phase == Phase::Enter)
+                c->onTriggerEnter(other);
+            else if (phase == Phase::Stay)
+                c->onTriggerStay(other);
+            else
+                c->onTriggerExit(other);
+        };
+        callComponents(first, fn);
+        callComponents(second, fn);
+    }
+
+    void collisionSide(Phase phase, Collider* self, Collider* other, const Enter* e, bool selfIsA) {
+        Collision col;
+        col.collider = other;
+        col.gameObject = other->gameObject;
+        col.rigidbody = other->body_;
+        col.otherCollider = self;
+        Vec2 vs =
+            self->body_ && self->body_->body_ ? fromB2(self->body_->body_->GetLinearVelocity()) : Vec2{};
+        Vec2 vo =
+            other->body_ && other->body_->body_ ? fromB2(other->body_->body_->GetLinearVelocity()) : Vec2{};
+        col.relativeVelocity = vo - vs;
+        if (e) {
+            col.relativeVelocity = selfIsA ? e->velocity : -e->velocity;
+            col.contactCount = e->pointCount;
+            Vec2 n = selfIsA ? -e->normal : e->normal;
+            for (int i = 0; i < e->pointCount; ++i)
+                col.contacts[i] = {e->points[i], n};
+        }
+        GameObject* first = self->gameObject;
+        GameObject* second = bodyObject(self);
+        if (second == first) second = nullptr;
+        auto fn = [&](Component* c) {
+            if (phase == Phase::Enter)
+                c->onCollisionEnter(col);
+            else if (phase == Phase::Stay)
+                c->onCollisionStay(col);
+            else
+                c->onCollisionExit(col);
+        };
+        callComponents(first, fn);
+        callComponents(second, fn);
+    }
+
+    void deliver(Phase phase, bool trigger, Collider* a, Collider* b, const Enter* e) {
+        bool aLive = activeParty(a) && !a->removing_;
+        bool bLive = activeParty(b) && !b->removing_;
+        if (trigger) {
+            if (aLive) triggerSide(phase, a, b);
+            if (bLive) triggerSide(phase, b, a);
+        } else {
+            if (aLive) collisionSide(phase, a, b, e, true);
+            if (bLive) collisionSide(phase, b, a, e, false);
+        }
+    }
+
+    void dispatch() {
+        for (int pass = 0; pass < 2; ++pass) {
+            bool trigger = pass == 0;
+            for (size_t i = 0; i < enters.size(); ++i)
+                if (enters[i].trigger == trigger)
+                    deliver(Phase::Enter, trigger, enters[i].a, enters[i].b, &enters[i]);
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                const Pair p = pairs[i];
+                if (p.trigger == trigger && p.count > 0 && p.enteredStep < step)
+                    deliver(Phase::Stay, trigger, p.a, p.b, nullptr);
+            }
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                const Pair p = pairs[i];
+                if (p.trigger == trigger && p.count == 0) deliver(Phase::Exit, trigger, p.a, p.b, nullptr);
+            }
+        }
+        enters.clear();
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const Pair& p) { return p.count == 0; }),
+                    pairs.end());
+    }
+
+    // Exits for a collider leaving the world, to the parties that stay.
+    void scrub(Collider* c) {
+        scratchExits.clear();
+        for (const Pair& p : pairs)
+            if (p.a == c || p.b == c) scratchExits.push_back(p);
+        pairs.erase(
+            std::remove_if(pairs.begin(), pairs.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
+            pairs.end());
+        enters.erase(std::remove_if(enters.begin(), enters.end(),
+                                    [c](const Enter& e) { return e.a == c || e.b == c; }),
+                     enters.end());
+        if (scratchExits.empty()) return;
+        std::vector<Pair> exits;
+        exits.swap(scratchExits);
+        bool wasLocked = locked;
+        locked = true;
+        for (const Pair& p : exits)
+            deliver(Phase::Exit, p.trigger, p.a, p.b, nullptr);
+        locked = wasLocked;
+        exits.clear();
+        if (scratchExits.capacity() < exits.capacity()) scratchExits.swap(exits);
+    }
+
+    // ---- Kinematic triggers (Box2D makes no contacts between non-dynamic bodies) ----
+
+    void registerSensor(Collider* c) {
+        bool want =
+            c->isTrigger_ && c->body_ && c->body_->type_ == RigidbodyType::Kinematic && !c->fixtures_.empty();
+        if (want == c->kinematicSensor_) return;
+        if (want) {
+            sensors.push_back({c, {}});
+        } else {
+            unregisterSensor(c);
+        }
+        c->kinematicSensor_ = want;
+    }
+
+    void unregisterSensor(Collider* c) {
+        for (size_t i = 0; i < sensors.size(); ++i) {
+            if (sensors[i].collider != c) continue;
+            for (Collider* o : sensors[i].touching)
+                if (Pair* p = findPair(c, o)) p->count = std::max(0, p->count - 1);
+            sensors.erase(sensors.begin() + static_cast<long>(i));
+            break;
+        }
+        c->kinematicSensor_ = false;
+    }
+
+    void forgetInSensors(Collider* c) {
+        for (auto& s : sensors)
+            s.touching.erase(std::remove(s.touching.begin(), s.touching.end(), c), s.touching.end());
+    }
+
+    struct SensorQuery {
+        Impl* impl;
+        b2Fixture* fixture;
+        int32 child;
+        b2Transform xf;
+        bool QueryCallback(int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(
+                impl->world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+            b2Fixture* other = proxy->fixture;
+            b2Body* ob = other->GetBody();
+            if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
+            const b2Filter& fa = fixture->GetFilterData();
+            const b2Filter& fb = other->GetFilterData();
+            if (fa.groupIndex == fb.groupIndex && fa.groupIndex < 0) return true;
+            Collider* oc = colliderOf(other);
+            if (!oc) return true;
+            if (b2TestOverlap(fixture->GetShape(), child, other->GetShape(), proxy->childIndex, xf,
+                              ob->GetTransform()))
+                impl->scratchTouching.push_back(oc);
+            return true;
+        }
+    };
+
+    void querySensors() {
+        for (auto& s : sensors) {
+            scratchTouching.clear();
+            for (b2Fixture* f : s.collider->fixtures_) {
+                SensorQuery q{this, f, 0, f->GetBody()->GetTransform()};
+                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                    q.child = i;
+                    world.GetContactManager().m_broadPhase.Query(&q, f->GetAABB(i));
+                }
+            }
+            std::sort(scratchTouching.begin(), scratchTouching.end());
+            scratchTouching.erase(std::unique(scratchTouching.begin(), scratchTouching.end()),
+                                  scratchTouching.end());
+            // Diff with the last step: new ones enter, missing ones count down.
+            auto& old = s.touching;
+            size_t i = 0, j = 0;
+            while (i < old.size() || j < scratchTouching.size()) {
+                if (j == scratchTouching.size() || (i < old.size() && old[i] < scratchTouching[j])) {
+                    if (Pair* p = findPair(s.collider, old[i])) p->count = std::max(0, p->count - 1);
+                    ++i;
+                } else if (i == old.size() || scratchTouching[j] < old[i]) {
+                    bool created = false;
+                    Pair& p = pairFor(s.collider, scratchTouching[j], true, created);
+                    p.count += 1;
+                    if (created) enters.push_back({p.a, p.b, true, 0, {}, {}, {}});
+                    ++j;
+                } else {
+                    ++i;
+                    ++j;
+                }
+            }
+            old.assign(scratchTouching.begin(), scratchTouching.end());
+        }
+    }
+
+    // ---- Colliders ----
+
+    struct FixtureBuilder : ShapeBuilder {
+        b2Body* body = nullptr;
+        Collider* collider = nullptr;
+        b2FixtureDef def;
+        std::vector<b2Vec2> points;
+
+        void add(const b2Shape& shape) {
+            def.shape = &shape;
+            collider->fixtures_.push_back(body->CreateFixture(&def));
+        }
+        void circle(Vec2 center, float radius) override {
+            b2CircleShape s;
+            s.m_p = toB2(toBody.apply(center));
+            s.m_radius = radius * radiusScale;
+            if (!(s.m_radius > 0) || !std::isfinite(s.m_radius)) return;
+            add(s);
+        }
+        void polygon(const Vec2* pts, int count) override {
+            if (count < 3 || count > b2_maxPolygonVertices) return;
+            points.clear();
+            const float weld = 0.5f * b2_linearSlop;
+            for (int i = 0; i < count; ++i) {
+                b2Vec2 v = toB2(toBody.apply(pts[i]));
+                bool unique = std::isfinite(v.x) && std::isfinite(v.y);
+                for (const b2Vec2& q : points)
+                    if (b2DistanceSquared(v, q) < weld * weld) unique = false;
+                if (unique) points.push_back(v);
+            }
+            if (points.size() < 3) return;
+            float area = 0;
+            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+                area += b2Cross(points[j], points[i]);
+            // Collinear or tiny outlines make Box2D's hull fail, which aborts.
+            if (std::fabs(area) * 0.5f < 4 * b2_linearSlop * b2_linearSlop) return;
+            b2PolygonShape s;
+            s.Set(points.data(), static_cast<int32>(points.size()));
+            add(s);
+        }
+        void chain(const Vec2* pts, int count, const Vec2* ghostStart, const Vec2* ghostEnd) override {
+            points.clear();
+            for (int i = 0; i < count; ++i) {
+                b2Vec2 v = toB2(toBody.apply(pts[i]));
+                if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
+                if (!points.empty()) {
+                    b2Vec2 last = points.back();
+                    float len = b2Distance(v, last);
+                    if (len <= kMinPointGap) continue;
+                    int pieces = static_cast<int>(std::ceil(len / kMaxSegment));
+                    for (int k = 1; k < pieces; ++k) {
+                        float t = static_cast<float>(k) / static_cast<float>(pieces);
+                        points.push_back(last + t * (v - last));
+                    }
+                }
+                points.push_back(v);
+            }
+            if (points.size() < 2) return;
+            b2Vec2 gs = ghostStart ? toB2(toBody.apply(*ghostStart)) : 2.0f * points.front() - points[1];
+            b2Vec2 ge =
+                ghostEnd ? toB2(toBody.apply(*ghostEnd)) : 2.0f * points.back() - points[points.size() - 2];
+            // Box2D's chain edges are solid on their right: a line running towards +x would be solid
+            // from below and let wheels through. Run it towards -x so it holds from above.
+            if (points.back().x > points.front().x) {
+                std::reverse(points.begin(), points.end());
+                std::swap(gs, ge);
+            }
+            b2ChainShape s;
+            s.CreateChain(points.data(), static_cast<int32>(points.size()), gs, ge);
+            add(s);
+        }
+        void segment(Vec2 a, Vec2 b) override {
+            b2Vec2 p = toB2(toBody.apply(a)), q = toB2(toBody.apply(b));
+            if (b2Distance(p, q) <= kMinPointGap) return;
+            b2EdgeShape s;
+            s.SetTwoSided(p, q);
+            add(s);
+        }
+    };
+    FixtureBuilder builder;
+
+    static Rigidbody* desiredBody(const Collider* c) {
+        for (GameObject* o = c->gameObject; o; o = o->parent())
+            for (const auto& comp : o->components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
+        return nullptr;
+    }
+
+    static Affine2 mapFor(const Collider* c, const Rigidbody* rb) {
+        return bodyFrame(rb).inverse() * c->gameObject->transform.localToWorld();
+    }
+
+    void build(Collider* c) {
+        Rigidbody* rb = desiredBody(c);
+        builder.body = rb ? rb->body_ : ground;
+        builder.collider = c;
+        builder.toBody = mapFor(c, rb);
+        Vec2 s = c->gameObject->transform.lossyScale();
+        builder.radiusScale = std::max(std::fabs(s.x), std::fabs(s.y));
+        builder.def = b2FixtureDef();
+        builder.def.density = 1;
+        builder.def.friction = c->friction_;
+        builder.def.restitution = c->bounciness_;
+        builder.def.isSensor = c->isTrigger_;
+        builder.def.filter.groupIndex = static_cast<int16>(c->group_);
+        builder.def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        c->fixtures_.clear();
+        c->buildShapes(builder);
+        c->body_ = rb;
+        c->builtMap_ = builder.toBody;
+        c->inWorld_ = true;
+        if (rb) applyMass(rb);
+        registerSensor(c);
+    }
+
+    void destroyFixtures(Collider* c) {
+        if (c->fixtures_.empty()) return;
+        b2Body* body = c->fixtures_.front()->GetBody();
+        for (b2Fixture* f : c->fixtures_)
+            body->DestroyFixture(f);
+        c->fixtures_.clear();
+        if (c->body_) applyMass(c->body_);
+    }
+
+    void rebuild(Collider* c) {
+        if (!c->inWorld_) return;
+        if (c->kinematicSensor_) unregisterSensor(c);
+        destroyFixtures(c);
+        build(c);
+    }
+
+    void removeCollider(Collider* c) {
+        if (!c->inWorld_) return;
+        c->removing_ = true;
+        if (c->kinematicSensor_) unregisterSensor(c);
+        destroyFixtures(c);
+        forgetInSensors(c);
+        scrub(c);
+        c->inWorld_ = false;
+        c->removing_ = false;
+        c->body_ = nullptr;
+    }
+
+    // ---- Bodies ----
+
+    static b2BodyType b2Type(RigidbodyType t) {
+        switch (t) {
+            case RigidbodyType::Kinematic:
+                return b2_kinematicBody;
+            case RigidbodyType::Static:
+                return b2_staticBody;
+            default:
+                return b2_dynamicBody;
+        }
+    }
+
+    // Mass stays as set; centre and inertia come from the colliders as if uniformly dense.
+    static void applyMass(Rigidbody* rb) {
+        b2Body* b = rb->body_;
+        if (!b || b->GetType() != b2_dynamicBody) return;
+        b->ResetMassData();
+        b2MassData md;
+        b->GetMassData(&md);
+        float m = rb->mass_ > 0 ? rb->mass_ : 1e-4f;
+        float cc = b2Dot(md.center, md.center);
+        float inertia = 0;
+        if (md.mass > 0)
+            inertia = (md.I - md.mass * cc) * m / md.mass + m * cc;
+        else
+            md.center.SetZero();
+        md.mass = m;
+        md.I = inertia;
+        b->SetMassData(&md);
+    }
+
+    void addBody(Rigidbody* rb) {
+        if (rb->body_) return;
+        const Transform& t = rb->gameObject->transform;
+        b2BodyDef def;
+        def.type = b2Type(rb->type_);
+        def.position = toB2(t.position().xy());
+        def.angle = t.rotation() * kDegToRad;
+        def.linearVelocity = toB2(rb->velocity_);
+        def.angularVelocity = rb->angularVelocity_ * kDegToRad;
+        def.linearDamping = rb->drag_;
+        def.angularDamping = rb->angularDrag_;
+        def.gravityScale = rb->gravityScale_;
+        def.fixedRotation = hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation);
+        def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+        rb->body_ = world.CreateBody(&def);
+        rb->worldIndex_ = static_cast<int>(bodies.size());
+        bodies.push_back(rb);
+        // Colliders below this body that sat on the ground or a parent's body move onto it.
+        scratchColliders.clear();
+        rb->gameObject->forEachInHierarchy([&](GameObject& o) {
+            for (const auto& comp : o.components())
+                if (auto* c = dynamic_cast<Collider*>(comp.get());
+                    c && c->inWorld_ && desiredBody(c) != c->body_)
+                    scratchColliders.push_back(c);
+        });
+        std::vector<Collider*> adopt(scratchColliders);
+        for (Collider* c : adopt)
+            rebuild(c);
+        applyMass(rb);
+        if (rb->constraints_ != RigidbodyConstraints::None) rebuildConstraint(rb);
+        for (WheelJoint* j : joints)
+            if (j->connectedBody_ == rb || j->attachedRigidbody() == rb) j->dirty_ = true;
+    }
+
+    void removeBody(Rigidbody* rb) {
+        b2Body* b = rb->body_;
+        if (!b) return;
+        rb->velocity_ = fromB2(b->GetLinearVelocity());
+        rb->angularVelocity_ = b->GetAngularVelocity() * kRadToDeg;
+        std::vector<Collider*> attached;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (Collider* c = colliderOf(f);
+                c && std::find(attached.begin(), attached.end(), c) == attached.end())
+                attached.push_back(c);
+        for (Collider* c : attached) {
+            c->removing_ = !c->isActiveAndEnabled();
+            if (c->kinematicSensor_) unregisterSensor(c);
+        }
+        if (rb->constraintJoint_) {
+            world.DestroyJoint(rb->constraintJoint_);
+            rb->constraintJoint_ = nullptr;
+        }
+        world.DestroyBody(b);  // ends its contacts and joints (SayGoodbye)
+        rb->body_ = nullptr;
+        int idx = rb->worldIndex_;
+        if (idx >= 0 && static_cast<size_t>(idx) < bodies.size() && bodies[idx] == rb) {
+            bodies[idx] = bodies.back();
+            bodies[idx]->worldIndex_ = idx;
+            bodies.pop_back();
+        }
+        rb->worldIndex_ = -1;
+        for (Collider* c : attached) {
+            c->fixtures_.clear();
+            if (c->removing_) {
+                forgetInSensors(c);
+                scrub(c);
+                c->inWorld_ = false;
+                c->removing_ = false;
+                c->body_ = nullptr;
+            } else {
+                build(c);  // the body went but the collider stays: it joins the ground or a parent's body
+            }
+        }
+    }
+
+    void rebuildConstraint(Rigidbody* rb) {
+        b2Body* b = rb->body_;
+        if (!b) return;
+        if (rb->constraintJoint_) {
+            world.DestroyJoint(rb->constraintJoint_);
+            rb->constraintJoint_ = nullptr;
+        }
+        RigidbodyConstraints k = rb->constraints_;
+        bool rot = hasFlag(k, RigidbodyConstraints::FreezeRotation);
+        bool fx = hasFlag(k, RigidbodyConstraints::FreezePositionX);
+        bool fy = hasFlag(k, RigidbodyConstraints::FreezePositionY);
+        b->SetFixedRotation(rot);
+        applyMass(rb);  // SetFixedRotation resets the mass data
+        b2Vec2 com = b->GetWorldCenter();
+        b2Joint* joint = nullptr;
+        // Joints to the ground collide with it, so frozen bodies still touch ground colliders.
+        if (fx && fy) {
+            b2RevoluteJointDef d;
+            d.Initialize(ground, b, com);
+            d.collideConnected = true;
+            d.userData.pointer = tagConstraint(rb);
+            joint = world.CreateJoint(&d);
+        } else if (fx || fy) {
+            b2Vec2 axis = fy ? b2Vec2(1, 0) : b2Vec2(0, 1);  // the free direction
+            if (rot) {
+                b2PrismaticJointDef d;
+                d.Initialize(ground, b, com, axis);
+                d.collideConnected = true;
+                d.userData.pointer = tagConstraint(rb);
+                joint = world.CreateJoint(&d);
+            } else {
+                b2WheelJointDef d;
+                d.Initialize(ground, b, com, axis);
+                d.stiffness = 0;
+                d.damping = 0;
+                d.collideConnected = true;
+                d.userData.pointer = tagConstraint(rb);
+                joint = world.CreateJoint(&d);
+            }
+        }
+        rb->constraintJoint_ = joint;
+        if (fx || fy) {
+            b2Vec2 v = b->GetLinearVelocity();
+            if (fx) v.x = 0;
+            if (fy) v.y = 0;
+            b->SetLinearVelocity(v);
+        }
+    }
+
+    // ---- Wheel joints ----
+
+    void buildJoint(WheelJoint* j) {
+        if (j->joint_) {
+            world.DestroyJoint(j->joint_);
+            j->joint_ = nullptr;
+        }
+        Rigidbody* A = j->attachedRigidbody();
+        Rigidbody* B = j->connectedBody_;
+        if (!A || !A->body_ || (B && !B->body_)) return;  // stays dirty until both bodies are in
+        b2Body* bA = A->body_;
+        b2Body* bB = B ? B->body_ : ground;
+        if (bA == bB) {
+            j->dirty_ = false;
+            return;
+        }
+        Vec2 pA = A->gameObject->transform.transformPoint(j->anchor_);
+        b2WheelJointDef d;
+        d.bodyA = bA;
+        d.bodyB = bB;
+        d.localAnchorA = bA->GetLocalPoint(toB2(pA));
+        if (j->autoConfigure_) {
+            j->connectedAnchor_ = B ? B->gameObject->transform.inverseTransformPoint(pA) : pA;
+            d.localAnchorB = bB->GetLocalPoint(toB2(pA));
+        } else {
+            Vec2 pB = B ? B->gameObject->transform.transformPoint(j->connectedAnchor_) : j->connectedAnchor_;
+            d.localAnchorB = bB->GetLocalPoint(toB2(pB));
+        }
+        float a = j->suspension_.angle * kDegToRad;
+        d.localAxisA = bA->GetLocalVector(b2Vec2(std::cos(a), std::sin(a)));
+        d.enableMotor = j->useMotor_;
+        d.motorSpeed = j->motor_.motorSpeed * kDegToRad;
+        d.maxMotorTorque = j->motor_.maxMotorTorque;
+        d.collideConnected = j->enableCollision_;
+        if (!(j->suspension_.frequency > 0)) {
+            d.enableLimit = true;
+            d.lowerTranslation = 0;
+            d.upperTranslation = 0;
+        }
+        d.userData.pointer = reinterpret_cast<uintptr_t>(j);
+        j->joint_ = world.CreateJoint(&d);
+        j->dirty_ = false;
+    }
+
+    // The spring from frequency and damping ratio, with the mass the joint sees along its axis now.
+    static void updateSpring(WheelJoint* j) {
+        auto* w = static_cast<b2WheelJoint*>(j->joint_);
+        float f = j->suspension_.frequency;
+        if (!(f > 0)) {
+            w->SetStiffness(0);
+            w->SetDamping(0);
+            return;
+        }
+        b2Body* A = w->GetBodyA();
+        b2Body* B = w->GetBodyB();
+        b2Vec2 pA = w->GetAnchorA();
+        b2Vec2 pB = w->GetAnchorB();
+        b2Vec2 u = A->GetWorldVector(w->GetLocalAxisA());
+        b2Vec2 d = pB - pA;
+        b2Vec2 rA = pA - A->GetWorldCenter();
+        b2Vec2 rB = pB - B->GetWorldCenter();
+        float sA = b2Cross(d + rA, u);
+        float sB = b2Cross(rB, u);
+        auto invMass = [](b2Body* b) { return b->GetMass() > 0 ? 1.0f / b->GetMass() : 0.0f; };
+        auto invInertia = [](b2Body* b) {
+            float i = b->GetInertia() - b->GetMass() * b2Dot(b->GetLocalCenter(), b->GetLocalCenter());
+            return i > 0 ? 1.0f / i : 0.0f;
+        };
+        float sum = invMass(A) + invMass(B) + invInertia(A) * sA * sA + invInertia(B) * sB * sB;
+        float m = sum > 0 ? 1.0f / sum : 0.0f;
+        float omega = 2.0f * b2_pi * f;
+        w->SetStiffness(m * omega * omega);
+        w->SetDamping(2.0f * m * j->suspension_.dampingRatio * omega);
+    }
+
+    // ---- The step ----
+
+    void runPending() {
+        while (!locked && !pending.empty()) {
+            std::vector<std::function<void()>> ops;
+            ops.swap(pending);
+            for (auto& op : ops)
+                op();
+        }
+    }
+
+    void stepOnce(float dt) {
+        for (WheelJoint* j : joints) {
+            if (j->dirty_) buildJoint(j);
+            if (j->joint_) updateSpring(j);
+        }
+        locked = true;
+        step += 1;
+        world.Step(dt, 8, 3);
+        for (Rigidbody* rb : bodies) {
+            b2Body* b = rb->body_;
+            if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+            if (rb->constraints_ != RigidbodyConstraints::None) {
+                b2Vec2 v = b->GetLinearVelocity();
+                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+                b->SetLinearVelocity(v);
+                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation)) b->SetAngularVelocity(0);
+            }
+            rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
+        }
+        if (!sensors.empty()) querySensors();
+        dispatch();
+        locked = false;
+        runPending();
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::current() {
+    return Engine::current().system<PhysicsWorld>();
+}
+PhysicsWorld* PhysicsWorld::find() {
+    return Engine::hasCurrent() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
+}
+
+Vec2 PhysicsWorld::gravity() const {
+    return fromB2(impl_->world.GetGravity());
+}
+void PhysicsWorld::setGravity(Vec2 g) {
+    impl_->world.SetGravity(toB2(g));
+}
+uint64_t PhysicsWorld::stepCount() const {
+    return impl_->step;
+}
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+bool PhysicsWorld::locked() const {
+    return impl_->locked;
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    impl_->stepOnce(dt);
+}
+void PhysicsWorld::frameEnd() {
+    impl_->runPending();
+}
+
+void PhysicsWorld::whenUnlocked(std::function<void()> change) {
+    if (impl_->locked)
+        impl_->pending.push_back(std::move(change));
+    else
+        change();
+}
+
+#define HH_DEFER(call)                                        \
+    if (impl_->locked) {                                      \
+        impl_->pending.push_back([this, arg] { call(arg); }); \
+        return;                                               \
+    }
+
+void PhysicsWorld::addBody(Rigidbody* arg) {
+    HH_DEFER(addBody);
+    impl_->addBody(arg);
+    impl_->runPending();
+}
+void PhysicsWorld::removeBody(Rigidbody* arg) {
+    HH_DEFER(removeBody);
+    impl_->removeBody(arg);
+    impl_->runPending();
+}
+void PhysicsWorld::updateBodyType(Rigidbody* arg) {
+    HH_DEFER(updateBodyType);
+    b2Body* b = arg->body_;
+    if (!b) return;
+    b->SetType(Impl::b2Type(arg->type_));
+    Impl::applyMass(arg);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (Collider* c = colliderOf(f)) impl_->registerSensor(c);
+}
+void PhysicsWorld::applyMass(Rigidbody* arg) {
+    Impl::applyMass(arg);
+}
+void PhysicsWorld::rebuildConstraint(Rigidbody* arg) {
+    HH_DEFER(rebuildConstraint);
+    impl_->rebuildConstraint(arg);
+    impl_->runPending();
+}
+void PhysicsWorld::teleport(Rigidbody* rb) {
+    b2Body* b = rb->body_;
+    if (!b) return;
+    const Transform& t = rb->gameObject->transform;
+    b->SetTransform(toB2(t.position().xy()), t.rotation() * kDegToRad);
+    b->SetAwake(true);
+    if (rb->constraintJoint_) rebuildConstraint(rb);
+}
+void PhysicsWorld::addCollider(Collider* arg) {
+    HH_DEFER(addCollider);
+    if (arg->inWorld_ || !arg->isActiveAndEnabled()) return;
+    impl_->build(arg);
+    impl_->runPending();
+}
+void PhysicsWorld::removeCollider(Collider* arg) {
+    HH_DEFER(removeCollider);
+    impl_->removeCollider(arg);
+    impl_->runPending();
+}
+void PhysicsWorld::rebuildCollider(Collider* arg) {
+    HH_DEFER(rebuildCollider);
+    impl_->rebuild(arg);
+    impl_->runPending();
+}
+void PhysicsWorld::colliderMoved(Collider* arg) {
+    HH_DEFER(colliderMoved);
+    if (!arg->inWorld_) return;
+    Rigidbody* rb = Impl::desiredBody(arg);
+    if (rb != arg->body_ || !sameMap(Impl::mapFor(arg, rb), arg->builtMap_)) impl_->rebuild(arg);
+}
+void PhysicsWorld::updateFixtureProperties(Collider* c) {
+    for (b2Fixture* f : c->fixtures_) {
+        f->SetFriction(c->friction_);
+        f->SetRestitution(c->bounciness_);
+        if (f->GetFilterData().groupIndex != c->group_) {
+            b2Filter filter = f->GetFilterData();
+            filter.groupIndex = static_cast<int16>(c->group_);
+            f->SetFilterData(filter);
+        }
+    }
+    if (c->fixtures_.empty()) return;
+    for (b2ContactEdge* ce = c->fixtures_.front()->GetBody()->GetContactList(); ce; ce = ce->next) {
+        Collider* a = colliderOf(ce->contact->GetFixtureA());
+        Collider* b = colliderOf(ce->contact->GetFixtureB());
+        if (a == c || b == c) {
+            ce->contact->ResetFriction();
+            ce->contact->ResetRestitution();
+        }
+    }
+}
+void PhysicsWorld::addJoint(WheelJoint* j) {
+    if (std::find(impl_->joints.begin(), impl_->joints.end(), j) == impl_->joints.end())
+        impl_->joints.push_back(j);
+    j->dirty_ = true;
+}
+void PhysicsWorld::removeJoint(WheelJoint* arg) {
+    HH_DEFER(removeJoint);
+    auto& js = impl_->joints;
+    js.erase(std::remove(js.begin(), js.end(), arg), js.end());
+    if (arg->joint_) {
+        impl_->world.DestroyJoint(arg->joint_);
+        arg->joint_ = nullptr;
+    }
+    arg->dirty_ = true;
+}
+void PhysicsWorld::jointChanged(WheelJoint* j) {
+    j->dirty_ = true;
+}
+void PhysicsWorld::bodyDestroyed(Rigidbody* rb) {
+    for (WheelJoint* j : impl_->joints)
+        if (j->connectedBody_ == rb) {
+            j->connectedBody_ = nullptr;
+            j->dirty_ = true;
+        }
+}
+
+#undef HH_DEFER
+
+}  // namespace hh

@@ -1,0 +1,65 @@
+// The physics world: one Box2D world per engine, stepped every 0.02 s of game time, that keeps the
+// bodies, colliders and wheel joints of the active objects and delivers their contacts after each
+// step (triggers, then collisions). Changes asked for during a step or its contact hooks wait until
+// the step is over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/EngineSystem.h"
+#include "platform/Math.h"
+
+namespace hh {
+
+class Engine;
+class Rigidbody;
+class Collider;
+class WheelJoint;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    // The current engine's world (created on first use).
+    static PhysicsWorld& current();
+    // The current engine's world if one exists, without creating it.
+    static PhysicsWorld* find();
+
+    Vec2 gravity() const;
+    void setGravity(Vec2 gravity);
+    uint64_t stepCount() const;
+    size_t bodyCount() const;
+
+    void fixedStep(float dt) override;
+    void frameEnd() override;
+
+    // Runs `change` now, or once the current step and its contact hooks are over.
+    void whenUnlocked(std::function<void()> change);
+    bool locked() const;
+
+    // ---- For the components of this layer ----
+    void addBody(Rigidbody* body);
+    void removeBody(Rigidbody* body);
+    void updateBodyType(Rigidbody* body);
+    void applyMass(Rigidbody* body);
+    void rebuildConstraint(Rigidbody* body);
+    void teleport(Rigidbody* body);
+    void addCollider(Collider* collider);
+    void removeCollider(Collider* collider);
+    void rebuildCollider(Collider* collider);
+    void colliderMoved(Collider* collider);
+    void updateFixtureProperties(Collider* collider);
+    void addJoint(WheelJoint* joint);
+    void removeJoint(WheelJoint* joint);
+    void jointChanged(WheelJoint* joint);
+    void bodyDestroyed(Rigidbody* body);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hh

@@ -1,0 +1,80 @@
+#include "platform/world/FollowCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hh {
+namespace {
+std::vector<FollowCamera*>& liveCameras() {
+    static std::vector<FollowCamera*> c;
+    return c;
+}
+}  // namespace
+
+FollowCamera* FollowCamera::active() {
+    auto& c = liveCameras();
+    return c.empty() ? nullptr : c.back();
+}
+
+void FollowCamera::onEnable() {
+    liveCameras().push_back(this);
+    snap();
+}
+
+void FollowCamera::onDisable() {
+    auto& c = liveCameras();
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+void FollowCamera::snap() {
+    hasLast_ = false;
+    lead_ = {};
+    if (follow) {
+        Vec3 p = gameObject->transform.position();
+        Vec2 t = follow->transform.position().xy() + offset;
+        gameObject->transform.setPosition(Vec3(t, p.z));
+    }
+    drive(0);
+}
+
+void FollowCamera::onLateFrame() {
+    drive(Time::deltaTime());
+}
+
+void FollowCamera::drive(float dt) {
+    Transform& self = gameObject->transform;
+    if (follow && dt > 0) {
+        Vec2 target = follow->transform.position().xy();
+        Vec2 velocity;
+        if (auto* rb = follow->getComponent<Rigidbody>(); rb && rb->simulated())
+            velocity = rb->velocity();
+        else if (hasLast_)
+            velocity = (target - lastTarget_) / dt;
+        lastTarget_ = target;
+        hasLast_ = true;
+        Vec2 want = velocity * lookAhead;
+        float len = want.length();
+        if (len > maxLookAhead) want = want * (maxLookAhead / len);
+        float k = damping > 0 ? 1 - std::exp(-dt / damping) : 1.0f;
+        lead_ += (want - lead_) * k;
+        Vec3 p = self.position();
+        Vec2 goal = target + offset + lead_;
+        Vec2 now = p.xy() + (goal - p.xy()) * k;
+        self.setPosition(Vec3(now, p.z));
+    }
+    if (active() != this) return;
+    if (Camera* main = Camera::main()) {
+        Vec3 mp = main->gameObject->transform.position();
+        Vec2 p = self.position().xy();
+        main->gameObject->transform.setPosition(Vec3(p, mp.z));
+        main->orthographicSize = lens.orthographicSize;
+    }
+}
+
+}  // namespace hh

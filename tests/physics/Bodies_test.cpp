@@ -1,0 +1,198 @@
+// Bodies: drags, gravity scale, explicit mass across collider changes, force and impulse units,
+// freeze constraints, teleporting and the pose written back after each step.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+
+namespace hh {
+namespace {
+
+constexpr float kH = 0.02f;
+
+class Bodies : public PhysicsTest {};
+
+TEST_F(Bodies, LinearDragDividesVelocityEachStep) {
+    struct Case {
+        float drag, v0;
+    };
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{10, 3}, Case{50, -2}}) {
+        Rigidbody* rb = ball("b", {0, 0});
+        rb->setGravityScale(0);
+        rb->setDrag(c.drag);
+        rb->setVelocity({c.v0, 0});
+        step();
+        EXPECT_NEAR(rb->velocity().x, c.v0 / (1 + kH * c.drag), 1e-6) << "drag " << c.drag;
+        rb->gameObject->setActive(false);
+    }
+}
+
+TEST_F(Bodies, AngularDragDefaultsToFivePercent) {
+    Rigidbody* rb = ball("b", {0, 0});
+    rb->setGravityScale(0);
+    EXPECT_FLOAT_EQ(rb->angularDrag(), 0.05f);
+    rb->setAngularVelocity(10 * kRadToDeg);
+    step();
+    EXPECT_NEAR(rb->angularVelocity() * kDegToRad, 9.9900093f, 1e-5);
+}
+
+TEST_F(Bodies, GravityScaleMultipliesGravity) {
+    for (float s : {0.0f, 0.5f, 1.0f, 1.4f, -1.0f}) {
+        Rigidbody* rb = ball("b", {0, 100});
+        rb->setGravityScale(s);
+        step();
+        EXPECT_NEAR(rb->velocity().y, -9.81f * s * kH, 1e-5) << "scale " << s;
+        rb->gameObject->setActive(false);
+    }
+}
+
+TEST_F(Bodies, MassStaysAsSetWhenCollidersChange) {
+    GameObject* o = GameObject::create("body");
+    auto* rb = o->addComponent<Rigidbody>();
+    rb->setMass(5);
+    auto* box = o->addComponent<BoxCollider>();
+    box->setSize({4, 1});
+    box->setOffset({0.3f, 0.1f});
+    // A density-1 4×1 box at (0.3, 0.1) has I(com) 5.6667 at mass 4; at mass 5 it is 7.0833.
+    EXPECT_NEAR(rb->inertia(), 7.0833f, 1e-3);
+    auto* circle = o->addComponent<CircleCollider>();
+    EXPECT_FLOAT_EQ(rb->mass(), 5);
+    circle->setRadius(2);
+    o->transform.setLocalScale({2, 2});
+    box->setSize({1, 1});
+    EXPECT_FLOAT_EQ(rb->mass(), 5);
+    circle->setEnabled(false);
+    EXPECT_FLOAT_EQ(rb->mass(), 5);
+    // The engine's own view of the mass, through an impulse: Δv = J / m.
+    rb->setGravityScale(0);
+    rb->addForce({10, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5);
+}
+
+TEST_F(Bodies, ForceTorqueAndImpulseUnits) {
+    // A circle of radius 1 with mass π has inertia π/2.
+    Rigidbody* rb = ball("b", {0, 0}, 1, kPi);
+    rb->setGravityScale(0);
+    rb->setAngularDrag(0);
+    rb->addForce({0, 35}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().y, 11.1408f, 1e-4);
+    rb->setVelocity({});
+    rb->addTorque(10);
+    step();
+    EXPECT_NEAR(rb->angularVelocity() * kDegToRad, 0.12732f, 1e-5);
+    rb->setAngularVelocity(0);
+    rb->addTorque(rb->inertia() * 90 * kDegToRad, ForceMode::Impulse);
+    EXPECT_NEAR(rb->angularVelocity(), 90, 1e-3);
+    rb->setAngularVelocity(0);
+    rb->addForce({kPi, 0});  // a force acts over the next step only
+    step();
+    EXPECT_NEAR(rb->velocity().x, kH, 1e-6);
+    step();
+    EXPECT_NEAR(rb->velocity().x, kH, 1e-6);
+}
+
+TEST_F(Bodies, FreezeRotationStopsASpinningWheelAndRemovingFreesIt) {
+    Rigidbody* rb = ball("wheel", {0, 0});
+    rb->setGravityScale(0);
+    rb->setAngularVelocity(720);
+    step();
+    rb->setConstraints(RigidbodyConstraints::FreezeRotation);
+    float angle = rb->rotation();
+    rb->addTorque(50);
+    step(5);
+    EXPECT_FLOAT_EQ(rb->angularVelocity(), 0);
+    EXPECT_FLOAT_EQ(rb->rotation(), angle);
+    rb->setConstraints(RigidbodyConstraints::None);
+    rb->addTorque(50);
+    step();
+    EXPECT_GT(rb->angularVelocity(), 0);
+}
+
+TEST_F(Bodies, ConstraintFlagsHoldWhatTheyFreeze) {
+    struct Case {
+        RigidbodyConstraints flags;
+        bool movesX, movesY, turns;
+    };
+    using C = RigidbodyConstraints;
+    for (Case c : {Case{C::None, true, true, true}, Case{C::FreezePositionX, false, true, true},
+                   Case{C::FreezePositionY, true, false, true}, Case{C::FreezePosition, false, false, true},
+                   Case{C::FreezePositionY | C::FreezeRotation, true, false, false},
+                   Case{C::FreezeAll, false, false, false}}) {
+        Rigidbody* rb = ball("b", {0, 0});
+        rb->setConstraints(c.flags);
+        rb->setVelocity({3, 3});
+        rb->setAngularVelocity(90);
+        step(25);
+        Vec2 p = rb->position();
+        int flags = static_cast<int>(c.flags);
+        EXPECT_EQ(std::fabs(p.x) > 0.05f, c.movesX) << "flags " << flags << " x " << p.x;
+        EXPECT_EQ(std::fabs(p.y) > 0.05f, c.movesY) << "flags " << flags << " y " << p.y;
+        EXPECT_EQ(std::fabs(rb->rotation()) > 1, c.turns) << "flags " << flags;
+        rb->gameObject->setActive(false);
+    }
+}
+
+TEST_F(Bodies, RemovingConstraintsLetsAFrozenBodyFall) {
+    Rigidbody* rb = ball("b", {0, 10});
+    rb->setConstraints(RigidbodyConstraints::FreezeAll);
+    step(10);
+    EXPECT_NEAR(rb->position().y, 10, 1e-3);
+    rb->setConstraints(RigidbodyConstraints::None);
+    step(10);
+    EXPECT_LT(rb->position().y, 9.9f);
+}
+
+TEST_F(Bodies, PoseIsWrittenBackAndMovingTheObjectTeleportsTheBody) {
+    GameObject* parent = GameObject::create("truck");
+    parent->transform.setPosition(Vec3(100, 0, 0));
+    GameObject* o = GameObject::create("body", parent);
+    o->transform.setLocalPosition({1, 2, 0});
+    auto* rb = o->addComponent<Rigidbody>();
+    o->addComponent<CircleCollider>();
+    rb->setGravityScale(0);
+    rb->setAngularDrag(0);
+    rb->setVelocity({5, 0});
+    rb->setAngularVelocity(45);
+    step(10);
+    EXPECT_NEAR(o->transform.position().x, 101 + 5 * 0.2f, 1e-4);
+    EXPECT_NEAR(o->transform.localPosition().x, 1 + 5 * 0.2f, 1e-4);
+    EXPECT_NEAR(o->transform.rotation(), 9, 1e-3);
+    o->transform.setPosition(Vec3(-20, 7, 0));
+    o->transform.setRotation(30);
+    EXPECT_NEAR(rb->position().x, -20, 1e-5);
+    EXPECT_NEAR(rb->position().y, 7, 1e-5);
+    EXPECT_NEAR(rb->rotation(), 30, 1e-4);
+    EXPECT_NEAR(rb->velocity().x, 5, 1e-5);  // a teleport keeps the velocity
+}
+
+TEST_F(Bodies, ChildCollidersJoinTheParentsBody) {
+    GameObject* o = GameObject::create("body");
+    auto* rb = o->addComponent<Rigidbody>();
+    GameObject* child = GameObject::create("bumper", o);
+    child->transform.setLocalPosition({2, 0, 0});
+    auto* c = child->addComponent<BoxCollider>();
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    // The centre of mass follows the only collider, 2 to the right of the pivot.
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 2, 1e-5);
+    // Scaling the child rebuilds its shape, keeping the mass.
+    child->transform.setLocalScale({3, 1});
+    EXPECT_FLOAT_EQ(rb->mass(), 1);
+    EXPECT_NEAR(rb->inertia(), (9.0f + 1.0f) / 12.0f, 1e-4);
+}
+
+TEST_F(Bodies, CircleRadiusScalesWithTheLargerAxis) {
+    struct Case {
+        Vec2 scale;
+        float radius;
+    };
+    for (Case c : {Case{{1, 1}, 0.5f}, Case{{2, 1}, 1.0f}, Case{{1, -3}, 1.5f}, Case{{0.5f, 0.25f}, 0.25f}}) {
+        Engine fresh{EngineConfig{true}};
+        groundLine(-5, 5);
+        Rigidbody* rb = ball("b", {0, 3});
+        rb->gameObject->transform.setLocalScale(c.scale);
+        step(150);
+        EXPECT_NEAR(rb->position().y, c.radius, 0.02f) << "scale " << c.scale.x << "," << c.scale.y;
+    }
+}
+
+}  // namespace
+}  // namespace hh
