@@ -1,0 +1,44 @@
+// Headless runs are reproducible: the same seed and the same inputs give the same game, to the bit.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/Sandbox.h"
+
+namespace hh {
+namespace {
+
+std::vector<float> driveSandbox(uint64_t seed, int frames) {
+    Log::setEcho(false);
+    Random::seed(seed);
+    Engine engine{EngineConfig{.headless = true}};
+    engine.loadScene(kSandboxSceneIndex);
+    auto* driver = GameObject::findObjectOfType<SandboxDriver>();
+    EXPECT_NE(driver, nullptr);
+    if (!driver) return {};
+    driver->autoThrottle = true;
+    std::vector<float> trace;
+    for (int i = 0; i < frames; ++i) {
+        engine.runHeadlessFrame();
+        Vec3 p = driver->body->gameObject->transform.position();
+        trace.insert(trace.end(), {p.x, p.y, driver->body->gameObject->transform.rotation()});
+    }
+    return trace;
+}
+
+TEST(DeterminismTest, TheSameSeedDrivesTheSameRun) {
+    std::vector<float> first = driveSandbox(11, 600);
+    std::vector<float> second = driveSandbox(11, 600);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first == second) << "two runs with seed 11 went apart";
+    std::vector<float> other = driveSandbox(12, 600);
+    EXPECT_FALSE(first == other) << "another seed should give another road";
+}
+
+}  // namespace
+}  // namespace hh
