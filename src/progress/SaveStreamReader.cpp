@@ -147,7 +147,7 @@ private:
     }
     bool i32(int32_t& v) {
         if (left() < 4) return truncated();
-        uint32_t u;
+        uint32_t u = 0;
         std::memcpy(&u, in_.data() + pos_, 4);
         v = static_cast<int32_t>(u);
         pos_ += 4;
@@ -166,7 +166,7 @@ private:
         size_t at = pos_;
         uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
-            uint8_t b;
+            uint8_t b = 0;
             if (!u8(b)) return false;
             if (shift == 28 && (b & 0xF8) != 0) return fail("a bad string length at byte " + std::to_string(at));
             length |= static_cast<uint32_t>(b & 0x7F) << shift;
@@ -203,6 +203,11 @@ private:
     bool record(int depth, Where where, Value& out);
 
     const Object* find(int32_t id) const {
+        if (!dense_.empty()) {
+            if (id <= 0 || static_cast<size_t>(id) >= dense_.size() || dense_[static_cast<size_t>(id)] == kNone)
+                return nullptr;
+            return &objects_[dense_[static_cast<size_t>(id)]];
+        }
         auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(id, 0u));
         if (it == index_.end() || it->first != id) return nullptr;
         return &objects_[it->second];
@@ -235,6 +240,10 @@ private:
     std::vector<ClassMeta> classes_;
     std::vector<int32_t> libraries_;
     std::array<std::vector<Value>, SaveStreamReader::kMaxDepth + 2> scratch_;
+    // Id to object: a table by id when the ids are small and positive (as writers number them),
+    // else a sorted list.
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+    std::vector<uint32_t> dense_;
     std::vector<std::pair<int32_t, uint32_t>> index_;
     std::vector<std::pair<int32_t, StringList>> lists_;
     std::vector<std::pair<int32_t, FloatArray>> arrays_;
@@ -256,7 +265,7 @@ bool Parser::primitive(uint8_t p, Value& out) {
         return text(s);
     }
     if (p == kChar) {  // one UTF-8 character
-        uint8_t lead;
+        uint8_t lead = 0;
         if (!u8(lead)) return false;
         size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
         if (extra == 4) return fail("a bad character at byte " + std::to_string(pos_ - 1));
@@ -268,7 +277,7 @@ bool Parser::primitive(uint8_t p, Value& out) {
 }
 
 bool Parser::library() {
-    int32_t id;
+    int32_t id = 0;
     std::string_view name;
     if (!objectId(id) || !text(name)) return false;
     if (std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end())
@@ -280,7 +289,7 @@ bool Parser::library() {
 bool Parser::memberTypes(uint32_t first, uint32_t n) {
     if (n > left()) return truncated();
     for (uint32_t i = 0; i < n; ++i) {
-        uint8_t t;
+        uint8_t t = 0;
         if (!u8(t)) return false;
         if (t > kBtPrimitiveArray) return fail("an unknown member type " + std::to_string(t) + " at byte " + std::to_string(pos_ - 1));
         members_[first + i].type = t;
@@ -288,7 +297,7 @@ bool Parser::memberTypes(uint32_t first, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
         Member& m = members_[first + i];
         std::string_view s;
-        int32_t lib;
+        int32_t lib = 0;
         switch (m.type) {
             case kBtPrimitive:
             case kBtPrimitiveArray:
@@ -309,7 +318,7 @@ bool Parser::memberTypes(uint32_t first, uint32_t n) {
 
 bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
     if (kind == kClassWithId) {
-        int32_t metaId;
+        int32_t metaId = 0;
         if (!objectId(id) || !i32(metaId)) return false;
         for (uint32_t i = 0; i < classes_.size(); ++i)
             if (classes_[i].id == metaId) return classValues(i, depth, id);
@@ -317,7 +326,7 @@ bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
                     " that has not appeared");
     }
     ClassMeta meta;
-    int32_t n;
+    int32_t n = 0;
     if (!objectId(id) || !text(meta.name) || !count(n, 1, "member count")) return false;
     meta.id = id;
     meta.first = static_cast<uint32_t>(members_.size());
@@ -328,7 +337,7 @@ bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
         if (!text(members_[meta.first + i].name)) return false;
     if (meta.typed && !memberTypes(meta.first, meta.count)) return false;
     if (kind == kClassWithMembers || kind == kClassWithMembersAndTypes) {
-        int32_t lib;
+        int32_t lib = 0;
         if (!i32(lib)) return false;
         if (std::find(libraries_.begin(), libraries_.end(), lib) == libraries_.end())
             return fail("class " + printable(meta.name) + " names library " + std::to_string(lib) +
@@ -420,29 +429,29 @@ bool Parser::referenceArray(int32_t id, int32_t length, int depth) {
 }
 
 bool Parser::binaryArray(int depth, int32_t& id) {
-    uint8_t shape;
-    int32_t rank, length;
+    uint8_t shape = 0;
+    int32_t rank = 0, length = 0;
     if (!objectId(id) || !u8(shape) || !i32(rank)) return false;
     if ((shape != 0 && shape != 3) || rank != 1)
         return fail("array " + std::to_string(id) + " is not a single-dimension array");
     if (!count(length, 0, "array length")) return false;
     if (shape == 3) {
-        int32_t lower;
+        int32_t lower = 0;
         if (!i32(lower)) return false;
         if (lower != 0) return fail("array " + std::to_string(id) + " does not start at index 0");
     }
-    uint8_t type;
+    uint8_t type = 0;
     if (!u8(type)) return false;
     std::string_view s;
-    int32_t lib;
+    int32_t lib = 0;
     switch (type) {
         case kBtPrimitive: {
-            uint8_t p;
+            uint8_t p = 0;
             if (!primitiveType(p)) return false;
             return primitiveArray(id, length, p);
         }
         case kBtPrimitiveArray: {
-            uint8_t p;
+            uint8_t p = 0;
             if (!primitiveType(p)) return false;
             break;
         }
@@ -465,7 +474,7 @@ bool Parser::record(int depth, Where where, Value& out) {
         return fail("objects nest deeper than " + std::to_string(SaveStreamReader::kMaxDepth) + " levels");
     for (;;) {
         size_t at = pos_;
-        uint8_t kind;
+        uint8_t kind = 0;
         if (!u8(kind)) return false;
         int32_t id = 0;
         switch (kind) {
@@ -481,11 +490,11 @@ bool Parser::record(int depth, Where where, Value& out) {
                 if (where != Where::Element) break;
                 uint64_t n;
                 if (kind == kNullMultiple256) {
-                    uint8_t c;
+                    uint8_t c = 0;
                     if (!u8(c)) return false;
                     n = c;
                 } else {
-                    int32_t c;
+                    int32_t c = 0;
                     if (!i32(c)) return false;
                     if (c < 0) return fail("a negative null count at byte " + std::to_string(at));
                     n = static_cast<uint64_t>(c);
@@ -500,7 +509,7 @@ bool Parser::record(int depth, Where where, Value& out) {
                 return true;
             case kMemberPrimitiveTyped: {
                 if (where == Where::Top) break;
-                uint8_t p;
+                uint8_t p = 0;
                 return primitiveType(p) && primitive(p, out);
             }
             case kMessageEnd:
@@ -523,8 +532,8 @@ bool Parser::record(int depth, Where where, Value& out) {
                 out = Value{Value::Reference, 0, id, 0};
                 return true;
             case kArraySinglePrimitive: {
-                int32_t length;
-                uint8_t p;
+                int32_t length = 0;
+                uint8_t p = 0;
                 if (!objectId(id) || !count(length, 0, "array length") || !primitiveType(p) ||
                     !primitiveArray(id, length, p))
                     return false;
@@ -533,7 +542,7 @@ bool Parser::record(int depth, Where where, Value& out) {
             }
             case kArraySingleObject:
             case kArraySingleString: {
-                int32_t length;
+                int32_t length = 0;
                 if (!objectId(id) || !count(length, 0, "array length") || !referenceArray(id, length, depth))
                     return false;
                 out = Value{Value::Reference, 0, id, 0};
@@ -559,8 +568,8 @@ SaveReadResult Parser::run() {
         result.reason = error_;
         return result;
     };
-    uint8_t kind;
-    int32_t rootId, headerId, major, minor;
+    uint8_t kind = 0;
+    int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
     if (in_.empty()) {
         fail("the file is empty");
         return refused();
@@ -581,14 +590,30 @@ SaveReadResult Parser::run() {
         if (v.kind == Value::End) break;
     }
 
-    index_.reserve(objects_.size());
-    for (uint32_t i = 0; i < objects_.size(); ++i) index_.emplace_back(objects_[i].id, i);
-    std::sort(index_.begin(), index_.end());
-    for (size_t i = 1; i < index_.size(); ++i)
-        if (index_[i].first == index_[i - 1].first) {
-            fail("object id " + std::to_string(index_[i].first) + " appears twice");
-            return refused();
+    int32_t lowest = 1, highest = 0;
+    for (const Object& o : objects_) {
+        lowest = std::min(lowest, o.id);
+        highest = std::max(highest, o.id);
+    }
+    int32_t duplicate = 0;
+    if (lowest > 0 && static_cast<size_t>(highest) <= objects_.size() * 4 + 1024) {
+        dense_.assign(static_cast<size_t>(highest) + 1, kNone);
+        for (uint32_t i = 0; i < objects_.size() && duplicate == 0; ++i) {
+            uint32_t& slot = dense_[static_cast<size_t>(objects_[i].id)];
+            if (slot != kNone) duplicate = objects_[i].id;
+            slot = i;
         }
+    } else {
+        index_.reserve(objects_.size());
+        for (uint32_t i = 0; i < objects_.size(); ++i) index_.emplace_back(objects_[i].id, i);
+        std::sort(index_.begin(), index_.end());
+        for (size_t i = 1; i < index_.size() && duplicate == 0; ++i)
+            if (index_[i].first == index_[i - 1].first) duplicate = index_[i].first;
+    }
+    if (duplicate != 0) {
+        fail("object id " + std::to_string(duplicate) + " appears twice");
+        return refused();
+    }
     for (const Value& v : values_)
         if (v.kind == Value::Reference && !find(v.id)) {
             fail("a reference to object " + std::to_string(v.id) + " that does not exist");
