@@ -23,6 +23,7 @@ TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
     PlayerData record;
     record.BalanceintSave = 1350;
     record.StorgeBuyCar000->push_back("car01");
+    record.StorgeBuyCar000->push_back("car02");
     record.carNameSelect0000 = "car01";
     ASSERT_TRUE(SaveSystem::writeRecord(SaveSystem::savePath(), record));
 
@@ -34,14 +35,15 @@ TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
     hh::ScenarioSummary s = runner.run(
         "load 90\n"
         "expect save BalanceintSave 1350\n"
-        "expect save StorgeBuyCar000 [\"car01\"]\n"
-        "expect save carNameSelect0000 \"\\\"car01\\\"\"\n"
+        "expect save StorgeBuyCar000 [\"car01\",\"car02\"]\n"
+        "expect save carNameSelect0000 \"car01\"\n"
+        "expect save StorgeStar000 [ ]\n"
         "expect save levelSelected0000 null\n"
         "expect save winSomeCoinBool000 false\n"
         "expect save BalanceintSave 1351\n"
         "expect save noSuchMember 1\n",
         out);
-    EXPECT_EQ(s.passed, 5) << out.str();
+    EXPECT_EQ(s.passed, 6) << out.str();
     EXPECT_EQ(s.failed, 2) << out.str();
     EXPECT_NE(out.str().find("BalanceintSave = 1351, found 1350"), std::string::npos) << out.str();
     fs::remove_all(dir);
