@@ -674,7 +674,8 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
         return fail("the _size " + std::to_string(n) + " of member " + name + " is outside its array of " +
                     std::to_string(array->length));
     auto list = std::make_shared<std::vector<std::string>>();
-    list->reserve(static_cast<size_t>(n));
+    // Never more than the entries actually present: a long run of nulls costs no memory.
+    list->reserve(std::min<size_t>(static_cast<size_t>(n), array->count));
     for (uint32_t e = 0; e < array->count && static_cast<int32_t>(list->size()) < n; ++e) {
         const Value& entry = values_[array->first + e];
         const Object* s = entry.kind == Value::Reference ? find(entry.id) : nullptr;

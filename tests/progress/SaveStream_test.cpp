@@ -343,4 +343,33 @@ TEST(SaveStream, WrongShapesOfTheRecordAreRefused) {
     EXPECT_NE(missing.reason.find("BalanceintSave is missing"), std::string::npos) << missing.reason;
 }
 
+
+// A list that claims two billion entries, all in one run of nulls: refused without reserving room.
+TEST(SaveStream, AHugeListOfNullsIsRefusedWithoutAllocating) {
+    PlayerData r;
+    StringList one = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a"});
+    FloatArray table = newFloatArray();
+    for (const SaveMember& m : saveMembers()) {
+        if (m.kind == SaveMemberKind::List) r.*m.listField = one;
+        if (m.kind == SaveMemberKind::Floats) r.*m.floatsField = table;
+    }
+    std::string bytes = SaveStreamWriter::write(r);
+    // The stream ends with the list's items (string array, "a", a run of three nulls) and message end.
+    const size_t itemsSize = 1 + 4 + 4 + (1 + 4 + 1 + 1) + 2;
+    ASSERT_EQ(bytes[bytes.size() - 1 - itemsSize], '\x11');
+    int32_t itemsId;
+    std::memcpy(&itemsId, bytes.data() + bytes.size() - itemsSize, 4);
+    bytes.resize(bytes.size() - 1 - itemsSize);
+    Stream tail;
+    tail.u8(17).i32(itemsId).i32(0x7fffffff).u8(14).i32(0x7fffffff).end();
+    bytes += tail.bytes;
+    // The list's _size follows its _items reference.
+    size_t size = bytes.rfind("_version") + 8 + 5 + 5;
+    int32_t huge = 0x7fffffff;
+    std::memcpy(bytes.data() + size, &huge, 4);
+    SaveReadResult result = SaveStreamReader::read(bytes);
+    EXPECT_EQ(result.status, Status::Refused);
+    EXPECT_NE(result.reason.find("element 0"), std::string::npos) << result.reason;
+}
+
 }  // namespace
