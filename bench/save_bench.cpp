@@ -42,10 +42,15 @@ PlayerData richRecord() {
             std::string level = std::string("Level (") + (l < 10 ? "0" : "") + std::to_string(l) + ")";
             r.storgeLevelComplate0000->push_back(truck + level);
             r.storgeLevelComplate0000->push_back(truck + "Lock" + level);
-            for (int s = 1; s <= 3; ++s) r.StorgeStar000->push_back(truck + level + "Star" + std::to_string(s));
+            for (int s = 1; s <= 3; ++s)
+                r.StorgeStar000->push_back(truck + level + "Star" + std::to_string(s));
         }
-        for (int c = 2; c <= 12; ++c) r.storgeCarColor0000->push_back("color" + std::string(c < 10 ? "0" : "") + std::to_string(c) + truck);
-        for (int c = 2; c <= 10; ++c) r.storgeCarTires0000->push_back("tire" + std::string(c < 10 ? "0" : "") + std::to_string(c) + truck);
+        for (int c = 2; c <= 12; ++c)
+            r.storgeCarColor0000->push_back("color" + std::string(c < 10 ? "0" : "") + std::to_string(c) +
+                                            truck);
+        for (int c = 2; c <= 10; ++c)
+            r.storgeCarTires0000->push_back("tire" + std::string(c < 10 ? "0" : "") + std::to_string(c) +
+                                            truck);
     }
     r.BalanceintSave = 1234567;
     r.levelSelected0000 = "car10Level (12)";
@@ -62,8 +67,12 @@ void encodeDecode(benchmark::State& state, const PlayerData& record) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-void BM_NewGameEncodeDecode(benchmark::State& state) { encodeDecode(state, newGameRecord()); }
-void BM_RichEncodeDecode(benchmark::State& state) { encodeDecode(state, richRecord()); }
+void BM_NewGameEncodeDecode(benchmark::State& state) {
+    encodeDecode(state, newGameRecord());
+}
+void BM_RichEncodeDecode(benchmark::State& state) {
+    encodeDecode(state, richRecord());
+}
 
 void BM_NewGameEncode(benchmark::State& state) {
     PlayerData record = newGameRecord();
@@ -76,7 +85,8 @@ void BM_NewGameEncode(benchmark::State& state) {
 
 void BM_NewGameDecode(benchmark::State& state) {
     std::string bytes = SaveStreamWriter::write(newGameRecord());
-    for (auto _ : state) benchmark::DoNotOptimize(SaveStreamReader::read(bytes));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveStreamReader::read(bytes));
 }
 
 void BM_RichSaveToDiskAndBack(benchmark::State& state) {

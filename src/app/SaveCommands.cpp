@@ -41,7 +41,8 @@ int runSave(const Options&, const std::vector<std::string>& args) {
         if (!fileExists(file)) return failWith(file + ": no such file");
         SaveReadResult result = SaveSystem::readRecord(file);
         if (what == "check")
-            return result.status == SaveReadResult::Status::Record ? 0 : failWith(file + ": " + result.reason);
+            return result.status == SaveReadResult::Status::Record ? 0
+                                                                   : failWith(file + ": " + result.reason);
         if (result.status == SaveReadResult::Status::NotPlayerData) {
             std::cout << "null\n";
             return 0;

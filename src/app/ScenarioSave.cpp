@@ -17,7 +17,8 @@ std::string expectSave(const std::vector<std::string>& words) {
     // A value split at its spaces is joined again; a quoted text that is not JSON
     // ("car01" in quotes) is the string itself.
     std::string value = words[1];
-    for (size_t i = 2; i < words.size(); ++i) value += " " + words[i];
+    for (size_t i = 2; i < words.size(); ++i)
+        value += " " + words[i];
     nlohmann::json expected = nlohmann::json::parse(value, nullptr, false);
     if (expected.is_discarded()) {
         if (words.size() != 2) return "a JSON value, found " + value;

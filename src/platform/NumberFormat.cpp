@@ -31,7 +31,8 @@ Rounded roundSignificant(double magnitude, int precision) {
     r.digits = all.substr(0, static_cast<size_t>(precision));
     if (all[static_cast<size_t>(precision)] >= '5') {
         int i = precision - 1;
-        while (i >= 0 && r.digits[static_cast<size_t>(i)] == '9') r.digits[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && r.digits[static_cast<size_t>(i)] == '9')
+            r.digits[static_cast<size_t>(i--)] = '0';
         if (i < 0) {
             r.digits.insert(r.digits.begin(), '1');
             r.digits.pop_back();
@@ -54,7 +55,8 @@ std::string generalOf(double v, int precision) {
     if (v == 0) return "0";
     Rounded r = roundSignificant(std::fabs(v), precision);
     std::string d = r.digits;
-    while (d.size() > 1 && d.back() == '0') d.pop_back();
+    while (d.size() > 1 && d.back() == '0')
+        d.pop_back();
     std::string out = v < 0 ? "-" : "";
     int x = r.exponent;
     if (x > -5 && x < 7) {
@@ -123,9 +125,12 @@ std::string fixedOf(double v, int decimals, int precision, bool group, int shift
     }
     if (next >= '5') {
         int i = static_cast<int>(scaled.size()) - 1;
-        while (i >= 0 && scaled[static_cast<size_t>(i)] == '9') scaled[static_cast<size_t>(i--)] = '0';
-        if (i < 0) scaled.insert(scaled.begin(), '1');
-        else ++scaled[static_cast<size_t>(i)];
+        while (i >= 0 && scaled[static_cast<size_t>(i)] == '9')
+            scaled[static_cast<size_t>(i--)] = '0';
+        if (i < 0)
+            scaled.insert(scaled.begin(), '1');
+        else
+            ++scaled[static_cast<size_t>(i)];
     }
     return assemble(v < 0, scaled, decimals, group);
 }
@@ -137,16 +142,23 @@ std::string integerOf(int64_t v, int decimals, bool group) {
     return assemble(v < 0, digits, decimals, group);
 }
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view trimmed(std::string_view t) {
-    while (!t.empty() && t.back() == '\0') t.remove_suffix(1);
-    while (!t.empty() && isSpace(t.back())) t.remove_suffix(1);
-    while (!t.empty() && isSpace(t.front())) t.remove_prefix(1);
+    while (!t.empty() && t.back() == '\0')
+        t.remove_suffix(1);
+    while (!t.empty() && isSpace(t.back()))
+        t.remove_suffix(1);
+    while (!t.empty() && isSpace(t.front()))
+        t.remove_prefix(1);
     return t;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The decimal text without white space, "+" and group commas, ready for from_chars; empty if invalid.
 std::string cleanDecimal(std::string_view text) {
@@ -175,7 +187,8 @@ std::string cleanDecimal(std::string_view text) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) out.push_back(t[i++]);
         size_t start = i;
-        for (; i < t.size() && isDigit(t[i]); ++i) out.push_back(t[i]);
+        for (; i < t.size() && isDigit(t[i]); ++i)
+            out.push_back(t[i]);
         if (i == start) return {};
     }
     if (i != t.size()) return {};
@@ -184,16 +197,34 @@ std::string cleanDecimal(std::string_view text) {
 
 }  // namespace
 
-std::string NumberFormat::general(float value) { return generalOf(value, 7); }
-std::string NumberFormat::general(double value) { return generalOf(value, 15); }
-std::string NumberFormat::general(int64_t value) { return std::to_string(value); }
+std::string NumberFormat::general(float value) {
+    return generalOf(value, 7);
+}
+std::string NumberFormat::general(double value) {
+    return generalOf(value, 15);
+}
+std::string NumberFormat::general(int64_t value) {
+    return std::to_string(value);
+}
 
-std::string NumberFormat::fixed(float value, int decimals) { return fixedOf(value, decimals, 7, false, 0); }
-std::string NumberFormat::fixed(double value, int decimals) { return fixedOf(value, decimals, 15, false, 0); }
-std::string NumberFormat::fixed(int64_t value, int decimals) { return integerOf(value, decimals, false); }
-std::string NumberFormat::number(float value, int decimals) { return fixedOf(value, decimals, 7, true, 0); }
-std::string NumberFormat::number(double value, int decimals) { return fixedOf(value, decimals, 15, true, 0); }
-std::string NumberFormat::number(int64_t value, int decimals) { return integerOf(value, decimals, true); }
+std::string NumberFormat::fixed(float value, int decimals) {
+    return fixedOf(value, decimals, 7, false, 0);
+}
+std::string NumberFormat::fixed(double value, int decimals) {
+    return fixedOf(value, decimals, 15, false, 0);
+}
+std::string NumberFormat::fixed(int64_t value, int decimals) {
+    return integerOf(value, decimals, false);
+}
+std::string NumberFormat::number(float value, int decimals) {
+    return fixedOf(value, decimals, 7, true, 0);
+}
+std::string NumberFormat::number(double value, int decimals) {
+    return fixedOf(value, decimals, 15, true, 0);
+}
+std::string NumberFormat::number(int64_t value, int decimals) {
+    return integerOf(value, decimals, true);
+}
 std::string NumberFormat::percent(float value, int decimals) {
     std::string s = fixedOf(value, decimals, 7, true, 2);
     return special(value) ? s : s + " %";

@@ -26,7 +26,9 @@ public:
     static std::string number(float value, int decimals = 2);
     static std::string number(double value, int decimals = 2);
     static std::string number(int64_t value, int decimals = 2);
-    static std::string number(int32_t value, int decimals = 2) { return number(static_cast<int64_t>(value), decimals); }
+    static std::string number(int32_t value, int decimals = 2) {
+        return number(static_cast<int64_t>(value), decimals);
+    }
     // "P<decimals>": the value times 100, grouped, followed by " %".
     static std::string percent(float value, int decimals = 2);
     static std::string percent(double value, int decimals = 2);

@@ -11,6 +11,12 @@ using StringList = std::shared_ptr<std::vector<std::string>>;
 using FloatArray = std::shared_ptr<std::vector<float>>;
 using IntArray = std::shared_ptr<std::vector<int32_t>>;
 
-inline StringList newStringList() { return std::make_shared<std::vector<std::string>>(); }
-inline FloatArray newFloatArray(size_t count = 10) { return std::make_shared<std::vector<float>>(count, 0.0f); }
-inline IntArray newIntArray(size_t count = 10) { return std::make_shared<std::vector<int32_t>>(count, 0); }
+inline StringList newStringList() {
+    return std::make_shared<std::vector<std::string>>();
+}
+inline FloatArray newFloatArray(size_t count = 10) {
+    return std::make_shared<std::vector<float>>(count, 0.0f);
+}
+inline IntArray newIntArray(size_t count = 10) {
+    return std::make_shared<std::vector<int32_t>>(count, 0);
+}

@@ -24,8 +24,8 @@ struct TruckRow {
 };
 
 constexpr TruckRow kTrucks[10] = {
-    {2, 2, 6},     {2, 25, 39}, {2, -1, -1}, {2, 30, 59},  {2, 35, 69},
-    {3, -1, -1},   {3, 40, 59}, {5, 150, 249}, {5, -1, -1}, {6, -1, -1},
+    {2, 2, 6},   {2, 25, 39}, {2, -1, -1},   {2, 30, 59}, {2, 35, 69},
+    {3, -1, -1}, {3, 40, 59}, {5, 150, 249}, {5, -1, -1}, {6, -1, -1},
 };
 
 constexpr float kTransPrice[10] = {200, 350, 500, 750, 1050, 1400, 1800, 2200, 2650, 3200};
@@ -34,11 +34,14 @@ constexpr float kFuelPrice[10] = {200, 300, 450, 600, 800, 1000, 1300, 1600, 200
 constexpr float kTiresPrice[10] = {500, 700, 1000, 1400, 1800, 2300, 2900, 3500, 4000, 5000};
 constexpr float kColorPrice[10] = {400, 700, 1100, 1500, 2000, 2500, 3000, 3500, 3500, 4000};
 
-std::string truckName(int index) { return index < 9 ? "car0" + std::to_string(index + 1) : "car10"; }
+std::string truckName(int index) {
+    return index < 9 ? "car0" + std::to_string(index + 1) : "car10";
+}
 
 // Entry `index` of a price table, or `current` when the table is missing or short.
 float priceAt(const FloatArray& table, int index, float current) {
-    return table && static_cast<size_t>(index) < table->size() ? (*table)[static_cast<size_t>(index)] : current;
+    return table && static_cast<size_t>(index) < table->size() ? (*table)[static_cast<size_t>(index)]
+                                                               : current;
 }
 
 void fillInto(FloatArray& table, const float (&values)[10]) {
@@ -119,7 +122,9 @@ void SAVEandLOAD::onApplicationQuit() {
     SavePlayer();
 }
 
-void SAVEandLOAD::LoadPlayer() { loadRecord(); }
+void SAVEandLOAD::LoadPlayer() {
+    loadRecord();
+}
 
 bool SAVEandLOAD::loadRecord() {
     std::optional<PlayerData> data = SaveSystem::loadPlayer();
@@ -161,7 +166,9 @@ bool SAVEandLOAD::loadRecord() {
     return true;
 }
 
-void SAVEandLOAD::SavePlayer() { SaveSystem::SavePlayer(*this); }
+void SAVEandLOAD::SavePlayer() {
+    SaveSystem::SavePlayer(*this);
+}
 
 void SAVEandLOAD::RestAllPrice() {
     fillInto(transPrice, kTransPrice);
@@ -217,10 +224,15 @@ void SAVEandLOAD::SaveRefrance() {
 void SAVEandLOAD::Balance0() {
     if (!textBalance) return;
     std::string text = hh::NumberFormat::number(wholeCoins(Balance00));
-    for (size_t at; (at = text.find(".00")) != std::string::npos;) text.erase(at, 3);
-    if (Balance00 <= 0) textBalance->color = hh::Color(1, 0, 0, 1);
-    else if (Balance00 >= 1) textBalance->color = hh::Color(0.7f, 1, 0, 1);
+    for (size_t at; (at = text.find(".00")) != std::string::npos;)
+        text.erase(at, 3);
+    if (Balance00 <= 0)
+        textBalance->color = hh::Color(1, 0, 0, 1);
+    else if (Balance00 >= 1)
+        textBalance->color = hh::Color(0.7f, 1, 0, 1);
     textBalance->text = " " + text;
 }
 
-void SAVEandLOAD::AllStars() { allStars = storgeStar ? static_cast<int32_t>(storgeStar->size()) : 0; }
+void SAVEandLOAD::AllStars() {
+    allStars = storgeStar ? static_cast<int32_t>(storgeStar->size()) : 0;
+}

@@ -26,9 +26,12 @@ std::string stringText(const std::string& s) {
 std::string valueText(const PlayerData& r, const SaveMember& m) {
     std::string out;
     switch (m.kind) {
-        case SaveMemberKind::Int32: return std::to_string(r.*m.int32Field);
-        case SaveMemberKind::Single: return floatText(r.*m.singleField);
-        case SaveMemberKind::Boolean: return (r.*m.booleanField) ? "true" : "false";
+        case SaveMemberKind::Int32:
+            return std::to_string(r.*m.int32Field);
+        case SaveMemberKind::Single:
+            return floatText(r.*m.singleField);
+        case SaveMemberKind::Boolean:
+            return (r.*m.booleanField) ? "true" : "false";
         case SaveMemberKind::String: {
             const auto& s = r.*m.stringField;
             return s ? stringText(*s) : "null";
@@ -36,13 +39,15 @@ std::string valueText(const PlayerData& r, const SaveMember& m) {
         case SaveMemberKind::List: {
             out = "[";
             if (const auto& l = r.*m.listField)
-                for (size_t i = 0; i < l->size(); ++i) out += (i ? ", " : "") + stringText((*l)[i]);
+                for (size_t i = 0; i < l->size(); ++i)
+                    out += (i ? ", " : "") + stringText((*l)[i]);
             return out + "]";
         }
         case SaveMemberKind::Floats: {
             out = "[";
             if (const auto& a = r.*m.floatsField)
-                for (size_t i = 0; i < a->size(); ++i) out += (i ? ", " : "") + floatText((*a)[i]);
+                for (size_t i = 0; i < a->size(); ++i)
+                    out += (i ? ", " : "") + floatText((*a)[i]);
             return out + "]";
         }
     }
@@ -75,7 +80,8 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         bool known = false;
-        for (const SaveMember& m : saveMembers()) known = known || m.name == it.key();
+        for (const SaveMember& m : saveMembers())
+            known = known || m.name == it.key();
         if (!known) {
             error = "unknown member " + it.key();
             return std::nullopt;
@@ -112,9 +118,12 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
                 r.*m.booleanField = v.get<bool>();
                 break;
             case SaveMemberKind::String:
-                if (v.is_null()) r.*m.stringField = std::nullopt;
-                else if (v.is_string()) r.*m.stringField = v.get<std::string>();
-                else return bad("a string or null");
+                if (v.is_null())
+                    r.*m.stringField = std::nullopt;
+                else if (v.is_string())
+                    r.*m.stringField = v.get<std::string>();
+                else
+                    return bad("a string or null");
                 break;
             case SaveMemberKind::List: {
                 if (!v.is_array()) return bad("a list of strings");

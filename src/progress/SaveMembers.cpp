@@ -2,12 +2,36 @@
 
 namespace {
 
-constexpr SaveMember i32(std::string_view n, int32_t PlayerData::*f) { SaveMember m{n, SaveMemberKind::Int32}; m.int32Field = f; return m; }
-constexpr SaveMember f32(std::string_view n, float PlayerData::*f) { SaveMember m{n, SaveMemberKind::Single}; m.singleField = f; return m; }
-constexpr SaveMember boo(std::string_view n, bool PlayerData::*f) { SaveMember m{n, SaveMemberKind::Boolean}; m.booleanField = f; return m; }
-constexpr SaveMember str(std::string_view n, std::optional<std::string> PlayerData::*f) { SaveMember m{n, SaveMemberKind::String}; m.stringField = f; return m; }
-constexpr SaveMember lst(std::string_view n, StringList PlayerData::*f) { SaveMember m{n, SaveMemberKind::List}; m.listField = f; return m; }
-constexpr SaveMember flt(std::string_view n, FloatArray PlayerData::*f) { SaveMember m{n, SaveMemberKind::Floats}; m.floatsField = f; return m; }
+constexpr SaveMember i32(std::string_view n, int32_t PlayerData::*f) {
+    SaveMember m{n, SaveMemberKind::Int32};
+    m.int32Field = f;
+    return m;
+}
+constexpr SaveMember f32(std::string_view n, float PlayerData::*f) {
+    SaveMember m{n, SaveMemberKind::Single};
+    m.singleField = f;
+    return m;
+}
+constexpr SaveMember boo(std::string_view n, bool PlayerData::*f) {
+    SaveMember m{n, SaveMemberKind::Boolean};
+    m.booleanField = f;
+    return m;
+}
+constexpr SaveMember str(std::string_view n, std::optional<std::string> PlayerData::*f) {
+    SaveMember m{n, SaveMemberKind::String};
+    m.stringField = f;
+    return m;
+}
+constexpr SaveMember lst(std::string_view n, StringList PlayerData::*f) {
+    SaveMember m{n, SaveMemberKind::List};
+    m.listField = f;
+    return m;
+}
+constexpr SaveMember flt(std::string_view n, FloatArray PlayerData::*f) {
+    SaveMember m{n, SaveMemberKind::Floats};
+    m.floatsField = f;
+    return m;
+}
 
 }  // namespace
 

@@ -68,12 +68,28 @@ enum Prim : uint8_t {
 // Bytes of a fixed-size primitive; 0 for the variable ones (Char, Decimal); -1 for no primitive.
 int primitiveSize(uint8_t p) {
     switch (p) {
-        case kBoolean: case kByte: case kSByte: return 1;
-        case kInt16: case kUInt16: return 2;
-        case kInt32: case kUInt32: case kSingle: return 4;
-        case kDouble: case kInt64: case kUInt64: case kTimeSpan: case kDateTime: return 8;
-        case kChar: case kDecimal: return 0;
-        default: return -1;
+        case kBoolean:
+        case kByte:
+        case kSByte:
+            return 1;
+        case kInt16:
+        case kUInt16:
+            return 2;
+        case kInt32:
+        case kUInt32:
+        case kSingle:
+            return 4;
+        case kDouble:
+        case kInt64:
+        case kUInt64:
+        case kTimeSpan:
+        case kDateTime:
+            return 8;
+        case kChar:
+        case kDecimal:
+            return 0;
+        default:
+            return -1;
     }
 }
 
@@ -116,7 +132,8 @@ enum class Where { Top, Member, Element };
 // Text from the stream, made safe for a one-line reason: printable ASCII only, and short.
 std::string printable(std::string_view s) {
     std::string out;
-    for (char c : s.substr(0, 60)) out.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+    for (char c : s.substr(0, 60))
+        out.push_back(c >= 0x20 && c < 0x7F ? c : '?');
     if (s.size() > 60) out += "...";
     return out;
 }
@@ -158,8 +175,8 @@ private:
         if (!i32(v)) return false;
         if (v < 0) return fail(std::string("a negative ") + what + " at byte " + std::to_string(at));
         if (bytesEach > 0 && static_cast<uint64_t>(v) * bytesEach > left())
-            return fail(std::string("a ") + what + " of " + std::to_string(v) + " at byte " + std::to_string(at) +
-                        " is more than the stream holds");
+            return fail(std::string("a ") + what + " of " + std::to_string(v) + " at byte " +
+                        std::to_string(at) + " is more than the stream holds");
         return true;
     }
     bool text(std::string_view& s) {
@@ -168,7 +185,8 @@ private:
         for (int shift = 0;; shift += 7) {
             uint8_t b = 0;
             if (!u8(b)) return false;
-            if (shift == 28 && (b & 0xF8) != 0) return fail("a bad string length at byte " + std::to_string(at));
+            if (shift == 28 && (b & 0xF8) != 0)
+                return fail("a bad string length at byte " + std::to_string(at));
             length |= static_cast<uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
@@ -182,7 +200,8 @@ private:
     bool primitiveType(uint8_t& p) {
         size_t at = pos_;
         if (!u8(p)) return false;
-        if (primitiveSize(p) < 0) return fail("an unknown primitive type " + std::to_string(p) + " at byte " + std::to_string(at));
+        if (primitiveSize(p) < 0)
+            return fail("an unknown primitive type " + std::to_string(p) + " at byte " + std::to_string(at));
         return true;
     }
     bool objectId(int32_t& id) {
@@ -204,7 +223,8 @@ private:
 
     const Object* find(int32_t id) const {
         if (!dense_.empty()) {
-            if (id <= 0 || static_cast<size_t>(id) >= dense_.size() || dense_[static_cast<size_t>(id)] == kNone)
+            if (id <= 0 || static_cast<size_t>(id) >= dense_.size() ||
+                dense_[static_cast<size_t>(id)] == kNone)
                 return nullptr;
             return &objects_[dense_[static_cast<size_t>(id)]];
         }
@@ -212,7 +232,8 @@ private:
         if (it == index_.end() || it->first != id) return nullptr;
         return &objects_[it->second];
     }
-    const Member* memberNamed(const ClassMeta& meta, std::string_view name, uint32_t hint, uint32_t& slot) const {
+    const Member* memberNamed(const ClassMeta& meta, std::string_view name, uint32_t hint,
+                              uint32_t& slot) const {
         if (hint < meta.count && members_[meta.first + hint].name == name) {
             slot = hint;
             return &members_[meta.first + hint];
@@ -267,7 +288,11 @@ bool Parser::primitive(uint8_t p, Value& out) {
     if (p == kChar) {  // one UTF-8 character
         uint8_t lead = 0;
         if (!u8(lead)) return false;
-        size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
+        size_t extra = lead < 0x80           ? 0
+                       : (lead >> 5) == 0x6  ? 1
+                       : (lead >> 4) == 0xE  ? 2
+                       : (lead >> 3) == 0x1E ? 3
+                                             : 4;
         if (extra == 4) return fail("a bad character at byte " + std::to_string(pos_ - 1));
         if (left() < extra) return truncated();
         pos_ += extra;
@@ -291,7 +316,9 @@ bool Parser::memberTypes(uint32_t first, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
         uint8_t t = 0;
         if (!u8(t)) return false;
-        if (t > kBtPrimitiveArray) return fail("an unknown member type " + std::to_string(t) + " at byte " + std::to_string(pos_ - 1));
+        if (t > kBtPrimitiveArray)
+            return fail("an unknown member type " + std::to_string(t) + " at byte " +
+                        std::to_string(pos_ - 1));
         members_[first + i].type = t;
     }
     for (uint32_t i = 0; i < n; ++i) {
@@ -403,8 +430,8 @@ bool Parser::referenceArray(int32_t id, int32_t length, int depth) {
     int64_t filled = 0;
     while (filled < length) {
         if (pos_ < in_.size() && static_cast<uint8_t>(in_[pos_]) == kMessageEnd)
-            return fail("array " + std::to_string(id) + " claims " + std::to_string(length) + " elements but holds " +
-                        std::to_string(filled));
+            return fail("array " + std::to_string(id) + " claims " + std::to_string(length) +
+                        " elements but holds " + std::to_string(filled));
         Value v;
         if (!record(depth + 1, Where::Element, v)) return false;
         if (v.kind == Value::NullRun) {
@@ -461,10 +488,14 @@ bool Parser::binaryArray(int depth, int32_t& id) {
         case kBtClass:
             if (!text(s) || !i32(lib)) return false;
             break;
-        case kBtString: case kBtObject: case kBtObjectArray: case kBtStringArray:
+        case kBtString:
+        case kBtObject:
+        case kBtObjectArray:
+        case kBtStringArray:
             break;
         default:
-            return fail("an unknown element type " + std::to_string(type) + " in array " + std::to_string(id));
+            return fail("an unknown element type " + std::to_string(type) + " in array " +
+                        std::to_string(id));
     }
     return referenceArray(id, length, depth);
 }
@@ -555,9 +586,11 @@ bool Parser::record(int depth, Where where, Value& out) {
             case kHeader:
                 return fail("a second stream header at byte " + std::to_string(at));
             default:
-                return fail("an unknown record kind " + std::to_string(kind) + " at byte " + std::to_string(at));
+                return fail("an unknown record kind " + std::to_string(kind) + " at byte " +
+                            std::to_string(at));
         }
-        return fail("a record of kind " + std::to_string(kind) + " out of place at byte " + std::to_string(at));
+        return fail("a record of kind " + std::to_string(kind) + " out of place at byte " +
+                    std::to_string(at));
     }
 }
 
@@ -605,7 +638,8 @@ SaveReadResult Parser::run() {
         }
     } else {
         index_.reserve(objects_.size());
-        for (uint32_t i = 0; i < objects_.size(); ++i) index_.emplace_back(objects_[i].id, i);
+        for (uint32_t i = 0; i < objects_.size(); ++i)
+            index_.emplace_back(objects_[i].id, i);
         std::sort(index_.begin(), index_.end());
         for (size_t i = 1; i < index_.size() && duplicate == 0; ++i)
             if (index_[i].first == index_[i - 1].first) duplicate = index_[i].first;
@@ -665,7 +699,8 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
         return fail("the list of member " + name + " has no _items or _size");
     const Value& items = values_[o->first + itemsSlot];
     const Value& size = values_[o->first + sizeSlot];
-    if (size.kind != Value::Primitive || size.prim != kInt32) return fail("the _size of member " + name + " is not an Int32");
+    if (size.kind != Value::Primitive || size.prim != kInt32)
+        return fail("the _size of member " + name + " is not an Int32");
     const Object* array = items.kind == Value::Reference ? find(items.id) : nullptr;
     if (!array || array->kind != Object::ReferenceArray)
         return fail("the _items of member " + name + " is not an array of strings");
@@ -680,7 +715,8 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
         const Value& entry = values_[array->first + e];
         const Object* s = entry.kind == Value::Reference ? find(entry.id) : nullptr;
         if (!s || s->kind != Object::String)
-            return fail("element " + std::to_string(list->size()) + " of member " + name + " is not a string");
+            return fail("element " + std::to_string(list->size()) + " of member " + name +
+                        " is not a string");
         list->emplace_back(s->text);
     }
     lists_.emplace_back(v.id, list);
@@ -697,10 +733,12 @@ bool Parser::readFloats(const SaveMember& m, const Value& v, FloatArray& out) {
             return true;
         }
     const Object* o = find(v.id);
-    if (o->kind != Object::PrimitiveArray || o->prim != kSingle) return fail("member " + name + " is not an array of floats");
+    if (o->kind != Object::PrimitiveArray || o->prim != kSingle)
+        return fail("member " + name + " is not an array of floats");
     if (o->length != 10)
         return fail("member " + name + " has " + std::to_string(o->length) + " entries instead of 10");
-    auto array = std::make_shared<std::vector<float>>(floats_.begin() + o->first, floats_.begin() + o->first + 10);
+    auto array =
+        std::make_shared<std::vector<float>>(floats_.begin() + o->first, floats_.begin() + o->first + 10);
     arrays_.emplace_back(v.id, array);
     out = std::move(array);
     return true;
@@ -747,4 +785,6 @@ bool Parser::interpret(const Object& root, PlayerData& record) {
 
 }  // namespace
 
-SaveReadResult SaveStreamReader::read(std::string_view bytes) { return Parser(bytes).run(); }
+SaveReadResult SaveStreamReader::read(std::string_view bytes) {
+    return Parser(bytes).run();
+}

@@ -11,13 +11,18 @@
 
 namespace {
 
-void putU8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
+void putU8(std::string& out, uint8_t v) {
+    out.push_back(static_cast<char>(v));
+}
 void putI32(std::string& out, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
-    char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+    char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                 static_cast<char>(u >> 24)};
     out.append(b, 4);
 }
-void putF32(std::string& out, float v) { putI32(out, static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
+void putF32(std::string& out, float v) {
+    putI32(out, static_cast<int32_t>(std::bit_cast<uint32_t>(v)));
+}
 void putText(std::string& out, std::string_view s) {
     uint32_t n = static_cast<uint32_t>(s.size());
     while (n >= 0x80) {
@@ -44,22 +49,43 @@ const std::string& prologue() {
         putI32(out, 1);
         putText(out, "PlayerData");
         putI32(out, static_cast<int32_t>(kSaveMemberCount));
-        for (const SaveMember& m : saveMembers()) putText(out, m.name);
+        for (const SaveMember& m : saveMembers())
+            putText(out, m.name);
         for (const SaveMember& m : saveMembers()) {
             switch (m.kind) {
-                case SaveMemberKind::Int32: case SaveMemberKind::Single: case SaveMemberKind::Boolean: putU8(out, 0); break;
-                case SaveMemberKind::String: putU8(out, 1); break;
-                case SaveMemberKind::List: putU8(out, 3); break;
-                case SaveMemberKind::Floats: putU8(out, 7); break;
+                case SaveMemberKind::Int32:
+                case SaveMemberKind::Single:
+                case SaveMemberKind::Boolean:
+                    putU8(out, 0);
+                    break;
+                case SaveMemberKind::String:
+                    putU8(out, 1);
+                    break;
+                case SaveMemberKind::List:
+                    putU8(out, 3);
+                    break;
+                case SaveMemberKind::Floats:
+                    putU8(out, 7);
+                    break;
             }
         }
         for (const SaveMember& m : saveMembers()) {
             switch (m.kind) {
-                case SaveMemberKind::Int32: putU8(out, 8); break;
-                case SaveMemberKind::Single: case SaveMemberKind::Floats: putU8(out, 11); break;
-                case SaveMemberKind::Boolean: putU8(out, 1); break;
-                case SaveMemberKind::List: putText(out, kStringListClassName); break;
-                case SaveMemberKind::String: break;
+                case SaveMemberKind::Int32:
+                    putU8(out, 8);
+                    break;
+                case SaveMemberKind::Single:
+                case SaveMemberKind::Floats:
+                    putU8(out, 11);
+                    break;
+                case SaveMemberKind::Boolean:
+                    putU8(out, 1);
+                    break;
+                case SaveMemberKind::List:
+                    putText(out, kStringListClassName);
+                    break;
+                case SaveMemberKind::String:
+                    break;
             }
         }
         putI32(out, 2);
@@ -72,7 +98,8 @@ const std::string& prologue() {
 int32_t capacityFor(size_t size) {
     if (size == 0) return 0;
     size_t c = 4;
-    while (c < size) c *= 2;
+    while (c < size)
+        c *= 2;
     return static_cast<int32_t>(c);
 }
 
@@ -84,25 +111,40 @@ public:
         out_.append(prologue());
         for (const SaveMember& m : saveMembers()) {
             switch (m.kind) {
-                case SaveMemberKind::Int32: putI32(out_, r.*m.int32Field); break;
-                case SaveMemberKind::Single: putF32(out_, r.*m.singleField); break;
-                case SaveMemberKind::Boolean: putU8(out_, (r.*m.booleanField) ? 1 : 0); break;
+                case SaveMemberKind::Int32:
+                    putI32(out_, r.*m.int32Field);
+                    break;
+                case SaveMemberKind::Single:
+                    putF32(out_, r.*m.singleField);
+                    break;
+                case SaveMemberKind::Boolean:
+                    putU8(out_, (r.*m.booleanField) ? 1 : 0);
+                    break;
                 case SaveMemberKind::String: {
                     const auto& s = r.*m.stringField;
-                    if (s) string(*s);
-                    else putU8(out_, 10);
+                    if (s)
+                        string(*s);
+                    else
+                        putU8(out_, 10);
                     break;
                 }
-                case SaveMemberKind::List: reference(Pending::List, (r.*m.listField).get()); break;
-                case SaveMemberKind::Floats: reference(Pending::Floats, (r.*m.floatsField).get()); break;
+                case SaveMemberKind::List:
+                    reference(Pending::List, (r.*m.listField).get());
+                    break;
+                case SaveMemberKind::Floats:
+                    reference(Pending::Floats, (r.*m.floatsField).get());
+                    break;
             }
         }
         // Objects met so far, and those met while writing them, in order.
         for (size_t i = 0; i < pending_.size(); ++i) {
             const Pending p = pending_[i];
-            if (p.kind == Pending::List) list(p);
-            else if (p.kind == Pending::Floats) floats(p);
-            else items(p);
+            if (p.kind == Pending::List)
+                list(p);
+            else if (p.kind == Pending::Floats)
+                floats(p);
+            else
+                items(p);
         }
         putU8(out_, 11);
     }
@@ -130,7 +172,8 @@ private:
     void reference(Pending::Kind kind, const void* object) {
         static const std::vector<std::string> kNoItems;
         if (!object) object = kind == Pending::Floats ? static_cast<const void*>(&emptyFloats_) : &kNoItems;
-        if (kind == Pending::Items && static_cast<const std::vector<std::string>*>(object)->empty()) object = &kNoItems;
+        if (kind == Pending::Items && static_cast<const std::vector<std::string>*>(object)->empty())
+            object = &kNoItems;
         putU8(out_, 9);
         for (const Pending& p : pending_)
             if (p.object == object && p.kind == kind) {
@@ -173,7 +216,8 @@ private:
         putI32(out_, p.id);
         putI32(out_, static_cast<int32_t>(a.size()));
         putU8(out_, 11);
-        for (float f : a) putF32(out_, f);
+        for (float f : a)
+            putF32(out_, f);
     }
 
     void items(const Pending& p) {
@@ -182,7 +226,8 @@ private:
         putU8(out_, 17);
         putI32(out_, p.id);
         putI32(out_, capacity);
-        for (const std::string& s : l) string(s);
+        for (const std::string& s : l)
+            string(s);
         int32_t nulls = capacity - static_cast<int32_t>(l.size());
         if (nulls == 1) {
             putU8(out_, 10);

@@ -9,7 +9,9 @@
 #include "progress/SAVEandLOAD.h"
 #include "progress/SaveStreamWriter.h"
 
-std::string SaveSystem::savePath() { return hh::DataFolder::path() + "/GameSaved.fun1"; }
+std::string SaveSystem::savePath() {
+    return hh::DataFolder::path() + "/GameSaved.fun1";
+}
 
 bool SaveSystem::writeRecord(const std::string& path, const PlayerData& record) {
     thread_local std::string bytes;
@@ -17,7 +19,9 @@ bool SaveSystem::writeRecord(const std::string& path, const PlayerData& record) 
     return hh::writeFileAtomically(path, bytes);
 }
 
-void SaveSystem::SavePlayer(const SAVEandLOAD& store) { writeRecord(savePath(), PlayerData(store)); }
+void SaveSystem::SavePlayer(const SAVEandLOAD& store) {
+    writeRecord(savePath(), PlayerData(store));
+}
 
 SaveReadResult SaveSystem::readRecord(const std::string& path) {
     std::optional<std::string> bytes = hh::readFile(path);
@@ -41,8 +45,8 @@ std::optional<std::string> SaveSystem::setAside(const std::string& path, const s
         aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
-        hh::Log::write("Save file " + path + " is unreadable (" + reason + ") and could not be moved aside: " +
-                       ec.message());
+        hh::Log::write("Save file " + path + " is unreadable (" + reason +
+                       ") and could not be moved aside: " + ec.message());
         return std::nullopt;
     }
     hh::Log::write("Save file " + path + " is unreadable (" + reason + "); kept as " + aside +

@@ -15,6 +15,7 @@ void hackMoney::AddStar() {
     ++s;
     if (s < kPresses) return;
     if (saveAndLoad && saveAndLoad->storgeStar)
-        for (int i = 0; i < 20; ++i) saveAndLoad->storgeStar->push_back(std::to_string(i));
+        for (int i = 0; i < 20; ++i)
+            saveAndLoad->storgeStar->push_back(std::to_string(i));
     s = 0;
 }

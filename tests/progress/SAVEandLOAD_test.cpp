@@ -66,7 +66,9 @@ protected:
         EXPECT_EQ(r.status, SaveReadResult::Status::Record) << r.reason;
         return r.record ? *r.record : PlayerData();
     }
-    void writeFile(const std::string& bytes) { std::ofstream(SaveSystem::savePath(), std::ios::binary) << bytes; }
+    void writeFile(const std::string& bytes) {
+        std::ofstream(SaveSystem::savePath(), std::ios::binary) << bytes;
+    }
 
     fs::path dir_;
 };
@@ -90,12 +92,15 @@ TEST_F(StoreTest, FirstStartCreatesAndWritesANewGame) {
     EXPECT_EQ(store->storgeCarColor->at(0), "color01car01");
     for (int i = 0; i < 10; ++i) {
         std::string truck = i < 9 ? "car0" + std::to_string(i + 1) : "car10";
-        EXPECT_EQ(*store->selectionList(i), (Strings{"color01" + truck, "tire01" + truck, "0.1", "0.1", "0.1"}));
+        EXPECT_EQ(*store->selectionList(i),
+                  (Strings{"color01" + truck, "tire01" + truck, "0.1", "0.1", "0.1"}));
     }
     EXPECT_EQ(store->gameVolume0, 1);
     EXPECT_TRUE(store->winSomeCoinBool);
-    EXPECT_EQ(*store->transPrice, (std::vector<float>{200, 350, 500, 750, 1050, 1400, 1800, 2200, 2650, 3200}));
-    EXPECT_EQ(*store->enginePrice, (std::vector<float>{220, 400, 630, 850, 1100, 1350, 1650, 2100, 2500, 3500}));
+    EXPECT_EQ(*store->transPrice,
+              (std::vector<float>{200, 350, 500, 750, 1050, 1400, 1800, 2200, 2650, 3200}));
+    EXPECT_EQ(*store->enginePrice,
+              (std::vector<float>{220, 400, 630, 850, 1100, 1350, 1650, 2100, 2500, 3500}));
     EXPECT_EQ(*store->fuelPrice, (std::vector<float>{200, 300, 450, 600, 800, 1000, 1300, 1600, 2000, 2400}));
     EXPECT_EQ(*store->storgeTiresPrice,
               (std::vector<float>{500, 700, 1000, 1400, 1800, 2300, 2900, 3500, 4000, 5000}));
@@ -112,7 +117,8 @@ TEST_F(StoreTest, FirstStartCreatesAndWritesANewGame) {
     EXPECT_FALSE(file.levelSelected0000 || file.lastcarNameSelect0000 || file.colliderTires0000);
     EXPECT_EQ(*file.storgeCarsEngine0000, std::vector<float>(10, 0.0f));
 
-    for (int frame = 0; frame < 5; ++frame) engine.runHeadlessFrame();  // started, then physics steps
+    for (int frame = 0; frame < 5; ++frame)
+        engine.runHeadlessFrame();  // started, then physics steps
     EXPECT_TRUE(store->SoundBool);
     EXPECT_EQ(hh::AudioListener::volume(), 1);
 }
@@ -142,9 +148,9 @@ TEST_F(StoreTest, ALoadAfterGetRefranceLeavesTheWorkingListOnTheEarlierObject) {
     SAVEandLOAD* store = open(engine);
     StringList before = store->CarSelected_Save_Load;
     store->LoadPlayer();
-    EXPECT_NE(store->storgeCar01Selected, before);         // replaced by the record's list
-    EXPECT_EQ(*store->storgeCar01Selected, *before);       // with the same content
-    EXPECT_EQ(store->CarSelected_Save_Load, before);       // the working list still names the old one
+    EXPECT_NE(store->storgeCar01Selected, before);    // replaced by the record's list
+    EXPECT_EQ(*store->storgeCar01Selected, *before);  // with the same content
+    EXPECT_EQ(store->CarSelected_Save_Load, before);  // the working list still names the old one
     store->SaveRefrance();
     EXPECT_EQ(store->storgeCar01Selected, before);
 }
@@ -157,11 +163,16 @@ TEST_F(StoreTest, GetRefranceForEveryTruck) {
         float color, tires, tank, engine, trans;
     };
     const Truck trucks[] = {
-        {"car01", 2, 2, 6, 400, 500, 200, 220, 200},          {"car02", 2, 25, 39, 700, 700, 300, 400, 350},
-        {"car03", 2, -1, -1, 1100, 1000, 450, 630, 500},      {"car04", 2, 30, 59, 1500, 1400, 600, 850, 750},
-        {"car05", 2, 35, 69, 2000, 1800, 800, 1100, 1050},    {"car06", 3, -1, -1, 2500, 2300, 1000, 1350, 1400},
-        {"car07", 3, 40, 59, 3000, 2900, 1300, 1650, 1800},   {"car08", 5, 150, 249, 3500, 3500, 1600, 2100, 2200},
-        {"car09", 5, -1, -1, 3500, 4000, 2000, 2500, 2650},   {"car10", 6, -1, -1, 4000, 5000, 2400, 3500, 3200},
+        {"car01", 2, 2, 6, 400, 500, 200, 220, 200},
+        {"car02", 2, 25, 39, 700, 700, 300, 400, 350},
+        {"car03", 2, -1, -1, 1100, 1000, 450, 630, 500},
+        {"car04", 2, 30, 59, 1500, 1400, 600, 850, 750},
+        {"car05", 2, 35, 69, 2000, 1800, 800, 1100, 1050},
+        {"car06", 3, -1, -1, 2500, 2300, 1000, 1350, 1400},
+        {"car07", 3, 40, 59, 3000, 2900, 1300, 1650, 1800},
+        {"car08", 5, 150, 249, 3500, 3500, 1600, 2100, 2200},
+        {"car09", 5, -1, -1, 3500, 4000, 2000, 2500, 2650},
+        {"car10", 6, -1, -1, 4000, 5000, 2400, 3500, 3200},
     };
     hh::Engine engine(headless());
     SAVEandLOAD* store = open(engine);
@@ -208,9 +219,15 @@ TEST_F(StoreTest, BalanceTextAndColour) {
         hh::Color color;
     };
     const Case cases[] = {
-        {0, " 0", kRed},          {-0.5f, " 0", kRed},          {-250, " -250", kRed},
-        {0.5f, " 0", kBefore},    {0.999f, " 0", kBefore},      {1, " 1", kGreen},
-        {12500, " 12,500", kGreen}, {1234567, " 1,234,567", kGreen}, {1500.99f, " 1,500", kGreen},
+        {0, " 0", kRed},
+        {-0.5f, " 0", kRed},
+        {-250, " -250", kRed},
+        {0.5f, " 0", kBefore},
+        {0.999f, " 0", kBefore},
+        {1, " 1", kGreen},
+        {12500, " 12,500", kGreen},
+        {1234567, " 1,234,567", kGreen},
+        {1500.99f, " 1,500", kGreen},
         {3e9f, " 2,147,483,647", kGreen},
     };
     hh::Engine engine(headless());
@@ -244,7 +261,8 @@ TEST_F(StoreTest, PlayTimeCarriesOverRunsAndReArmsTheCoinOffer) {
         EXPECT_GE(store->Time_Player, 2000.0f);
         EXPECT_FALSE(store->winSomeCoinBool);
         // 500 s more of physics steps.
-        while (!store->winSomeCoinBool && engine.clock.gameTime < 501) engine.runHeadlessFrame();
+        while (!store->winSomeCoinBool && engine.clock.gameTime < 501)
+            engine.runHeadlessFrame();
         EXPECT_TRUE(store->winSomeCoinBool);
         EXPECT_LT(store->Time_Player, 1.0f);
         EXPECT_GT(engine.clock.gameTime, 450);
@@ -294,7 +312,8 @@ TEST_F(StoreTest, DeveloperCountersFireAtTheBuildSetting) {
     hackMoney* hack = hh::GameObject::find("HackButtons")->getComponent<hackMoney>();
     const int n = hackMoney::kPresses;
     ASSERT_GT(n, 1);
-    for (int press = 1; press < n; ++press) hack->AddMoney();
+    for (int press = 1; press < n; ++press)
+        hack->AddMoney();
     EXPECT_EQ(store->Balance00, 0);
     hack->AddMoney();
     EXPECT_EQ(store->Balance00, 100000);
@@ -303,7 +322,8 @@ TEST_F(StoreTest, DeveloperCountersFireAtTheBuildSetting) {
     EXPECT_EQ(store->Balance00, 100000);
     EXPECT_EQ(hack->m, 1);
 
-    for (int press = 0; press < n; ++press) hack->AddStar();
+    for (int press = 0; press < n; ++press)
+        hack->AddStar();
     ASSERT_EQ(store->storgeStar->size(), 20u);
     EXPECT_EQ(store->storgeStar->front(), "0");
     EXPECT_EQ(store->storgeStar->back(), "19");
@@ -329,7 +349,8 @@ TEST_F(StoreTest, ScreenshotKeyCountsAndCaptures) {
 // damaged file is still there to recover from.
 TEST_F(StoreTest, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
     const fs::path fixtures = fs::path(HILLHAUL_SHARED_DIR) / "fixtures" / "nrbf";
-    for (const char* name : {"damaged/trunc_01293.fun1", "damaged/random_garbage.fun1", "not_playerdata.fun1"}) {
+    for (const char* name :
+         {"damaged/trunc_01293.fun1", "damaged/random_garbage.fun1", "not_playerdata.fun1"}) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         hh::Log::clear();
@@ -342,12 +363,15 @@ TEST_F(StoreTest, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
         EXPECT_EQ(*store->StorgeBuyCar, Strings{"car01"}) << name;
         std::vector<fs::path> aside;
         for (const auto& e : fs::directory_iterator(dir_))
-            if (e.path().filename().string().starts_with("GameSaved.fun1.damaged-")) aside.push_back(e.path());
+            if (e.path().filename().string().starts_with("GameSaved.fun1.damaged-"))
+                aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u) << name;
         std::ifstream kept(aside[0], std::ios::binary);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), original);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+                  original);
         int lines = 0;
-        for (const std::string& line : hh::Log::lines()) lines += line.find("unreadable") != std::string::npos;
+        for (const std::string& line : hh::Log::lines())
+            lines += line.find("unreadable") != std::string::npos;
         EXPECT_EQ(lines, 1) << name;
         EXPECT_EQ(*onDisk().StorgeBuyCar000, Strings{"car01"}) << name;  // the new game's file
     }

@@ -38,7 +38,8 @@ protected:
         FILE* p = ::popen(command.c_str(), "r");
         ToolRun r{-1, "", ""};
         char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            r.out.append(buf, n);
         int status = ::pclose(p);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.err = slurp(err);

@@ -38,7 +38,8 @@ TEST(SaveInterrupted, AWriterKilledMidWriteLeavesThePreviousSave) {
 
     // A record of several megabytes.
     PlayerData big = newGame(222);
-    for (int i = 0; i < 200000; ++i) big.StorgeStar000->push_back("car01Level (01)Star" + std::to_string(i));
+    for (int i = 0; i < 200000; ++i)
+        big.StorgeStar000->push_back("car01Level (01)Star" + std::to_string(i));
 
     // The writer is stopped dead part-way through writing: a file-size limit kills it the moment it
     // writes past that many bytes, as a crash or power loss would.

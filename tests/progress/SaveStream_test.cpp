@@ -93,7 +93,8 @@ TEST(SaveStream, SharedObjectsStayShared) {
 TEST(SaveStream, ListsReadOnlyTheirSize) {
     PlayerData r = readFixture("capacity");
     EXPECT_EQ(r.StorgeBuyCar000->size(), 5u);  // 5 in a capacity of 8
-    EXPECT_EQ(*r.storgeLevelComplate0000, std::vector<std::string>{"car01Level (01)"});  // stale entries past _size
+    EXPECT_EQ(*r.storgeLevelComplate0000,
+              std::vector<std::string>{"car01Level (01)"});  // stale entries past _size
     EXPECT_TRUE(r.storgeVehicleValidWinner0000->empty());
 }
 
@@ -106,13 +107,19 @@ TEST(SaveStream, WriterReproducesTheLayoutOfANewGame) {
     PlayerData r = readFixture("newgame");
     std::string ours = SaveStreamWriter::write(r);
     size_t same = 0;
-    while (same < ours.size() && same < theirs.size() && ours[same] == theirs[same]) ++same;
+    while (same < ours.size() && same < theirs.size() && ours[same] == theirs[same])
+        ++same;
     EXPECT_GE(same, 4070u) << "first difference at byte " << same;
     EXPECT_EQ(ours.back(), '\x0b');  // message end
     // "car01" is written once: inline in carNameSelect, referred to from the owned-truck list.
-    size_t first = ours.find("\x05" "car01");
+    size_t first = ours.find(
+        "\x05"
+        "car01");
     ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(ours.find("\x05" "car01", first + 1), std::string::npos);
+    EXPECT_EQ(ours.find("\x05"
+                        "car01",
+                        first + 1),
+              std::string::npos);
 }
 
 TEST(SaveStream, NewGameNullsZeroTablesAndExactFloats) {
@@ -172,7 +179,8 @@ std::string otherConformingForm(const PlayerData& r) {
     s.header(7).library(5);
     const auto& members = saveMembers();
     s.u8(3).i32(7).text("PlayerData").i32(static_cast<int32_t>(members.size() + 1));
-    for (size_t i = members.size(); i-- > 0;) s.text(members[i].name);
+    for (size_t i = members.size(); i-- > 0;)
+        s.text(members[i].name);
     s.text("memberFromAnotherBuild");
     s.i32(5);
 
@@ -187,19 +195,29 @@ std::string otherConformingForm(const PlayerData& r) {
     std::vector<Later> later;
     std::vector<std::pair<int32_t, std::string>> laterStrings;
     auto items = [&](Stream& out, const std::vector<std::string>& l, int extra) {
-        for (const std::string& e : l) out.string(nextId++, e);
-        if (extra == 1) out.u8(10);
-        else if (extra > 1) out.u8(14).i32(extra);
+        for (const std::string& e : l)
+            out.string(nextId++, e);
+        if (extra == 1)
+            out.u8(10);
+        else if (extra > 1)
+            out.u8(14).i32(extra);
     };
     for (size_t i = members.size(); i-- > 0;) {
         const SaveMember& m = members[i];
         switch (m.kind) {
-            case SaveMemberKind::Int32: s.u8(8).u8(8).i32(r.*m.int32Field); break;
-            case SaveMemberKind::Single: s.u8(8).u8(11).f32(r.*m.singleField); break;
-            case SaveMemberKind::Boolean: s.u8(8).u8(1).u8((r.*m.booleanField) ? 1 : 0); break;
+            case SaveMemberKind::Int32:
+                s.u8(8).u8(8).i32(r.*m.int32Field);
+                break;
+            case SaveMemberKind::Single:
+                s.u8(8).u8(11).f32(r.*m.singleField);
+                break;
+            case SaveMemberKind::Boolean:
+                s.u8(8).u8(1).u8((r.*m.booleanField) ? 1 : 0);
+                break;
             case SaveMemberKind::String: {
                 const auto& v = r.*m.stringField;
-                if (!v) s.u8(10);
+                if (!v)
+                    s.u8(10);
                 else if (!forwardString) {
                     forwardString = true;
                     s.ref(900);
@@ -233,7 +251,8 @@ std::string otherConformingForm(const PlayerData& r) {
                 const auto& a = *(r.*m.floatsField);
                 if (arrays == 0) {
                     s.u8(7).i32(300).u8(3).i32(1).i32(static_cast<int32_t>(a.size())).i32(0).u8(0).u8(11);
-                    for (float f : a) s.f32(f);
+                    for (float f : a)
+                        s.f32(f);
                 } else {
                     s.ref(300 + arrays);
                     later.push_back({300 + arrays, nullptr, &a});
@@ -245,12 +264,14 @@ std::string otherConformingForm(const PlayerData& r) {
     }
     s.u8(8).u8(8).i32(42);  // the unknown member
     s.library(6);
-    for (auto& [id, text] : laterStrings) s.string(id, text);
+    for (auto& [id, text] : laterStrings)
+        s.string(id, text);
     int32_t typedListClass = 0;
     for (const Later& l : later) {
         if (l.floats) {
             s.u8(15).i32(l.id).i32(static_cast<int32_t>(l.floats->size())).u8(11);
-            for (float f : *l.floats) s.f32(f);
+            for (float f : *l.floats)
+                s.f32(f);
         } else if (l.id == 103) {  // the second list's items: a string array with a short null run
             s.u8(17).i32(103).i32(static_cast<int32_t>(l.list->size()) + 2);
             items(s, *l.list, 0);
@@ -259,7 +280,13 @@ std::string otherConformingForm(const PlayerData& r) {
             int32_t size = static_cast<int32_t>(l.list->size());
             if (typedListClass == 0) {
                 typedListClass = l.id;
-                s.u8(4).i32(l.id).text(kStringListClassName).i32(3).text("_items").text("_size").text("_version");
+                s.u8(4)
+                    .i32(l.id)
+                    .text(kStringListClassName)
+                    .i32(3)
+                    .text("_items")
+                    .text("_size")
+                    .text("_version");
                 s.u8(6).u8(0).u8(0).u8(8).u8(8);
             } else {
                 s.u8(1).i32(l.id).i32(typedListClass);
@@ -291,7 +318,8 @@ struct Refusal {
 std::string nested(int depth) {
     Stream s;
     s.header(1).library(2).u8(5).i32(1).text("PlayerData").i32(1).text("deep").u8(2).i32(2);
-    for (int i = 0; i < depth; ++i) s.u8(16).i32(10 + i).i32(1);
+    for (int i = 0; i < depth; ++i)
+        s.u8(16).i32(10 + i).i32(1);
     s.u8(10);
     return s.end().bytes;
 }
@@ -303,10 +331,14 @@ TEST(SaveStream, MalformedStreamsAreRefusedWithAReason) {
         {"duplicated id", Stream().header(1).string(4, "a").string(4, "b").end().bytes, "appears twice"},
         {"dangling reference", Stream().header(1).u8(16).i32(3).i32(1).ref(77).end().bytes, "does not exist"},
         {"missing root", Stream().header(9).string(4, "a").end().bytes, "root object 9"},
-        {"member count beyond the input", Stream().header(1).u8(2).i32(3).text("C").i32(0x10000000).bytes, "more than"},
-        {"float array beyond the input", Stream().header(1).u8(15).i32(3).i32(0x7fffffff).u8(11).bytes, "longer than"},
-        {"string beyond the input", Stream().header(1).u8(6).i32(3).u8(0xff).u8(0xff).u8(0x7f).bytes, "longer than"},
-        {"null run beyond the array", Stream().header(1).u8(17).i32(3).i32(2).u8(13).u8(3).end().bytes, "overflows"},
+        {"member count beyond the input", Stream().header(1).u8(2).i32(3).text("C").i32(0x10000000).bytes,
+         "more than"},
+        {"float array beyond the input", Stream().header(1).u8(15).i32(3).i32(0x7fffffff).u8(11).bytes,
+         "longer than"},
+        {"string beyond the input", Stream().header(1).u8(6).i32(3).u8(0xff).u8(0xff).u8(0x7f).bytes,
+         "longer than"},
+        {"null run beyond the array", Stream().header(1).u8(17).i32(3).i32(2).u8(13).u8(3).end().bytes,
+         "overflows"},
         {"version 2", Stream().u8(0).i32(1).i32(-1).i32(2).i32(0).end().bytes, "version"},
         {"no message end", Stream().header(1).string(1, "a").bytes, "ends early"},
         {"a second header", Stream().header(1).header(1).bytes, "second stream header"},
@@ -342,7 +374,6 @@ TEST(SaveStream, WrongShapesOfTheRecordAreRefused) {
     EXPECT_EQ(missing.status, Status::Refused);
     EXPECT_NE(missing.reason.find("BalanceintSave is missing"), std::string::npos) << missing.reason;
 }
-
 
 // A list that claims two billion entries, all in one run of nulls: refused without reserving room.
 TEST(SaveStream, AHugeListOfNullsIsRefusedWithoutAllocating) {
