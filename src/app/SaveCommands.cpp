@@ -48,7 +48,7 @@ int runSave(const Options&, const std::vector<std::string>& args) {
             return 0;
         }
         if (result.status != SaveReadResult::Status::Record) return failWith(file + ": " + result.reason);
-        std::cout << SaveJson::dump(*result.record);
+        std::cout << SaveJson::dump(*result.record, result.memberOrder);
         return 0;
     }
     if (what == "import" && args.size() == 3) {

@@ -56,11 +56,12 @@ std::string valueText(const PlayerData& r, const SaveMember& m) {
 
 }  // namespace
 
-std::string SaveJson::dump(const PlayerData& record) {
+std::string SaveJson::dump(const PlayerData& record, const std::vector<uint8_t>& order) {
     std::string out = "{\n";
     const auto& members = saveMembers();
     for (size_t i = 0; i < members.size(); ++i) {
-        out += "  " + stringText(std::string(members[i].name)) + ": " + valueText(record, members[i]);
+        const SaveMember& m = members[order.size() == members.size() ? order[i] : i];
+        out += "  " + stringText(std::string(m.name)) + ": " + valueText(record, m);
         out += i + 1 < members.size() ? ",\n" : "\n";
     }
     return out + "}\n";

@@ -2,9 +2,11 @@
 // prints and `hillhaul save import` reads.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "progress/PlayerData.h"
 
@@ -13,7 +15,8 @@ public:
     // Strings as JSON strings or null, lists as arrays of their elements, float arrays as arrays of
     // numbers, floats in the shortest form that reads back as the same float ("-0.0" for negative
     // zero; NaN and infinities, which JSON cannot hold, as null).
-    static std::string dump(const PlayerData& record);
+    // `order` lists the members by their index in the member table (empty: the table's order).
+    static std::string dump(const PlayerData& record, const std::vector<uint8_t>& order = {});
     // Every member must be present with its kind; float arrays hold ten numbers. None (with the
     // reason in `error`) otherwise. Members are matched by name; unknown names are refused.
     static std::optional<PlayerData> parse(std::string_view json, std::string& error);

@@ -246,7 +246,7 @@ private:
         return nullptr;
     }
 
-    bool interpret(const Object& root, PlayerData& record);
+    bool interpret(const Object& root, PlayerData& record, std::vector<uint8_t>& order);
     bool readList(const SaveMember& m, const Value& v, StringList& out);
     bool readFloats(const SaveMember& m, const Value& v, FloatArray& out);
     bool readString(const SaveMember& m, const Value& v, std::optional<std::string>& out);
@@ -664,7 +664,7 @@ SaveReadResult Parser::run() {
         return result;
     }
     PlayerData record;
-    if (!interpret(*root, record)) return refused();
+    if (!interpret(*root, record, result.memberOrder)) return refused();
     result.status = SaveReadResult::Status::Record;
     result.record = std::move(record);
     return result;
@@ -744,13 +744,17 @@ bool Parser::readFloats(const SaveMember& m, const Value& v, FloatArray& out) {
     return true;
 }
 
-bool Parser::interpret(const Object& root, PlayerData& record) {
+bool Parser::interpret(const Object& root, PlayerData& record, std::vector<uint8_t>& order) {
     const ClassMeta& meta = classes_[root.meta];
     const auto& table = saveMembers();
+    std::array<uint32_t, kSaveMemberCount> slots{};
+    bool tableOrder = true;
     for (uint32_t i = 0; i < table.size(); ++i) {
         const SaveMember& m = table[i];
         uint32_t slot = 0;
         if (!memberNamed(meta, m.name, i, slot)) return fail("member " + std::string(m.name) + " is missing");
+        slots[i] = slot;
+        tableOrder = tableOrder && slot == i;
         const Value& v = values_[root.first + slot];
         auto primitiveOf = [&](uint8_t p, const char* what) {
             if (v.kind == Value::Primitive && v.prim == p) return true;
@@ -779,6 +783,12 @@ bool Parser::interpret(const Object& root, PlayerData& record) {
                 if (!readFloats(m, v, record.*m.floatsField)) return false;
                 break;
         }
+    }
+    if (!tableOrder) {
+        order.resize(kSaveMemberCount);
+        for (size_t i = 0; i < kSaveMemberCount; ++i)
+            order[i] = static_cast<uint8_t>(i);
+        std::sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) { return slots[a] < slots[b]; });
     }
     return true;
 }

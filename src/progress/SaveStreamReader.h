@@ -2,9 +2,11 @@
 // or refuses it with a one-line reason.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "progress/PlayerData.h"
 
@@ -17,6 +19,9 @@ struct SaveReadResult {
     Status status = Status::Refused;
     std::optional<PlayerData> record;
     std::string reason;  // empty for Record
+    // The members' order in the stream, as indices into the member table; empty when it is the
+    // table's own order (as every writer of this record emits it).
+    std::vector<uint8_t> memberOrder;
 };
 
 class SaveStreamReader {

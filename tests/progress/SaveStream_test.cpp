@@ -48,6 +48,7 @@ TEST(SaveStream, EveryFixtureReadsToItsValues) {
             continue;
         }
         ASSERT_EQ(r.status, Status::Record) << name << ": " << r.reason;
+        EXPECT_TRUE(r.memberOrder.empty()) << name;
         EXPECT_EQ(SaveJson::dump(*r.record), expected) << name;
         // Our writer's file reads back to the same values.
         SaveReadResult again = SaveStreamReader::read(SaveStreamWriter::write(*r.record));
@@ -306,6 +307,11 @@ TEST(SaveStream, OtherConformingRecordChoicesReadTheSame) {
         SaveReadResult other = SaveStreamReader::read(otherConformingForm(r));
         ASSERT_EQ(other.status, Status::Record) << name << ": " << other.reason;
         EXPECT_EQ(SaveJson::dump(*other.record), SaveJson::dump(r)) << name;
+        // That stream has the members in reverse order; the record remembers it for showing.
+        ASSERT_EQ(other.memberOrder.size(), kSaveMemberCount);
+        EXPECT_EQ(other.memberOrder.front(), kSaveMemberCount - 1);
+        EXPECT_EQ(other.memberOrder.back(), 0);
+        EXPECT_EQ(SaveJson::dump(*other.record, other.memberOrder).find("winSomeCoinBool000"), 5u);
     }
 }
 
