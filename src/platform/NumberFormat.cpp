@@ -100,7 +100,10 @@ std::string assemble(bool negative, std::string scaled, int decimals, bool group
     std::string integer = scaled.substr(0, scaled.size() - dec);
     std::string out = negative && !zero ? "-" : "";
     out += group ? grouped(integer) : integer;
-    if (dec > 0) out += "." + scaled.substr(scaled.size() - dec);
+    if (dec > 0) {
+        out.push_back('.');
+        out.append(scaled, scaled.size() - dec, dec);
+    }
     return out;
 }
 
