@@ -17,6 +17,9 @@ public:
     // shared, not copied. The always-default members get their defaults (new zero arrays for the
     // engine and fuel tables), and `missionComplatebool000` takes the store's flag.
     explicit PlayerData(const SAVEandLOAD& store);
+    // A record whose lists and arrays are all null, for a reader that sets every member.
+    struct Unset {};
+    explicit PlayerData(Unset) {}
 
     int32_t star1AllLevelInt0000 = 0;
     int32_t allStars00 = 0;

@@ -663,7 +663,7 @@ SaveReadResult Parser::run() {
         result.reason = "the root object is not a PlayerData";
         return result;
     }
-    PlayerData record;
+    PlayerData record{PlayerData::Unset{}};
     if (!interpret(*root, record, result.memberOrder)) return refused();
     result.status = SaveReadResult::Status::Record;
     result.record = std::move(record);
