@@ -63,8 +63,8 @@ int runSave(const Options&, const std::vector<std::string>& args) {
 }
 
 CommandRegistration save("save",
-                         "save dump FILE | new FILE | import JSON OUT | check FILE   the save file as JSON, "
-                         "a new game, from JSON, readable?",
+                         "save dump|new|check FILE, save import JSON OUT   the save file as JSON, a new "
+                         "game's file, a check; a file from JSON",
                          runSave);
 
 }  // namespace
