@@ -8,12 +8,16 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveSystem.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// An empty scene: the expectation needs no store, only the file.
+hh::SceneCatalog::Entry emptyScene(141, "SaveExpectScene", [](hh::Scene& scene) { scene.createObject("Empty"); });
 
 TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
     fs::path dir = fs::temp_directory_path() / ("hillhaul-scnsave-" + std::to_string(::getpid()));
@@ -33,7 +37,7 @@ TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
     hh::ScenarioRunner runner(engine);
     std::ostringstream out;
     hh::ScenarioSummary s = runner.run(
-        "load 90\n"
+        "load 141\n"
         "expect save BalanceintSave 1350\n"
         "expect save StorgeBuyCar000 [\"car01\",\"car02\"]\n"
         "expect save carNameSelect0000 \"car01\"\n"
