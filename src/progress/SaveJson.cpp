@@ -1,0 +1,152 @@
+#include "progress/SaveJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "progress/SaveMembers.h"
+
+namespace {
+
+std::string floatText(float f) {
+    if (!std::isfinite(f)) return "null";
+    if (f == 0 && std::signbit(f)) return "-0.0";
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    (void)ec;
+    return std::string(buf, end);
+}
+
+std::string stringText(const std::string& s) {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string valueText(const PlayerData& r, const SaveMember& m) {
+    std::string out;
+    switch (m.kind) {
+        case SaveMemberKind::Int32:
+            return std::to_string(r.*m.int32Field);
+        case SaveMemberKind::Single:
+            return floatText(r.*m.singleField);
+        case SaveMemberKind::Boolean:
+            return (r.*m.booleanField) ? "true" : "false";
+        case SaveMemberKind::String: {
+            const auto& s = r.*m.stringField;
+            return s ? stringText(*s) : "null";
+        }
+        case SaveMemberKind::List: {
+            out = "[";
+            if (const auto& l = r.*m.listField)
+                for (size_t i = 0; i < l->size(); ++i)
+                    out += (i ? ", " : "") + stringText((*l)[i]);
+            return out + "]";
+        }
+        case SaveMemberKind::Floats: {
+            out = "[";
+            if (const auto& a = r.*m.floatsField)
+                for (size_t i = 0; i < a->size(); ++i)
+                    out += (i ? ", " : "") + floatText((*a)[i]);
+            return out + "]";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SaveJson::dump(const PlayerData& record, const std::vector<uint8_t>& order) {
+    std::string out = "{\n";
+    const auto& members = saveMembers();
+    for (size_t i = 0; i < members.size(); ++i) {
+        const SaveMember& m = members[order.size() == members.size() ? order[i] : i];
+        out += "  " + stringText(std::string(m.name)) + ": " + valueText(record, m);
+        out += i + 1 < members.size() ? ",\n" : "\n";
+    }
+    return out + "}\n";
+}
+
+std::optional<std::string> SaveJson::member(const PlayerData& record, std::string_view name) {
+    for (const SaveMember& m : saveMembers())
+        if (m.name == name) return valueText(record, m);
+    return std::nullopt;
+}
+
+std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        bool known = false;
+        for (const SaveMember& m : saveMembers())
+            known = known || m.name == it.key();
+        if (!known) {
+            error = "unknown member " + it.key();
+            return std::nullopt;
+        }
+    }
+    PlayerData r;
+    for (const SaveMember& m : saveMembers()) {
+        std::string name(m.name);
+        auto it = doc.find(name);
+        if (it == doc.end()) {
+            error = "member " + name + " is missing";
+            return std::nullopt;
+        }
+        const nlohmann::json& v = *it;
+        auto bad = [&](const char* what) {
+            error = "member " + name + " is not " + what;
+            return std::nullopt;
+        };
+        switch (m.kind) {
+            case SaveMemberKind::Int32: {
+                if (!v.is_number_integer()) return bad("a whole number");
+                int64_t n = v.get<int64_t>();
+                if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+                    return bad("a 32-bit whole number");
+                r.*m.int32Field = static_cast<int32_t>(n);
+                break;
+            }
+            case SaveMemberKind::Single:
+                if (!v.is_number()) return bad("a number");
+                r.*m.singleField = static_cast<float>(v.get<double>());
+                break;
+            case SaveMemberKind::Boolean:
+                if (!v.is_boolean()) return bad("true or false");
+                r.*m.booleanField = v.get<bool>();
+                break;
+            case SaveMemberKind::String:
+                if (v.is_null())
+                    r.*m.stringField = std::nullopt;
+                else if (v.is_string())
+                    r.*m.stringField = v.get<std::string>();
+                else
+                    return bad("a string or null");
+                break;
+            case SaveMemberKind::List: {
+                if (!v.is_array()) return bad("a list of strings");
+                auto list = newStringList();
+                for (const auto& e : v) {
+                    if (!e.is_string()) return bad("a list of strings");
+                    list->push_back(e.get<std::string>());
+                }
+                r.*m.listField = list;
+                break;
+            }
+            case SaveMemberKind::Floats: {
+                if (!v.is_array() || v.size() != 10) return bad("a list of ten numbers");
+                auto array = newFloatArray(0);
+                for (const auto& e : v) {
+                    if (!e.is_number()) return bad("a list of ten numbers");
+                    array->push_back(static_cast<float>(e.get<double>()));
+                }
+                r.*m.floatsField = array;
+                break;
+            }
+        }
+    }
+    return r;
+}

@@ -1,0 +1,800 @@
+#include "progress/SaveStreamReader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "progress/SaveMembers.h"
+
+namespace {
+
+// Record kinds of the stream.
+enum Rec : uint8_t {
+    kHeader = 0,
+    kClassWithId = 1,
+    kSystemClassWithMembers = 2,
+    kClassWithMembers = 3,
+    kSystemClassWithMembersAndTypes = 4,
+    kClassWithMembersAndTypes = 5,
+    kObjectString = 6,
+    kBinaryArray = 7,
+    kMemberPrimitiveTyped = 8,
+    kMemberReference = 9,
+    kObjectNull = 10,
+    kMessageEnd = 11,
+    kLibrary = 12,
+    kNullMultiple256 = 13,
+    kNullMultiple = 14,
+    kArraySinglePrimitive = 15,
+    kArraySingleObject = 16,
+    kArraySingleString = 17,
+};
+
+// How a member's value is written.
+enum BinType : uint8_t {
+    kBtPrimitive = 0,
+    kBtString = 1,
+    kBtObject = 2,
+    kBtSystemClass = 3,
+    kBtClass = 4,
+    kBtObjectArray = 5,
+    kBtStringArray = 6,
+    kBtPrimitiveArray = 7,
+};
+
+// Primitive types.
+enum Prim : uint8_t {
+    kBoolean = 1,
+    kByte = 2,
+    kChar = 3,
+    kDecimal = 5,
+    kDouble = 6,
+    kInt16 = 7,
+    kInt32 = 8,
+    kInt64 = 9,
+    kSByte = 10,
+    kSingle = 11,
+    kTimeSpan = 12,
+    kDateTime = 13,
+    kUInt16 = 14,
+    kUInt32 = 15,
+    kUInt64 = 16,
+};
+
+// Bytes of a fixed-size primitive; 0 for the variable ones (Char, Decimal); -1 for no primitive.
+int primitiveSize(uint8_t p) {
+    switch (p) {
+        case kBoolean:
+        case kByte:
+        case kSByte:
+            return 1;
+        case kInt16:
+        case kUInt16:
+            return 2;
+        case kInt32:
+        case kUInt32:
+        case kSingle:
+            return 4;
+        case kDouble:
+        case kInt64:
+        case kUInt64:
+        case kTimeSpan:
+        case kDateTime:
+            return 8;
+        case kChar:
+        case kDecimal:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+struct Value {
+    enum Kind : uint8_t { Null, Primitive, Reference, NullRun, End };
+    Kind kind = Null;
+    uint8_t prim = 0;
+    int32_t id = 0;
+    uint64_t bits = 0;  // a primitive's little-endian bytes, or a null run's count
+};
+
+struct Member {
+    std::string_view name;
+    uint8_t type = kBtObject;
+    uint8_t prim = 0;
+};
+
+struct ClassMeta {
+    int32_t id = 0;
+    std::string_view name;
+    uint32_t first = 0;  // into members
+    uint32_t count = 0;
+    bool typed = false;
+};
+
+struct Object {
+    enum Kind : uint8_t { String, Class, PrimitiveArray, ReferenceArray };
+    Kind kind = String;
+    uint8_t prim = 0;
+    int32_t id = 0;
+    uint32_t meta = 0;   // Class: into classes
+    uint32_t first = 0;  // Class and ReferenceArray: into values; PrimitiveArray of Single: into floats
+    uint32_t count = 0;  // entries in values (runs count once)
+    int64_t length = 0;  // arrays: the element count
+    std::string_view text;
+};
+
+enum class Where { Top, Member, Element };
+
+// Text from the stream, made safe for a one-line reason: printable ASCII only, and short.
+std::string printable(std::string_view s) {
+    std::string out;
+    for (char c : s.substr(0, 60))
+        out.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+    if (s.size() > 60) out += "...";
+    return out;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view in) : in_(in) {
+        objects_.reserve(128);
+        values_.reserve(256);
+        members_.reserve(80);
+        classes_.reserve(4);
+    }
+
+    SaveReadResult run();
+
+private:
+    bool fail(std::string reason) {
+        if (error_.empty()) error_ = std::move(reason);
+        return false;
+    }
+    bool truncated() { return fail("the stream ends early, at byte " + std::to_string(in_.size())); }
+    size_t left() const { return in_.size() - pos_; }
+
+    bool u8(uint8_t& v) {
+        if (left() < 1) return truncated();
+        v = static_cast<uint8_t>(in_[pos_++]);
+        return true;
+    }
+    bool i32(int32_t& v) {
+        if (left() < 4) return truncated();
+        uint32_t u = 0;
+        std::memcpy(&u, in_.data() + pos_, 4);
+        v = static_cast<int32_t>(u);
+        pos_ += 4;
+        return true;
+    }
+    bool count(int32_t& v, size_t bytesEach, const char* what) {
+        size_t at = pos_;
+        if (!i32(v)) return false;
+        if (v < 0) return fail(std::string("a negative ") + what + " at byte " + std::to_string(at));
+        if (bytesEach > 0 && static_cast<uint64_t>(v) * bytesEach > left())
+            return fail(std::string("a ") + what + " of " + std::to_string(v) + " at byte " +
+                        std::to_string(at) + " is more than the stream holds");
+        return true;
+    }
+    bool text(std::string_view& s) {
+        size_t at = pos_;
+        uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            uint8_t b = 0;
+            if (!u8(b)) return false;
+            if (shift == 28 && (b & 0xF8) != 0)
+                return fail("a bad string length at byte " + std::to_string(at));
+            length |= static_cast<uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) break;
+        }
+        if (length > left())
+            return fail("a string of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
+                        " is longer than the rest of the stream");
+        s = in_.substr(pos_, length);
+        pos_ += length;
+        return true;
+    }
+    bool primitiveType(uint8_t& p) {
+        size_t at = pos_;
+        if (!u8(p)) return false;
+        if (primitiveSize(p) < 0)
+            return fail("an unknown primitive type " + std::to_string(p) + " at byte " + std::to_string(at));
+        return true;
+    }
+    bool objectId(int32_t& id) {
+        size_t at = pos_;
+        if (!i32(id)) return false;
+        if (id == 0) return fail("an object id of 0 at byte " + std::to_string(at));
+        return true;
+    }
+
+    bool primitive(uint8_t p, Value& out);
+    bool library();
+    bool memberTypes(uint32_t first, uint32_t n);
+    bool classRecord(uint8_t kind, int depth, int32_t& id);
+    bool classValues(uint32_t metaIndex, int depth, int32_t id);
+    bool primitiveArray(int32_t id, int32_t length, uint8_t p);
+    bool referenceArray(int32_t id, int32_t length, int depth);
+    bool binaryArray(int depth, int32_t& id);
+    bool record(int depth, Where where, Value& out);
+
+    const Object* find(int32_t id) const {
+        if (!dense_.empty()) {
+            if (id <= 0 || static_cast<size_t>(id) >= dense_.size() ||
+                dense_[static_cast<size_t>(id)] == kNone)
+                return nullptr;
+            return &objects_[dense_[static_cast<size_t>(id)]];
+        }
+        auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(id, 0u));
+        if (it == index_.end() || it->first != id) return nullptr;
+        return &objects_[it->second];
+    }
+    const Member* memberNamed(const ClassMeta& meta, std::string_view name, uint32_t hint,
+                              uint32_t& slot) const {
+        if (hint < meta.count && members_[meta.first + hint].name == name) {
+            slot = hint;
+            return &members_[meta.first + hint];
+        }
+        for (uint32_t i = 0; i < meta.count; ++i)
+            if (members_[meta.first + i].name == name) {
+                slot = i;
+                return &members_[meta.first + i];
+            }
+        return nullptr;
+    }
+
+    bool interpret(const Object& root, PlayerData& record, std::vector<uint8_t>& order);
+    bool readList(const SaveMember& m, const Value& v, StringList& out);
+    bool readFloats(const SaveMember& m, const Value& v, FloatArray& out);
+    bool readString(const SaveMember& m, const Value& v, std::optional<std::string>& out);
+
+    std::string_view in_;
+    size_t pos_ = 0;
+    std::string error_;
+    std::vector<Object> objects_;
+    std::vector<Value> values_;
+    std::vector<float> floats_;
+    std::vector<Member> members_;
+    std::vector<ClassMeta> classes_;
+    std::vector<int32_t> libraries_;
+    std::array<std::vector<Value>, SaveStreamReader::kMaxDepth + 2> scratch_;
+    // Id to object: a table by id when the ids are small and positive (as writers number them),
+    // else a sorted list.
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+    std::vector<uint32_t> dense_;
+    std::vector<std::pair<int32_t, uint32_t>> index_;
+    std::vector<std::pair<int32_t, StringList>> lists_;
+    std::vector<std::pair<int32_t, FloatArray>> arrays_;
+};
+
+bool Parser::primitive(uint8_t p, Value& out) {
+    out.kind = Value::Primitive;
+    out.prim = p;
+    out.bits = 0;
+    int size = primitiveSize(p);
+    if (size > 0) {
+        if (left() < static_cast<size_t>(size)) return truncated();
+        std::memcpy(&out.bits, in_.data() + pos_, static_cast<size_t>(size));
+        pos_ += static_cast<size_t>(size);
+        return true;
+    }
+    if (p == kDecimal) {
+        std::string_view s;
+        return text(s);
+    }
+    if (p == kChar) {  // one UTF-8 character
+        uint8_t lead = 0;
+        if (!u8(lead)) return false;
+        size_t extra = lead < 0x80           ? 0
+                       : (lead >> 5) == 0x6  ? 1
+                       : (lead >> 4) == 0xE  ? 2
+                       : (lead >> 3) == 0x1E ? 3
+                                             : 4;
+        if (extra == 4) return fail("a bad character at byte " + std::to_string(pos_ - 1));
+        if (left() < extra) return truncated();
+        pos_ += extra;
+        return true;
+    }
+    return fail("an unknown primitive type " + std::to_string(p));
+}
+
+bool Parser::library() {
+    int32_t id = 0;
+    std::string_view name;
+    if (!objectId(id) || !text(name)) return false;
+    if (std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end())
+        return fail("library id " + std::to_string(id) + " appears twice");
+    libraries_.push_back(id);
+    return true;
+}
+
+bool Parser::memberTypes(uint32_t first, uint32_t n) {
+    if (n > left()) return truncated();
+    for (uint32_t i = 0; i < n; ++i) {
+        uint8_t t = 0;
+        if (!u8(t)) return false;
+        if (t > kBtPrimitiveArray)
+            return fail("an unknown member type " + std::to_string(t) + " at byte " +
+                        std::to_string(pos_ - 1));
+        members_[first + i].type = t;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        Member& m = members_[first + i];
+        std::string_view s;
+        int32_t lib = 0;
+        switch (m.type) {
+            case kBtPrimitive:
+            case kBtPrimitiveArray:
+                if (!primitiveType(m.prim)) return false;
+                break;
+            case kBtSystemClass:
+                if (!text(s)) return false;
+                break;
+            case kBtClass:
+                if (!text(s) || !i32(lib)) return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
+    if (kind == kClassWithId) {
+        int32_t metaId = 0;
+        if (!objectId(id) || !i32(metaId)) return false;
+        for (uint32_t i = 0; i < classes_.size(); ++i)
+            if (classes_[i].id == metaId) return classValues(i, depth, id);
+        return fail("object " + std::to_string(id) + " refers to class metadata " + std::to_string(metaId) +
+                    " that has not appeared");
+    }
+    ClassMeta meta;
+    int32_t n = 0;
+    if (!objectId(id) || !text(meta.name) || !count(n, 1, "member count")) return false;
+    meta.id = id;
+    meta.first = static_cast<uint32_t>(members_.size());
+    meta.count = static_cast<uint32_t>(n);
+    meta.typed = kind == kClassWithMembersAndTypes || kind == kSystemClassWithMembersAndTypes;
+    members_.resize(members_.size() + meta.count);
+    for (uint32_t i = 0; i < meta.count; ++i)
+        if (!text(members_[meta.first + i].name)) return false;
+    if (meta.typed && !memberTypes(meta.first, meta.count)) return false;
+    if (kind == kClassWithMembers || kind == kClassWithMembersAndTypes) {
+        int32_t lib = 0;
+        if (!i32(lib)) return false;
+        if (std::find(libraries_.begin(), libraries_.end(), lib) == libraries_.end())
+            return fail("class " + printable(meta.name) + " names library " + std::to_string(lib) +
+                        " that has not appeared");
+    }
+    classes_.push_back(meta);
+    return classValues(static_cast<uint32_t>(classes_.size() - 1), depth, id);
+}
+
+bool Parser::classValues(uint32_t metaIndex, int depth, int32_t id) {
+    const ClassMeta meta = classes_[metaIndex];
+    Object obj;
+    obj.kind = Object::Class;
+    obj.id = id;
+    obj.meta = metaIndex;
+    obj.first = static_cast<uint32_t>(values_.size());
+    obj.count = meta.count;
+    values_.resize(values_.size() + meta.count);
+    for (uint32_t i = 0; i < meta.count; ++i) {
+        Value v;
+        const Member member = members_[meta.first + i];
+        if (meta.typed && member.type == kBtPrimitive) {
+            if (!primitive(member.prim, v)) return false;
+        } else if (!record(depth + 1, Where::Member, v)) {
+            return false;
+        }
+        values_[obj.first + i] = v;
+    }
+    objects_.push_back(obj);
+    return true;
+}
+
+bool Parser::primitiveArray(int32_t id, int32_t length, uint8_t p) {
+    int size = primitiveSize(p);
+    if (static_cast<uint64_t>(length) * static_cast<uint64_t>(size > 0 ? size : 1) > left())
+        return fail("an array of " + std::to_string(length) + " at byte " + std::to_string(pos_) +
+                    " is longer than the rest of the stream");
+    Object obj;
+    obj.kind = Object::PrimitiveArray;
+    obj.prim = p;
+    obj.id = id;
+    obj.length = length;
+    if (p == kSingle) {
+        obj.first = static_cast<uint32_t>(floats_.size());
+        floats_.resize(floats_.size() + static_cast<size_t>(length));
+        std::memcpy(floats_.data() + obj.first, in_.data() + pos_, static_cast<size_t>(length) * 4);
+        pos_ += static_cast<size_t>(length) * 4;
+    } else if (size > 0) {
+        pos_ += static_cast<size_t>(length) * static_cast<size_t>(size);
+    } else {
+        Value skipped;
+        for (int32_t i = 0; i < length; ++i)
+            if (!primitive(p, skipped)) return false;
+    }
+    objects_.push_back(obj);
+    return true;
+}
+
+bool Parser::referenceArray(int32_t id, int32_t length, int depth) {
+    // The elements are gathered apart, since inline objects among them add values of their own.
+    std::vector<Value>& entries = scratch_[static_cast<size_t>(depth)];
+    entries.clear();
+    int64_t filled = 0;
+    while (filled < length) {
+        if (pos_ < in_.size() && static_cast<uint8_t>(in_[pos_]) == kMessageEnd)
+            return fail("array " + std::to_string(id) + " claims " + std::to_string(length) +
+                        " elements but holds " + std::to_string(filled));
+        Value v;
+        if (!record(depth + 1, Where::Element, v)) return false;
+        if (v.kind == Value::NullRun) {
+            if (v.bits > static_cast<uint64_t>(length - filled))
+                return fail("a run of nulls overflows array " + std::to_string(id));
+            if (v.bits == 0) continue;
+            filled += static_cast<int64_t>(v.bits);
+        } else {
+            ++filled;
+        }
+        entries.push_back(v);
+    }
+    Object obj;
+    obj.kind = Object::ReferenceArray;
+    obj.id = id;
+    obj.length = length;
+    obj.first = static_cast<uint32_t>(values_.size());
+    obj.count = static_cast<uint32_t>(entries.size());
+    values_.insert(values_.end(), entries.begin(), entries.end());
+    objects_.push_back(obj);
+    return true;
+}
+
+bool Parser::binaryArray(int depth, int32_t& id) {
+    uint8_t shape = 0;
+    int32_t rank = 0, length = 0;
+    if (!objectId(id) || !u8(shape) || !i32(rank)) return false;
+    if ((shape != 0 && shape != 3) || rank != 1)
+        return fail("array " + std::to_string(id) + " is not a single-dimension array");
+    if (!count(length, 0, "array length")) return false;
+    if (shape == 3) {
+        int32_t lower = 0;
+        if (!i32(lower)) return false;
+        if (lower != 0) return fail("array " + std::to_string(id) + " does not start at index 0");
+    }
+    uint8_t type = 0;
+    if (!u8(type)) return false;
+    std::string_view s;
+    int32_t lib = 0;
+    switch (type) {
+        case kBtPrimitive: {
+            uint8_t p = 0;
+            if (!primitiveType(p)) return false;
+            return primitiveArray(id, length, p);
+        }
+        case kBtPrimitiveArray: {
+            uint8_t p = 0;
+            if (!primitiveType(p)) return false;
+            break;
+        }
+        case kBtSystemClass:
+            if (!text(s)) return false;
+            break;
+        case kBtClass:
+            if (!text(s) || !i32(lib)) return false;
+            break;
+        case kBtString:
+        case kBtObject:
+        case kBtObjectArray:
+        case kBtStringArray:
+            break;
+        default:
+            return fail("an unknown element type " + std::to_string(type) + " in array " +
+                        std::to_string(id));
+    }
+    return referenceArray(id, length, depth);
+}
+
+bool Parser::record(int depth, Where where, Value& out) {
+    if (depth > SaveStreamReader::kMaxDepth)
+        return fail("objects nest deeper than " + std::to_string(SaveStreamReader::kMaxDepth) + " levels");
+    for (;;) {
+        size_t at = pos_;
+        uint8_t kind = 0;
+        if (!u8(kind)) return false;
+        int32_t id = 0;
+        switch (kind) {
+            case kLibrary:
+                if (!library()) return false;
+                continue;  // a library comes before the record it serves
+            case kObjectNull:
+                if (where == Where::Top) break;
+                out = Value{};
+                return true;
+            case kNullMultiple256:
+            case kNullMultiple: {
+                if (where != Where::Element) break;
+                uint64_t n;
+                if (kind == kNullMultiple256) {
+                    uint8_t c = 0;
+                    if (!u8(c)) return false;
+                    n = c;
+                } else {
+                    int32_t c = 0;
+                    if (!i32(c)) return false;
+                    if (c < 0) return fail("a negative null count at byte " + std::to_string(at));
+                    n = static_cast<uint64_t>(c);
+                }
+                out = Value{Value::NullRun, 0, 0, n};
+                return true;
+            }
+            case kMemberReference:
+                if (where == Where::Top) break;
+                if (!objectId(id)) return false;
+                out = Value{Value::Reference, 0, id, 0};
+                return true;
+            case kMemberPrimitiveTyped: {
+                if (where == Where::Top) break;
+                uint8_t p = 0;
+                return primitiveType(p) && primitive(p, out);
+            }
+            case kMessageEnd:
+                if (where != Where::Top) break;
+                out = Value{Value::End, 0, 0, 0};
+                return true;
+            case kObjectString: {
+                Object obj;
+                if (!objectId(obj.id) || !text(obj.text)) return false;
+                objects_.push_back(obj);
+                out = Value{Value::Reference, 0, obj.id, 0};
+                return true;
+            }
+            case kClassWithId:
+            case kSystemClassWithMembers:
+            case kClassWithMembers:
+            case kSystemClassWithMembersAndTypes:
+            case kClassWithMembersAndTypes:
+                if (!classRecord(kind, depth, id)) return false;
+                out = Value{Value::Reference, 0, id, 0};
+                return true;
+            case kArraySinglePrimitive: {
+                int32_t length = 0;
+                uint8_t p = 0;
+                if (!objectId(id) || !count(length, 0, "array length") || !primitiveType(p) ||
+                    !primitiveArray(id, length, p))
+                    return false;
+                out = Value{Value::Reference, 0, id, 0};
+                return true;
+            }
+            case kArraySingleObject:
+            case kArraySingleString: {
+                int32_t length = 0;
+                if (!objectId(id) || !count(length, 0, "array length") || !referenceArray(id, length, depth))
+                    return false;
+                out = Value{Value::Reference, 0, id, 0};
+                return true;
+            }
+            case kBinaryArray:
+                if (!binaryArray(depth, id)) return false;
+                out = Value{Value::Reference, 0, id, 0};
+                return true;
+            case kHeader:
+                return fail("a second stream header at byte " + std::to_string(at));
+            default:
+                return fail("an unknown record kind " + std::to_string(kind) + " at byte " +
+                            std::to_string(at));
+        }
+        return fail("a record of kind " + std::to_string(kind) + " out of place at byte " +
+                    std::to_string(at));
+    }
+}
+
+SaveReadResult Parser::run() {
+    SaveReadResult result;
+    auto refused = [&] {
+        result.status = SaveReadResult::Status::Refused;
+        result.reason = error_;
+        return result;
+    };
+    uint8_t kind = 0;
+    int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
+    if (in_.empty()) {
+        fail("the file is empty");
+        return refused();
+    }
+    if (!u8(kind)) return refused();
+    if (kind != kHeader) {
+        fail("the stream does not start with a header");
+        return refused();
+    }
+    if (!i32(rootId) || !i32(headerId) || !i32(major) || !i32(minor)) return refused();
+    if (major != 1 || minor != 0) {
+        fail("stream version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
+        return refused();
+    }
+    for (;;) {
+        Value v;
+        if (!record(0, Where::Top, v)) return refused();
+        if (v.kind == Value::End) break;
+    }
+
+    int32_t lowest = 1, highest = 0;
+    for (const Object& o : objects_) {
+        lowest = std::min(lowest, o.id);
+        highest = std::max(highest, o.id);
+    }
+    int32_t duplicate = 0;
+    if (lowest > 0 && static_cast<size_t>(highest) <= objects_.size() * 4 + 1024) {
+        dense_.assign(static_cast<size_t>(highest) + 1, kNone);
+        for (uint32_t i = 0; i < objects_.size() && duplicate == 0; ++i) {
+            uint32_t& slot = dense_[static_cast<size_t>(objects_[i].id)];
+            if (slot != kNone) duplicate = objects_[i].id;
+            slot = i;
+        }
+    } else {
+        index_.reserve(objects_.size());
+        for (uint32_t i = 0; i < objects_.size(); ++i)
+            index_.emplace_back(objects_[i].id, i);
+        std::sort(index_.begin(), index_.end());
+        for (size_t i = 1; i < index_.size() && duplicate == 0; ++i)
+            if (index_[i].first == index_[i - 1].first) duplicate = index_[i].first;
+    }
+    if (duplicate != 0) {
+        fail("object id " + std::to_string(duplicate) + " appears twice");
+        return refused();
+    }
+    for (const Value& v : values_)
+        if (v.kind == Value::Reference && !find(v.id)) {
+            fail("a reference to object " + std::to_string(v.id) + " that does not exist");
+            return refused();
+        }
+    const Object* root = find(rootId);
+    if (!root) {
+        fail("the root object " + std::to_string(rootId) + " does not exist");
+        return refused();
+    }
+    if (root->kind != Object::Class || classes_[root->meta].name != "PlayerData") {
+        result.status = SaveReadResult::Status::NotPlayerData;
+        result.reason = "the root object is not a PlayerData";
+        return result;
+    }
+    PlayerData record{PlayerData::Unset{}};
+    if (!interpret(*root, record, result.memberOrder)) return refused();
+    result.status = SaveReadResult::Status::Record;
+    result.record = std::move(record);
+    return result;
+}
+
+bool Parser::readString(const SaveMember& m, const Value& v, std::optional<std::string>& out) {
+    if (v.kind == Value::Null) {
+        out.reset();
+        return true;
+    }
+    const Object* o = v.kind == Value::Reference ? find(v.id) : nullptr;
+    if (!o || o->kind != Object::String) return fail("member " + std::string(m.name) + " is not a string");
+    out.emplace(o->text);
+    return true;
+}
+
+bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
+    std::string name(m.name);
+    if (v.kind != Value::Reference) return fail("member " + name + " is not a list of strings");
+    for (auto& [id, list] : lists_)
+        if (id == v.id) {
+            out = list;
+            return true;
+        }
+    const Object* o = find(v.id);
+    constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.String,";
+    if (o->kind != Object::Class || classes_[o->meta].name.substr(0, kListPrefix.size()) != kListPrefix)
+        return fail("member " + name + " is not a list of strings");
+    const ClassMeta& meta = classes_[o->meta];
+    uint32_t itemsSlot = 0, sizeSlot = 0;
+    if (!memberNamed(meta, "_items", 0, itemsSlot) || !memberNamed(meta, "_size", 1, sizeSlot))
+        return fail("the list of member " + name + " has no _items or _size");
+    const Value& items = values_[o->first + itemsSlot];
+    const Value& size = values_[o->first + sizeSlot];
+    if (size.kind != Value::Primitive || size.prim != kInt32)
+        return fail("the _size of member " + name + " is not an Int32");
+    const Object* array = items.kind == Value::Reference ? find(items.id) : nullptr;
+    if (!array || array->kind != Object::ReferenceArray)
+        return fail("the _items of member " + name + " is not an array of strings");
+    int32_t n = static_cast<int32_t>(static_cast<uint32_t>(size.bits));
+    if (n < 0 || n > array->length)
+        return fail("the _size " + std::to_string(n) + " of member " + name + " is outside its array of " +
+                    std::to_string(array->length));
+    auto list = std::make_shared<std::vector<std::string>>();
+    // Never more than the entries actually present: a long run of nulls costs no memory.
+    list->reserve(std::min<size_t>(static_cast<size_t>(n), array->count));
+    for (uint32_t e = 0; e < array->count && static_cast<int32_t>(list->size()) < n; ++e) {
+        const Value& entry = values_[array->first + e];
+        const Object* s = entry.kind == Value::Reference ? find(entry.id) : nullptr;
+        if (!s || s->kind != Object::String)
+            return fail("element " + std::to_string(list->size()) + " of member " + name +
+                        " is not a string");
+        list->emplace_back(s->text);
+    }
+    lists_.emplace_back(v.id, list);
+    out = std::move(list);
+    return true;
+}
+
+bool Parser::readFloats(const SaveMember& m, const Value& v, FloatArray& out) {
+    std::string name(m.name);
+    if (v.kind != Value::Reference) return fail("member " + name + " is not an array of floats");
+    for (auto& [id, array] : arrays_)
+        if (id == v.id) {
+            out = array;
+            return true;
+        }
+    const Object* o = find(v.id);
+    if (o->kind != Object::PrimitiveArray || o->prim != kSingle)
+        return fail("member " + name + " is not an array of floats");
+    if (o->length != 10)
+        return fail("member " + name + " has " + std::to_string(o->length) + " entries instead of 10");
+    auto array =
+        std::make_shared<std::vector<float>>(floats_.begin() + o->first, floats_.begin() + o->first + 10);
+    arrays_.emplace_back(v.id, array);
+    out = std::move(array);
+    return true;
+}
+
+bool Parser::interpret(const Object& root, PlayerData& record, std::vector<uint8_t>& order) {
+    const ClassMeta& meta = classes_[root.meta];
+    const auto& table = saveMembers();
+    std::array<uint32_t, kSaveMemberCount> slots{};
+    bool tableOrder = true;
+    for (uint32_t i = 0; i < table.size(); ++i) {
+        const SaveMember& m = table[i];
+        uint32_t slot = 0;
+        if (!memberNamed(meta, m.name, i, slot)) return fail("member " + std::string(m.name) + " is missing");
+        slots[i] = slot;
+        tableOrder = tableOrder && slot == i;
+        const Value& v = values_[root.first + slot];
+        auto primitiveOf = [&](uint8_t p, const char* what) {
+            if (v.kind == Value::Primitive && v.prim == p) return true;
+            return fail("member " + std::string(m.name) + " is not " + what);
+        };
+        switch (m.kind) {
+            case SaveMemberKind::Int32:
+                if (!primitiveOf(kInt32, "an Int32")) return false;
+                record.*m.int32Field = static_cast<int32_t>(static_cast<uint32_t>(v.bits));
+                break;
+            case SaveMemberKind::Single:
+                if (!primitiveOf(kSingle, "a Single")) return false;
+                record.*m.singleField = std::bit_cast<float>(static_cast<uint32_t>(v.bits));
+                break;
+            case SaveMemberKind::Boolean:
+                if (!primitiveOf(kBoolean, "a Boolean")) return false;
+                record.*m.booleanField = v.bits != 0;
+                break;
+            case SaveMemberKind::String:
+                if (!readString(m, v, record.*m.stringField)) return false;
+                break;
+            case SaveMemberKind::List:
+                if (!readList(m, v, record.*m.listField)) return false;
+                break;
+            case SaveMemberKind::Floats:
+                if (!readFloats(m, v, record.*m.floatsField)) return false;
+                break;
+        }
+    }
+    if (!tableOrder) {
+        order.resize(kSaveMemberCount);
+        for (size_t i = 0; i < kSaveMemberCount; ++i)
+            order[i] = static_cast<uint8_t>(i);
+        std::sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) { return slots[a] < slots[b]; });
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveReadResult SaveStreamReader::read(std::string_view bytes) {
+    return Parser(bytes).run();
+}
