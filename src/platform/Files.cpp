@@ -83,6 +83,13 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     }
     // Make the rename itself durable.
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    // Temporary files of earlier writers that were killed mid-write are of no use now.
+    std::string stalePrefix = target.filename().string() + ".tmp";
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(stalePrefix, 0) == 0 && entry.path() != std::filesystem::path(temp))
+            std::filesystem::remove(entry.path(), ec);
+    }
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

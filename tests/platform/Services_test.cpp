@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/Application.h"
@@ -121,6 +122,8 @@ TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
     TempDataFolder folder;
     std::string path = (folder.path / "f.bin").string();
     ASSERT_TRUE(writeFileAtomically(path, std::string(10000, 'a')));
+    // What a writer killed mid-write left behind goes with the next good write.
+    std::ofstream(path + ".tmp4242") << "half a save";
     ASSERT_TRUE(writeFileAtomically(path, "short"));
     EXPECT_EQ(readFile(path).value(), "short");
     // No temporary files are left behind.
