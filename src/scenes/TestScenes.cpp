@@ -1,5 +1,5 @@
-// Two small scenes for the engine's own checks and the scenario runner's tests: named objects, a
-// nested text, an inactive object, timed log lines and a key that loads the other scene. Scene 0 is
+// Small scenes for the engine's own checks and the scenario runner's tests: named objects, a nested
+// text, an inactive object, timed log lines, a key that loads the other scene, and the progress store. Scene 0 is
 // the first test scene until the game's start screen takes that index.
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
+#include "progress/SAVEandLOAD.h"
 
 namespace hh {
 namespace {
@@ -26,7 +27,8 @@ public:
     Routine Announce() {
         co_await wait(0.5);
         Log::write("half a second");
-        if (Text* t = gameObject->findChild("Label")->getComponent<Text>()) t->text = "<color=#FFF600>12<color=#FF1200> $";
+        GameObject* label = gameObject->findChild("Label");
+        if (Text* t = label ? label->getComponent<Text>() : nullptr) t->text = "<color=#FFF600>12<color=#FF1200> $";
     }
 };
 
@@ -45,8 +47,18 @@ void buildSecond(Scene& scene) {
     marker->addComponent<Text>()->text = "second";
 }
 
+// The progress store with its balance text: a first start writes a new game.
+void buildProgress(Scene& scene) {
+    GameObject* balance = scene.createObject("Balance");
+    Text* text = balance->addComponent<Text>();
+    GameObject* store = scene.createObject("SAVEandLoadScript");
+    store->addComponent<SAVEandLOAD>()->textBalance = text;
+    scene.createObject("Quitter")->addComponent<TestSceneGreeter>();
+}
+
 SceneCatalog::Entry first(90, "TestScene", buildFirst);
 SceneCatalog::Entry second(91, "SecondTestScene", buildSecond);
+SceneCatalog::Entry progress(92, "ProgressTestScene", buildProgress);
 SceneCatalog::Entry start(0, "TestScene", buildFirst);
 
 }  // namespace
