@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +44,8 @@ int bucket(float pixels) {
 struct TextEntry {
     std::string text;
     Color color;
-    int px = 0;
+    int px = 0;        // the size asked for (the cache key)
+    int renderPx = 0;  // the size drawn, smaller when shrunk to fit
     int outlinePx = 0;
     Color outlineColor;
     int align = 0;
@@ -155,14 +155,34 @@ struct Renderer::Impl {
         return f;
     }
 
+    // Width in pixels of the widest line of drawn characters.
+    int measureText(const std::string& text, int px) {
+        TTF_Font* f = font(px);
+        if (!f) return 0;
+        std::string shown = stripColorTags(text);
+        int widest = 0;
+        size_t start = 0;
+        while (start <= shown.size()) {
+            size_t nl = shown.find('\n', start);
+            std::string line = shown.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            int w = 0, h = 0;
+            if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
+            widest = std::max(widest, w);
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+        return widest;
+    }
+
     // Renders the drawn characters of `e.text` in their runs' colours into e.texture.
     void renderText(TextEntry& e) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = nullptr;
         e.w = e.h = 0;
-        TTF_Font* f = font(e.px);
+        int px = e.renderPx > 0 ? e.renderPx : e.px;
+        TTF_Font* f = font(px);
         if (!f) return;
-        TTF_Font* of = e.outlinePx > 0 ? outlineFont(e.px, e.outlinePx) : nullptr;
+        TTF_Font* of = e.outlinePx > 0 ? outlineFont(px, e.outlinePx) : nullptr;
         // Lines of runs.
         std::vector<std::vector<ColorRun>> lines(1);
         for (ColorRun& run : parseColorRuns(e.text, e.color)) {
@@ -512,17 +532,14 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
         entry.outlinePx = outlinePx;
         entry.outlineColor = t.outlineColor;
         entry.align = static_cast<int>(t.align);
-        m.renderText(entry);
-        // Shrink once when the widest line is wider than the rectangle.
+        // Shrink so the widest line fits the rectangle, measured before the one render.
         float maxW = e.rect.w * k;
-        if (t.shrinkToFit && entry.w > maxW && maxW > 0 && entry.w > 0) {
-            int fitted = std::max(4, static_cast<int>(px * maxW / entry.w));
-            if (fitted < px) {
-                entry.px = fitted;
-                m.renderText(entry);
-                entry.px = px;  // the key stays the wanted size so the next frame hits the cache
-            }
+        entry.renderPx = px;
+        if (t.shrinkToFit && maxW > 0) {
+            int wide = m.measureText(entry.text, px);
+            if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
         }
+        m.renderText(entry);
     }
     entry.lastFrame = m.frame;
     if (!entry.texture) return;
@@ -567,49 +584,43 @@ void Renderer::draw() {
     m.drawn = true;
 }
 
-bool Renderer::savePng(const std::string& path, int scale) {
+bool Renderer::readPixels(Pixels& out, int scale) {
     Impl& m = *impl_;
+    out = {};
     if (!m.r) return false;
     if (!m.drawn) draw();
-    Vec2 out = outputSize();
-    int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!shot) return false;
-    if (SDL_RenderReadPixels(m.r, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) != 0) {
+    Vec2 size = outputSize();
+    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(m.r, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.data(), w * 4) != 0) {
         Log::write(std::string("Cannot read the frame: ") + SDL_GetError());
-        SDL_FreeSurface(shot);
         return false;
     }
-    // The frame is opaque whatever the art's alpha left in the target.
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
-        for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
-    }
-    SDL_Surface* save = shot;
-    if (scale > 1) {
-        save = SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_ABGR8888);
-        if (save) {
-            SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
-            SDL_BlitScaled(shot, nullptr, save, nullptr);
-        } else {
-            save = shot;
+    scale = std::max(1, scale);
+    out.width = w * scale;
+    out.height = h * scale;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* src = frame.data() + (static_cast<size_t>(y / scale) * w + x / scale) * 4;
+            uint8_t* dst = out.rgba.data() + (static_cast<size_t>(y) * out.width + x) * 4;
+            // The frame is opaque whatever the art's alpha left in the target.
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = 255;
         }
-    }
-    std::string tmp = path + ".tmp";
-    bool ok = IMG_SavePNG(save, tmp.c_str()) == 0;
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
+    return true;
+}
+
+bool Renderer::savePng(const std::string& path, int scale) {
+    Pixels p;
+    if (!readPixels(p, scale)) return false;
+    if (!PngFile::save(path, p)) {
         Log::write("Cannot write the screenshot " + path);
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
+        return false;
     }
-    if (save != shot) SDL_FreeSurface(save);
-    SDL_FreeSurface(shot);
-    return ok;
+    return true;
 }
 
 }  // namespace hh

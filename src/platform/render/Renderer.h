@@ -9,6 +9,7 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/Math.h"
+#include "platform/render/PngFile.h"
 
 namespace hh {
 
@@ -40,6 +41,8 @@ public:
     void draw();
     // Shows the drawn frame in the window.
     void present();
+    // The last drawn frame, opaque, scaled by a whole factor.
+    bool readPixels(Pixels& out, int scale = 1);
     // Writes the last drawn frame as PNG, scaled by a whole factor. False (and a log line) on error.
     bool savePng(const std::string& path, int scale = 1);
 

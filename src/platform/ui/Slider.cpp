@@ -10,8 +10,9 @@ namespace hh {
 
 float Slider::sanitize(float v) const {
     if (std::isnan(v)) v = min_;
-    float lo = std::min(min_, max_), hi = std::max(min_, max_);
-    v = v < lo ? lo : (v > hi ? hi : v);
+    // Min first, then max: a range set the wrong way round ends at min.
+    if (v < min_) v = min_;
+    else if (v > max_) v = max_;
     if (whole_) v = std::nearbyint(v);  // the default rounding mode rounds half to even
     return v;
 }
