@@ -3,8 +3,8 @@
 // wait for the display is counted). Run under a display, e.g. `xvfb-run -a build/release/bench/render_bench`;
 // pin cores with `taskset -c 0,1` to see a two-core machine.
 //
-//   FrameBuild   engine frame + the renderer's draw calls; showing them is not counted (the game's own CPU work)
-//   FramePresent the same, then shown, with the GL driver's flush (all CPU the frame costs)
+//   FrameBuild   engine frame + the renderer's draw calls; showing them is not counted (the game's own CPU
+//   work) FramePresent the same, then shown, with the GL driver's flush (all CPU the frame costs)
 //   FrameSoftware the same scene drawn by the software renderer offscreen (golden images' path)
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,8 @@
 namespace hh {
 namespace {
 
-const char* kArt[] = {"ui/coin.svg", "ui/star.svg", "ui/fuel.svg", "ui/health.svg", "ui/lock.svg", "ui/key.svg"};
+const char* kArt[] = {"ui/coin.svg",   "ui/star.svg", "ui/fuel.svg",
+                      "ui/health.svg", "ui/lock.svg", "ui/key.svg"};
 
 void buildBenchScene(Scene& s) {
     s.createObject("Camera")->addComponent<Camera>()->orthographicSize = 6;
@@ -60,17 +61,20 @@ void buildBenchScene(Scene& s) {
     canvas->addComponent<Canvas>();
     for (int i = 0; i < 60; ++i) {
         GameObject* o = s.createObject("Ui" + std::to_string(i), canvas);
-        o->addComponent<RectTransform>()->set({0.5f, 0.5f}, {-880.0f + (i % 12) * 160, 420.0f - (i / 12) * 120}, {140, 100});
+        o->addComponent<RectTransform>()->set(
+            {0.5f, 0.5f}, {-880.0f + (i % 12) * 160, 420.0f - (i / 12) * 120}, {140, 100});
         Image* img = o->addComponent<Image>();
         img->sprite = i % 3 == 0 ? "ui/panel.svg" : i % 3 == 1 ? "ui/button.svg" : "ui/bar_fill.svg";
         img->type = i % 3 == 2 ? ImageType::Filled : ImageType::Sliced;
-        for (float& b : img->border) b = 30;
+        for (float& b : img->border)
+            b = 30;
         img->fillMethod = FillMethod::Horizontal;
         img->setFillAmount(0.6f);
     }
     for (int i = 0; i < 40; ++i) {
         GameObject* o = s.createObject("Text" + std::to_string(i), canvas);
-        o->addComponent<RectTransform>()->set({0.5f, 0.5f}, {-880.0f + (i % 8) * 250, -150.0f - (i / 8) * 70}, {240, 60});
+        o->addComponent<RectTransform>()->set({0.5f, 0.5f}, {-880.0f + (i % 8) * 250, -150.0f - (i / 8) * 70},
+                                              {240, 60});
         Text* t = o->addComponent<Text>();
         t->text = "<color=#FFF600>" + std::to_string(i * 137) + "<color=#FF1200> $";
         t->fontSize = 34;
@@ -100,13 +104,16 @@ struct Rig {
             if (renderer->backend() != RenderBackend::OpenGL) return false;
         }
         engine.loadScene(900);
-        for (int i = 0; i < 10; ++i) changing.push_back(GameObject::find("Canvas/Text" + std::to_string(i * 4))->getComponent<Text>());
-        for (int i = 0; i < 5; ++i) frame(true);  // warm the caches
+        for (int i = 0; i < 10; ++i)
+            changing.push_back(GameObject::find("Canvas/Text" + std::to_string(i * 4))->getComponent<Text>());
+        for (int i = 0; i < 5; ++i)
+            frame(true);  // warm the caches
         return true;
     }
     void frame(bool present) {
         ++counter;
-        for (Text* t : changing) t->text = "<color=#FFF600>" + std::to_string(counter) + "<color=#FF1200> $";
+        for (Text* t : changing)
+            t->text = "<color=#FFF600>" + std::to_string(counter) + "<color=#FF1200> $";
         engine.runFrame(1.0 / 60);
         if (present) renderer->present();
     }
@@ -130,14 +137,28 @@ void runBench(benchmark::State& state, bool software, bool present) {
     state.counters["textsRendered"] = static_cast<double>(rig.renderer->textRenderCount());
 }
 
-void FrameBuild(benchmark::State& state) { runBench(state, false, false); }
-void FramePresent(benchmark::State& state) { runBench(state, false, true); }
-void FrameSoftware(benchmark::State& state) { runBench(state, true, false); }
+void FrameBuild(benchmark::State& state) {
+    runBench(state, false, false);
+}
+void FramePresent(benchmark::State& state) {
+    runBench(state, false, true);
+}
+void FrameSoftware(benchmark::State& state) {
+    runBench(state, true, false);
+}
 
 BENCHMARK(FrameBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(FrameBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->Name("FrameBuild/process_cpu");
+BENCHMARK(FrameBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->Name("FrameBuild/process_cpu");
 BENCHMARK(FramePresent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(FramePresent)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->Name("FramePresent/process_cpu");
+BENCHMARK(FramePresent)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->Name("FramePresent/process_cpu");
 BENCHMARK(FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

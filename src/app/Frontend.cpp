@@ -22,7 +22,9 @@ struct FixedStepFrontend : Frontend {
 struct WindowFrontend : Frontend {
     std::unique_ptr<Window> window;
     Renderer* renderer = nullptr;
-    int run(Engine& engine, unsigned long long maxFrames) override { return window->run(engine, renderer, maxFrames); }
+    int run(Engine& engine, unsigned long long maxFrames) override {
+        return window->run(engine, renderer, maxFrames);
+    }
 };
 
 }  // namespace

@@ -23,13 +23,15 @@ int runGallery(const Options& options, const std::vector<std::string>& args) {
             const std::string& v = args[++i];
             auto r = std::from_chars(v.data(), v.data() + v.size(), frames);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-                std::fprintf(stderr, "hillhaul gallery: --frames needs a whole number, not \"%s\"\n", v.c_str());
+                std::fprintf(stderr, "hillhaul gallery: --frames needs a whole number, not \"%s\"\n",
+                             v.c_str());
                 return 2;
             }
         } else if (args[i] == "--screenshot" && i + 1 < args.size()) {
             screenshot = args[++i];
         } else {
-            std::fprintf(stderr, "hillhaul gallery: unknown argument \"%s\" (use --frames N, --screenshot FILE)\n",
+            std::fprintf(stderr,
+                         "hillhaul gallery: unknown argument \"%s\" (use --frames N, --screenshot FILE)\n",
                          args[i].c_str());
             return 2;
         }
@@ -39,8 +41,9 @@ int runGallery(const Options& options, const std::vector<std::string>& args) {
     EngineConfig config;
     config.headless = fixedStep;
     Engine engine(config);
-    Presentation p = options.offscreen ? Presentation::Offscreen
-                                       : options.headless ? Presentation::Headless : Presentation::Windowed;
+    Presentation p = options.offscreen  ? Presentation::Offscreen
+                     : options.headless ? Presentation::Headless
+                                        : Presentation::Windowed;
     auto frontend = makeFrontend(engine, p);
     if (!frontend) return 1;
     engine.loadScene(kGalleryScene);

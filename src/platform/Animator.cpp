@@ -24,7 +24,8 @@ void sample(const std::vector<Animator::Key>& keys, float t, float out[4]) {
         if (t <= b.time) {
             float span = b.time - a.time;
             float u = span > 0 ? (t - a.time) / span : 1;
-            for (int k = 0; k < 4; ++k) out[k] = lerp(a.v[k], b.v[k], u);
+            for (int k = 0; k < 4; ++k)
+                out[k] = lerp(a.v[k], b.v[k], u);
             return;
         }
     }
@@ -118,15 +119,22 @@ void Animator::evaluate() {
                 xf.setLocalPosition({v[0], v[1], p.z});
                 break;
             }
-            case Property::Scale: xf.setLocalScale({v[0], v[1]}); break;
-            case Property::Rotation: xf.setLocalRotation(v[0]); break;
+            case Property::Scale:
+                xf.setLocalScale({v[0], v[1]});
+                break;
+            case Property::Rotation:
+                xf.setLocalRotation(v[0]);
+                break;
             case Property::Color:
             case Property::Alpha:
             case Property::Fill:
                 for (Graphic* g : target->getComponents<Graphic>()) {
-                    if (tr.property == Property::Color) g->color = {v[0], v[1], v[2], v[3]};
-                    else if (tr.property == Property::Alpha) g->color.a = v[0];
-                    else g->setFill(v[0]);
+                    if (tr.property == Property::Color)
+                        g->color = {v[0], v[1], v[2], v[3]};
+                    else if (tr.property == Property::Alpha)
+                        g->color.a = v[0];
+                    else
+                        g->setFill(v[0]);
                 }
                 break;
         }
@@ -140,7 +148,8 @@ void Animator::advance(float dt) {
     float len = stateLength(s);
     time_ += dt;
     if (s.loop && len > 0) {
-        while (time_ > len) time_ -= len;
+        while (time_ > len)
+            time_ -= len;
     } else if (time_ > len) {
         time_ = len;
     }
@@ -154,6 +163,8 @@ void Animator::onStart() {
     evaluate();
 }
 
-void Animator::onFrame() { advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::onFrame() {
+    advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 }  // namespace hh

@@ -71,7 +71,9 @@ public:
     void onStart() override;
     void onFrame() override;
 
-    static Key key(float time, float a, float b = 0, float c = 0, float d = 0) { return {time, {a, b, c, d}}; }
+    static Key key(float time, float a, float b = 0, float c = 0, float d = 0) {
+        return {time, {a, b, c, d}};
+    }
 
 private:
     int findState(std::string_view name) const;

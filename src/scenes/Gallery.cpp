@@ -48,7 +48,8 @@ Image* image(GameObject* o, const char* sprite, Color color = Color::white()) {
 Image* sliced(GameObject* o, const char* sprite, float border, Color color = Color::white()) {
     Image* i = image(o, sprite, color);
     i->type = ImageType::Sliced;
-    for (float& b : i->border) b = border;
+    for (float& b : i->border)
+        b = border;
     return i;
 }
 
@@ -64,8 +65,8 @@ Text* label(Scene& s, GameObject* parent, const char* name, std::string value, f
     return t;
 }
 
-Text* caption(Scene& s, GameObject* parent, const char* name, std::string value, Vec2 pos, Vec2 size, float font,
-              Color color = kInk, TextAlign align = TextAlign::Center) {
+Text* caption(Scene& s, GameObject* parent, const char* name, std::string value, Vec2 pos, Vec2 size,
+              float font, Color color = kInk, TextAlign align = TextAlign::Center) {
     GameObject* o = element(s, parent, name, {0.5f, 0.5f}, pos, size);
     Text* t = o->addComponent<Text>();
     t->text = std::move(value);
@@ -78,12 +79,14 @@ Text* caption(Scene& s, GameObject* parent, const char* name, std::string value,
 GameObject* panel(Scene& s, GameObject* parent, const char* name, const char* title, Vec2 pos, Vec2 size) {
     GameObject* p = element(s, parent, name, {0.5f, 0.5f}, pos, size);
     sliced(p, "ui/panel.svg", 44);
-    Text* t = caption(s, p, (std::string(name) + "Title").c_str(), title, {0, size.y / 2 - 50}, {size.x - 60, 60}, 44);
+    Text* t = caption(s, p, (std::string(name) + "Title").c_str(), title, {0, size.y / 2 - 50},
+                      {size.x - 60, 60}, 44);
     t->gameObject->name = std::string(name) + "Title";
     return p;
 }
 
-Button* button(Scene& s, GameObject* parent, const char* name, const char* text, Vec2 pos, Vec2 size, Color color) {
+Button* button(Scene& s, GameObject* parent, const char* name, const char* text, Vec2 pos, Vec2 size,
+               Color color) {
     GameObject* o = element(s, parent, name, {0.5f, 0.5f}, pos, size);
     sliced(o, "ui/button.svg", 40, color);
     Button* b = o->addComponent<Button>();
@@ -92,8 +95,8 @@ Button* button(Scene& s, GameObject* parent, const char* name, const char* text,
     return b;
 }
 
-HoldButton* holdButton(Scene& s, GameObject* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size,
-                       float turn = 0) {
+HoldButton* holdButton(Scene& s, GameObject* parent, const char* name, const char* sprite, Vec2 pos,
+                       Vec2 size, float turn = 0) {
     GameObject* o = element(s, parent, name, {0.5f, 0}, pos, size);
     image(o, sprite)->preserveAspect = true;
     o->transform.setLocalRotation(turn);
@@ -101,19 +104,24 @@ HoldButton* holdButton(Scene& s, GameObject* parent, const char* name, const cha
 }
 
 // A bar: a frame over a horizontally filled image.
-Image* bar(Scene& s, GameObject* parent, const char* name, const char* icon, Vec2 pos, Color color, float amount) {
-    GameObject* holder = element(s, parent, (std::string(name) + "Holder").c_str(), {0.5f, 0.5f}, pos, {440, 64});
-    GameObject* back = element(s, holder, (std::string(name) + "Back").c_str(), {0.5f, 0.5f}, {30, 0}, {360, 48});
+Image* bar(Scene& s, GameObject* parent, const char* name, const char* icon, Vec2 pos, Color color,
+           float amount) {
+    GameObject* holder =
+        element(s, parent, (std::string(name) + "Holder").c_str(), {0.5f, 0.5f}, pos, {440, 64});
+    GameObject* back =
+        element(s, holder, (std::string(name) + "Back").c_str(), {0.5f, 0.5f}, {30, 0}, {360, 48});
     sliced(back, "ui/slider_track.svg", 16);
     GameObject* fillObj = element(s, back, name, {0.5f, 0.5f}, {0, 0}, {348, 36});
     Image* fill = image(fillObj, "ui/bar_fill.svg", color);
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
     fill->setFillAmount(amount);
-    GameObject* frame = element(s, back, (std::string(name) + "Frame").c_str(), {0.5f, 0.5f}, {0, 0}, {366, 54});
+    GameObject* frame =
+        element(s, back, (std::string(name) + "Frame").c_str(), {0.5f, 0.5f}, {0, 0}, {366, 54});
     sliced(frame, "ui/bar_frame.svg", 24);
     frame->getComponent<Image>()->raycastTarget = false;
-    GameObject* ic = element(s, holder, (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {-185, 0}, {64, 64});
+    GameObject* ic =
+        element(s, holder, (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {-185, 0}, {64, 64});
     image(ic, icon)->preserveAspect = true;
     return fill;
 }
@@ -154,9 +162,12 @@ public:
     void onCreate() override {
         play->onClick.addListener([this] { clickCount->text = "Clicks: " + std::to_string(++clicks); });
         locked->onClick.addListener([this] { lockedNote->text = "the locked button was clicked"; });
-        sound->onValueChanged.addListener([this](bool on) { soundState->text = on ? "Sound on" : "Sound off"; });
+        sound->onValueChanged.addListener(
+            [this](bool on) { soundState->text = on ? "Sound on" : "Sound off"; });
         volume->onValueChanged.addListener([this](float) { showGauges(); });
-        scroll->onValueChanged.addListener([this](float v) { scrollValue->text = "Page " + std::to_string(1 + static_cast<int>(std::lround(v * 9))) + " of 10"; });
+        scroll->onValueChanged.addListener([this](float v) {
+            scrollValue->text = "Page " + std::to_string(1 + static_cast<int>(std::lround(v * 9))) + " of 10";
+        });
         for (HoldButton* h : {gas, brake, tiltBack, tiltForward}) {
             h->onDown.addListener([this] { showPedals(); });
             h->onUp.addListener([this] { showPedals(); });
@@ -188,8 +199,11 @@ public:
     }
 
     void showPedals() {
-        auto st = [](HoldButton* h) { return h->held() ? std::string("<color=#5BD35B>down</color>") : std::string("up"); };
-        pedalState->text = "Gas " + st(gas) + "   Brake " + st(brake) + "   Tilt back " + st(tiltBack) + "   Tilt forward " + st(tiltForward);
+        auto st = [](HoldButton* h) {
+            return h->held() ? std::string("<color=#5BD35B>down</color>") : std::string("up");
+        };
+        pedalState->text = "Gas " + st(gas) + "   Brake " + st(brake) + "   Tilt back " + st(tiltBack) +
+                           "   Tilt forward " + st(tiltForward);
     }
 };
 
@@ -259,14 +273,17 @@ void buildGallery(Scene& s) {
     GameObject* top = element(s, canvasObj, "TopBar", {1, 1}, {-520, -70}, {960, 110});
     GameObject* coinIcon = element(s, top, "CoinIcon", {0.5f, 0.5f}, {-420, 0}, {84, 84});
     image(coinIcon, "ui/coin.svg")->preserveAspect = true;
-    caption(s, top, "Balance", "<color=#FFF600>12500<color=#FF1200> $", {-230, 0}, {300, 80}, 52, Color::white(),
-            TextAlign::Left)->outline = 4;
+    caption(s, top, "Balance", "<color=#FFF600>12500<color=#FF1200> $", {-230, 0}, {300, 80}, 52,
+            Color::white(), TextAlign::Left)
+        ->outline = 4;
     GameObject* starIcon = element(s, top, "StarIcon", {0.5f, 0.5f}, {20, 0}, {84, 84});
     image(starIcon, "ui/star.svg")->preserveAspect = true;
     Animator* pulse = starIcon->addComponent<Animator>();
     auto& beat = pulse->addState("pulse", true);
-    beat.tracks.push_back({Animator::Property::Scale, nullptr,
-                           {Animator::key(0, 1, 1), Animator::key(0.5f, 1.15f, 1.15f), Animator::key(1, 1, 1)}});
+    beat.tracks.push_back(
+        {Animator::Property::Scale,
+         nullptr,
+         {Animator::key(0, 1, 1), Animator::key(0.5f, 1.15f, 1.15f), Animator::key(1, 1, 1)}});
     caption(s, top, "StarCount", "27", {120, 0}, {120, 80}, 52, Color::white(), TextAlign::Left)->outline = 4;
     struct IconButton {
         const char* name;
@@ -301,7 +318,8 @@ void buildGallery(Scene& s) {
     toggle->graphic = markImage;
     toggle->setIsOn(true);
     script->sound = toggle;
-    script->soundState = caption(s, sw, "SoundState", "Sound on", {70, 110}, {300, 60}, 40, kInk, TextAlign::Left);
+    script->soundState =
+        caption(s, sw, "SoundState", "Sound on", {70, 110}, {300, 60}, 40, kInk, TextAlign::Left);
 
     GameObject* sl = element(s, sw, "VolumeSlider", {0.5f, 0.5f}, {-30, -10}, {380, 48});
     sliced(sl, "ui/slider_track.svg", 18);
@@ -353,19 +371,24 @@ void buildGallery(Scene& s) {
     GameObject* keyObj = element(s, gauges, "IgnitionKey", {0.5f, 0.5f}, {150, 100}, {120, 120});
     image(keyObj, "ui/key.svg")->preserveAspect = true;
     script->key = keyObj->addComponent<Button>();
-    script->engineState = caption(s, gauges, "EngineState", "<color=#FF4B3E>Engine off", {150, 20}, {220, 40}, 30);
+    script->engineState =
+        caption(s, gauges, "EngineState", "<color=#FF4B3E>Engine off", {150, 20}, {220, 40}, 30);
     script->fuelBar = bar(s, gauges, "FuelBar", "ui/fuel.svg", {0, -110}, kOrange, 0.75f);
     script->healthBar = bar(s, gauges, "HealthBar", "ui/health.svg", {0, -190}, kRed, 1);
 
     // Colour runs as the game writes amounts.
     GameObject* rich = element(s, canvasObj, "RichTextPanel", {0.5f, 0.5f}, {0, -235}, {1800, 120});
     sliced(rich, "ui/panel.svg", 44, {0.24f, 0.22f, 0.36f, 1});
-    const char* samples[] = {"<color=#FFF600>550<color=#FF0000><color=#40FF00> $ ", "+ <color=#FF1200>0 $ ",
-                             "<color=#FF0000>a<color=#00FF00>b</color>c", "x</color>y",
-                             "<color=#3fff00>7<color=#FFFFFF80> half", "Stage -12"};
+    const char* samples[] = {"<color=#FFF600>550<color=#FF0000><color=#40FF00> $ ",
+                             "+ <color=#FF1200>0 $ ",
+                             "<color=#FF0000>a<color=#00FF00>b</color>c",
+                             "x</color>y",
+                             "<color=#3fff00>7<color=#FFFFFF80> half",
+                             "Stage -12"};
     for (int k = 0; k < 6; ++k) {
         std::string name = "Rich" + std::to_string(k + 1);
-        caption(s, rich, name.c_str(), samples[k], {-750.0f + 300 * k, 0}, {280, 70}, 40, Color::white())->outline = 3;
+        caption(s, rich, name.c_str(), samples[k], {-750.0f + 300 * k, 0}, {280, 70}, 40, Color::white())
+            ->outline = 3;
     }
 
     // The dashboard: tilt buttons, the gear switch, pedals.

@@ -24,11 +24,17 @@ protected:
         State& off = anim->addState("off");
         off.tracks.push_back({Animator::Property::Color, nullptr, {Animator::key(0, 1, 0, 0, 1)}});
         State& on = anim->addState("fuelLedGreenOn");
-        on.tracks.push_back({Animator::Property::Color, nullptr, {Animator::key(0, 1, 0, 0, 1), Animator::key(1, 0, 1, 0, 1)}});
-        on.tracks.push_back({Animator::Property::Position, nullptr, {Animator::key(0, 0, 0), Animator::key(1, 10, 20)}});
+        on.tracks.push_back({Animator::Property::Color,
+                             nullptr,
+                             {Animator::key(0, 1, 0, 0, 1), Animator::key(1, 0, 1, 0, 1)}});
+        on.tracks.push_back(
+            {Animator::Property::Position, nullptr, {Animator::key(0, 0, 0), Animator::key(1, 10, 20)}});
         State& blink = anim->addState("blink", true);
-        blink.tracks.push_back({Animator::Property::Alpha, nullptr, {Animator::key(0, 1), Animator::key(0.5f, 0), Animator::key(1, 1)}});
-        blink.tracks.push_back({Animator::Property::Fill, nullptr, {Animator::key(0, 0), Animator::key(1, 1)}});
+        blink.tracks.push_back({Animator::Property::Alpha,
+                                nullptr,
+                                {Animator::key(0, 1), Animator::key(0.5f, 0), Animator::key(1, 1)}});
+        blink.tracks.push_back(
+            {Animator::Property::Fill, nullptr, {Animator::key(0, 0), Animator::key(1, 1)}});
         anim->addTransition("", "blink", {{"fuelIsOut", true}});
         anim->addTransition("blink", "off", {{"fuelIsOut", false}});
         engine.runHeadlessFrame();  // starts in the first state
@@ -76,10 +82,12 @@ TEST_F(AnimatorTest, BooleansDriveTransitionsAndLoopsRepeat) {
 TEST_F(AnimatorTest, RunsOnGameTimeUnlessToldOtherwise) {
     anim->play("fuelLedGreenOn");
     engine.clock.timeScale = 0;
-    for (int i = 0; i < 30; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 30; ++i)
+        engine.runHeadlessFrame();
     EXPECT_EQ(anim->stateTime(), 0) << "paused game time stops it";
     anim->unscaledTime = true;
-    for (int i = 0; i < 30; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 30; ++i)
+        engine.runHeadlessFrame();
     EXPECT_NEAR(anim->stateTime(), 0.5f, 1e-3);
 }
 

@@ -91,7 +91,8 @@ TEST_F(RendererTest, ColourMultipliesTheArtExactly) {
     EXPECT_EQ(pixel(p, 46, 54), (std::array<int, 4>{255, 128, 0, 255}));
     // The ring's stroke: centre (136, 54), radius 40 px, 15 px wide.
     EXPECT_EQ(pixel(p, 136, 54 - 40), (std::array<int, 4>{128, 255, 0, 255}));
-    EXPECT_EQ(pixel(p, 136, 54), (std::array<int, 4>{0, 0, 0, 255})) << "the ring's hole shows the background";
+    EXPECT_EQ(pixel(p, 136, 54), (std::array<int, 4>{0, 0, 0, 255}))
+        << "the ring's hole shows the background";
     auto f = pixel(p, 46, 14);
     EXPECT_NEAR(f[0], 128, 1);
     EXPECT_NEAR(f[1], 128, 1);
@@ -113,7 +114,8 @@ TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     unsigned long long texts0 = renderer->textRenderCount(), art0 = renderer->rasterCount();
     EXPECT_EQ(texts0, 12u);
     EXPECT_EQ(art0, 1u) << "one coin size, rasterized once";
-    for (int i = 0; i < 5; ++i) renderer->draw();
+    for (int i = 0; i < 5; ++i)
+        renderer->draw();
     EXPECT_EQ(renderer->textRenderCount(), texts0);
     EXPECT_EQ(renderer->rasterCount(), art0);
     texts[3]->text = "changed";
@@ -191,9 +193,9 @@ TEST(SvgArtTest, NaturalSizeAndResizing) {
 
 TEST(UiKitTest, EveryArtFileOfTheKitReadsWithASize) {
     for (const char* name :
-         {"panel", "button", "checkbox", "check", "slider_track", "slider_fill", "knob", "bar_fill", "bar_frame", "ring",
-          "gauge_face", "needle", "coin", "star", "fuel", "health", "lock", "pause", "zoom", "pedal_gas",
-          "pedal_brake", "key", "gear", "arrow"}) {
+         {"panel",     "button", "checkbox",   "check",     "slider_track", "slider_fill", "knob", "bar_fill",
+          "bar_frame", "ring",   "gauge_face", "needle",    "coin",         "star",        "fuel", "health",
+          "lock",      "pause",  "zoom",       "pedal_gas", "pedal_brake",  "key",         "gear", "arrow"}) {
         const SvgInfo& in = SvgArt::info(std::string("ui/") + name + ".svg");
         EXPECT_TRUE(in.ok) << name;
         EXPECT_GT(in.size.x, 0) << name;
@@ -218,7 +220,8 @@ void compareWithGolden(Renderer& renderer, const std::string& name) {
     int worst = 0;
     for (size_t i = 0; i < got.rgba.size(); i += 4) {
         int d = 0;
-        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(got.rgba[i + k]) - int(want.rgba[i + k])));
+        for (size_t k = 0; k < 3; ++k)
+            d = std::max(d, std::abs(int(got.rgba[i + k]) - int(want.rgba[i + k])));
         worst = std::max(worst, d);
         if (d > kChannelTolerance) ++differing;
     }
@@ -227,7 +230,8 @@ void compareWithGolden(Renderer& renderer, const std::string& name) {
         std::string dump = (std::filesystem::current_path() / (name + ".got.png")).string();
         PngFile::save(dump, got);
         ADD_FAILURE() << name << ": " << differing << " pixels (" << share * 100 << " %) differ by more than "
-                      << kChannelTolerance << " (worst " << worst << "); got " << dump << ", expected " << golden;
+                      << kChannelTolerance << " (worst " << worst << "); got " << dump << ", expected "
+                      << golden;
     }
 }
 
@@ -250,7 +254,8 @@ TEST_F(RendererTest, GalleryAfterThePlayerUsedTheControls) {
     ASSERT_EQ(ui.click(*GameObject::find("IgnitionKey")), "");
     ASSERT_EQ(ui.press(*GameObject::find("GasPedal"), true), "");
     GameObject::find("VolumeSlider")->getComponent<Slider>()->setValue(0.3f);
-    for (int i = 0; i < 10; ++i) engine.runHeadlessFrame();  // tints fade in 0.1 s
+    for (int i = 0; i < 10; ++i)
+        engine.runHeadlessFrame();  // tints fade in 0.1 s
     renderer->draw();
     compareWithGolden(*renderer, "gallery_used");
 }

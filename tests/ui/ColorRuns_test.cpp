@@ -42,7 +42,8 @@ TEST(ColorRunsTest, SplitsTextIntoDrawnRuns) {
         {"", {}},
         {"<color=#FF0000></color>", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseColorRuns(c.text, B), c.runs) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseColorRuns(c.text, B), c.runs) << c.text;
 }
 
 TEST(ColorRunsTest, StrippedTextHasOnlyTheDrawnCharacters) {
@@ -57,9 +58,9 @@ TEST(ColorRunsTest, HexColours) {
         bool ok;
         Color color;
     } cases[] = {
-        {"#FF0000", true, kRed},       {"#00ff00", true, kGreen},  {"#0000FF80", true, {0, 0, 1, 128 / 255.0f}},
-        {"#FFF", false, {}},           {"FF0000", false, {}},      {"#FF00000", false, {}},
-        {"#FF0000FF00", false, {}},    {"#FF00G0", false, {}},     {"", false, {}},
+        {"#FF0000", true, kRed},    {"#00ff00", true, kGreen}, {"#0000FF80", true, {0, 0, 1, 128 / 255.0f}},
+        {"#FFF", false, {}},        {"FF0000", false, {}},     {"#FF00000", false, {}},
+        {"#FF0000FF00", false, {}}, {"#FF00G0", false, {}},    {"", false, {}},
     };
     for (const Case& c : cases) {
         Color got;

@@ -33,7 +33,8 @@ protected:
     void SetUp() override {
         Input::reset();
         Canvas::setScreenSize(1920, 1080);
-        SceneCatalog::add({990, "UiTestScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
+        SceneCatalog::add(
+            {990, "UiTestScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
         engine.loadScene(990);
         ui = &engine.system<UiSystem>();
         canvas = GameObject::find("Canvas");
@@ -86,7 +87,8 @@ TEST_F(UiTest, TheTopmostRaycastTargetDecidesWhichControlIsHit) {
         {"outside everything", at(500, 500), nullptr},
         {"on the edge", at(150, 0), over},
     };
-    for (const Case& c : cases) EXPECT_EQ(UiLayout::controlAt(c.point), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(UiLayout::controlAt(c.point), c.expected) << c.what;
     (void)blocker;
 
     over->gameObject->setActive(false);
@@ -373,7 +375,8 @@ TEST(FillTest, FilledShapeCoversTheAmount) {
     };
     for (const Case& c : cases) {
         std::vector<Vec2> t = fillTriangles(c.method, c.origin, c.clockwise, c.amount);
-        EXPECT_NEAR(triangleArea(t), c.amount, 1e-4) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_NEAR(triangleArea(t), c.amount, 1e-4)
+            << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
         Vec2 sum;
         float area = 0;
         for (size_t i = 0; i + 2 < t.size(); i += 3) {
@@ -383,8 +386,10 @@ TEST(FillTest, FilledShapeCoversTheAmount) {
         }
         Vec2 centroid = area > 0 ? sum / area - Vec2{0.5f, 0.5f} : Vec2{};
         auto side = [](float v) { return std::abs(v) < 1e-3f ? 0.0f : (v < 0 ? -1.0f : 1.0f); };
-        EXPECT_EQ(side(centroid.x), c.centroidSide.x) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
-        EXPECT_EQ(side(centroid.y), c.centroidSide.y) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_EQ(side(centroid.x), c.centroidSide.x)
+            << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_EQ(side(centroid.y), c.centroidSide.y)
+            << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
         for (const Vec2& p : t) {
             EXPECT_GE(p.x, -1e-5f);
             EXPECT_LE(p.x, 1 + 1e-5f);

@@ -10,8 +10,12 @@ std::vector<MeshRenderer*>& registry() {
 }
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return registry(); }
-void MeshRenderer::onEnable() { registry().push_back(this); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() {
+    return registry();
+}
+void MeshRenderer::onEnable() {
+    registry().push_back(this);
+}
 void MeshRenderer::onDisable() {
     auto& r = registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());

@@ -19,16 +19,17 @@ bool PngFile::load(const std::string& path, Pixels& out) {
     out.height = s->h;
     out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * s->w * 4, static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * s->w * 4,
+                    static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
     SDL_FreeSurface(s);
     return true;
 }
 
 bool PngFile::save(const std::string& path, const Pixels& p) {
-    if (p.width <= 0 || p.height <= 0 || p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
-                                                        p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (p.width <= 0 || p.height <= 0 || p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4)
+        return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width,
+                                                        p.height, 32, p.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
     std::string tmp = path + ".tmp";
     bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;

@@ -96,8 +96,10 @@ struct Renderer::Impl {
             if (t) SDL_DestroyTexture(t);
         for (auto& [k, e] : texts)
             if (e.texture) SDL_DestroyTexture(e.texture);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
-        for (auto& [k, f] : outlineFonts) TTF_CloseFont(f);
+        for (auto& [k, f] : fonts)
+            TTF_CloseFont(f);
+        for (auto& [k, f] : outlineFonts)
+            TTF_CloseFont(f);
         if (r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
         if (ttfStarted) TTF_Quit();
@@ -189,7 +191,8 @@ struct Renderer::Impl {
             size_t start = 0;
             while (true) {
                 size_t nl = run.text.find('\n', start);
-                std::string piece = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+                std::string piece =
+                    run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
                 if (!piece.empty()) lines.back().push_back({piece, run.color});
                 if (nl == std::string::npos) break;
                 lines.emplace_back();
@@ -221,9 +224,9 @@ struct Renderer::Impl {
                 int x = pad + (halign == 0 ? 0 : halign == 1 ? (maxW - widths[li]) / 2 : maxW - widths[li]);
                 int y = pad + lineSkip * static_cast<int>(li);
                 for (const ColorRun& run : lines[li]) {
-                    SDL_Color c = toSdl(pass == 0 ? Color(e.outlineColor.r, e.outlineColor.g, e.outlineColor.b,
-                                                          e.outlineColor.a * run.color.a)
-                                                    : run.color);
+                    SDL_Color c = toSdl(pass == 0 ? Color(e.outlineColor.r, e.outlineColor.g,
+                                                          e.outlineColor.b, e.outlineColor.a * run.color.a)
+                                                  : run.color);
                     SDL_Surface* s = TTF_RenderUTF8_Blended(pass == 0 ? of : f, run.text.c_str(), c);
                     int advance = 0, rh = 0;
                     TTF_SizeUTF8(f, run.text.c_str(), &advance, &rh);
@@ -231,7 +234,8 @@ struct Renderer::Impl {
                         SDL_Rect dst{pass == 0 ? x - pad : x, pass == 0 ? y - pad : y, s->w, s->h};
                         // Plain letters are copied as they are (blending onto the clear surface would
                         // darken their edges); rims and the letters over them are blended.
-                        SDL_SetSurfaceBlendMode(s, pass == 1 && !of ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                        SDL_SetSurfaceBlendMode(s,
+                                                pass == 1 && !of ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                         SDL_BlitSurface(s, nullptr, canvas, &dst);
                         SDL_FreeSurface(s);
                     }
@@ -250,8 +254,9 @@ struct Renderer::Impl {
     // ---- Geometry ----
 
     void flush(SDL_Texture* tex) {
-        if (!idx.empty()) SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                                             static_cast<int>(idx.size()));
+        if (!idx.empty())
+            SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                               static_cast<int>(idx.size()));
         verts.clear();
         idx.clear();
     }
@@ -274,7 +279,8 @@ struct Renderer::Impl {
             // keep the art's orientation.
             vertex(toScreen((p0 + p1) * 0.5f), c, (uv0 + uv1) * 0.5f);
             int m = base + 4;
-            idx.insert(idx.end(), {base, base + 1, m, base + 1, base + 2, m, base + 2, base + 3, m, base + 3, base, m});
+            idx.insert(idx.end(),
+                       {base, base + 1, m, base + 1, base + 2, m, base + 2, base + 3, m, base + 3, base, m});
             return;
         }
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -291,8 +297,10 @@ Renderer::~Renderer() {
 namespace {
 void startLibraries(Renderer::Impl& m) {
     if (!m.ttfStarted) {
-        if (TTF_Init() == 0) m.ttfStarted = true;
-        else Log::write(std::string("Cannot start text rendering: ") + TTF_GetError());
+        if (TTF_Init() == 0)
+            m.ttfStarted = true;
+        else
+            Log::write(std::string("Cannot start text rendering: ") + TTF_GetError());
     }
 }
 }  // namespace
@@ -324,7 +332,8 @@ bool Renderer::attachWindow(void* sdlWindow, bool vsync) {
     } else {
         SDL_RendererInfo info;
         SDL_GetRendererInfo(impl_->r, &info);
-        impl_->backend = std::string(info.name) == "software" ? RenderBackend::Software : RenderBackend::OpenGL;
+        impl_->backend =
+            std::string(info.name) == "software" ? RenderBackend::Software : RenderBackend::OpenGL;
     }
     if (!impl_->r) {
         Log::write(std::string("Cannot draw in the window: ") + SDL_GetError());
@@ -351,10 +360,18 @@ bool Renderer::attachOffscreen(int width, int height) {
     return true;
 }
 
-bool Renderer::attached() const { return impl_->r != nullptr; }
-RenderBackend Renderer::backend() const { return impl_->backend; }
-unsigned long long Renderer::rasterCount() const { return impl_->rasters; }
-unsigned long long Renderer::textRenderCount() const { return impl_->textRenders; }
+bool Renderer::attached() const {
+    return impl_->r != nullptr;
+}
+RenderBackend Renderer::backend() const {
+    return impl_->backend;
+}
+unsigned long long Renderer::rasterCount() const {
+    return impl_->rasters;
+}
+unsigned long long Renderer::textRenderCount() const {
+    return impl_->textRenders;
+}
 
 Vec2 Renderer::outputSize() const {
     int w = 0, h = 0;
@@ -367,7 +384,8 @@ void Renderer::render() {
     if (drawEveryFrame || !impl_->pending.empty()) draw();
     std::vector<Impl::Pending> pending;
     pending.swap(impl_->pending);
-    for (const auto& p : pending) savePng(p.path, p.scale);
+    for (const auto& p : pending)
+        savePng(p.path, p.scale);
 }
 
 void Renderer::present() {
@@ -385,13 +403,16 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
     if (!cam || cam->orthographicSize <= 0) return;
     Vec2 centre = cam->gameObject->transform.position().xy();
     float ppu = out.y / (2 * cam->orthographicSize);
-    auto toScreen = [&](Vec2 w) { return Vec2{out.x / 2 + (w.x - centre.x) * ppu, out.y / 2 - (w.y - centre.y) * ppu}; };
+    auto toScreen = [&](Vec2 w) {
+        return Vec2{out.x / 2 + (w.x - centre.x) * ppu, out.y / 2 - (w.y - centre.y) * ppu};
+    };
     float halfW = out.x / 2 / ppu, halfH = out.y / 2 / ppu;
 
     m.world.clear();
     size_t seq = 0;
     for (SpriteRenderer* s : SpriteRenderer::all())
-        if (s->isActiveAndEnabled() && !s->sprite.empty()) m.world.push_back({s->sortingLayer, s->sortingOrder, seq++, s, nullptr});
+        if (s->isActiveAndEnabled() && !s->sprite.empty())
+            m.world.push_back({s->sortingLayer, s->sortingOrder, seq++, s, nullptr});
     for (MeshRenderer* mr : MeshRenderer::all())
         if (mr->isActiveAndEnabled() && !mr->indices.empty())
             m.world.push_back({mr->sortingLayer, mr->sortingOrder, seq++, nullptr, mr});
@@ -435,7 +456,8 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
         }
         Affine2 xf = s.gameObject->transform.localToWorld();
         Vec2 lo{-s.pivot.x * size.x, -s.pivot.y * size.y};
-        Vec2 uv0{s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f}, uv1{s.flipX ? 0.0f : 1.0f, s.flipY ? 0.0f : 1.0f};
+        Vec2 uv0{s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f},
+            uv1{s.flipX ? 0.0f : 1.0f, s.flipY ? 0.0f : 1.0f};
         Color col = s.color * s.tint;
         m.quad([&](Vec2 p) { return toScreen(xf.apply(p)); }, lo, lo + size, uv0, uv1, toSdl(col));
     }
@@ -477,7 +499,8 @@ void drawImage(Renderer::Impl& m, const UiElement& e, Image& img) {
         float vs[4] = {1, 1 - b / in.size.y, t / in.size.y, 0};  // texture v runs down
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                m.quad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, c);
+                m.quad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]},
+                       {us[i + 1], vs[j]}, c);
         m.flush(tex);
         return;
     }
@@ -566,8 +589,10 @@ void Renderer::draw() {
     UiLayout::forEach([&m](const UiElement& e) {
         for (const auto& comp : e.object->components()) {
             if (!comp->enabled()) continue;
-            if (auto* img = dynamic_cast<Image*>(comp.get())) drawImage(m, e, *img);
-            else if (auto* t = dynamic_cast<Text*>(comp.get())) drawText(m, e, *t);
+            if (auto* img = dynamic_cast<Image*>(comp.get()))
+                drawImage(m, e, *img);
+            else if (auto* t = dynamic_cast<Text*>(comp.get()))
+                drawText(m, e, *t);
         }
     });
     // Texts not drawn for a while give their textures back.

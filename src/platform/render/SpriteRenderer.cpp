@@ -13,8 +13,12 @@ std::vector<SpriteRenderer*>& registry() {
 }
 }  // namespace
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return registry(); }
-void SpriteRenderer::onEnable() { registry().push_back(this); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() {
+    return registry();
+}
+void SpriteRenderer::onEnable() {
+    registry().push_back(this);
+}
 void SpriteRenderer::onDisable() {
     auto& r = registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
@@ -31,7 +35,8 @@ Bounds SpriteRenderer::bounds() const {
     Vec2 s = localSize();
     Affine2 m = gameObject->transform.localToWorld();
     Vec2 lo{-pivot.x * s.x, -pivot.y * s.y};
-    Vec2 corners[4] = {m.apply(lo), m.apply({lo.x + s.x, lo.y}), m.apply({lo.x, lo.y + s.y}), m.apply(lo + s)};
+    Vec2 corners[4] = {m.apply(lo), m.apply({lo.x + s.x, lo.y}), m.apply({lo.x, lo.y + s.y}),
+                       m.apply(lo + s)};
     Bounds b{corners[0], corners[0]};
     for (const Vec2& c : corners) {
         b.min = {std::min(b.min.x, c.x), std::min(b.min.y, c.y)};

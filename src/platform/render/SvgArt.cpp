@@ -14,12 +14,15 @@ namespace {
 std::string_view attribute(std::string_view tag, std::string_view name) {
     size_t pos = 0;
     while ((pos = tag.find(name, pos)) != std::string_view::npos) {
-        bool boundary = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' || tag[pos - 1] == '\r';
+        bool boundary = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' ||
+                        tag[pos - 1] == '\r';
         size_t eq = pos + name.size();
-        while (eq < tag.size() && tag[eq] == ' ') ++eq;
+        while (eq < tag.size() && tag[eq] == ' ')
+            ++eq;
         if (boundary && eq < tag.size() && tag[eq] == '=') {
             size_t q = eq + 1;
-            while (q < tag.size() && tag[q] == ' ') ++q;
+            while (q < tag.size() && tag[q] == ' ')
+                ++q;
             if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
                 size_t end = tag.find(tag[q], q + 1);
                 if (end != std::string_view::npos) return tag.substr(q + 1, end - q - 1);
@@ -31,7 +34,8 @@ std::string_view attribute(std::string_view tag, std::string_view name) {
 }
 
 bool number(std::string_view s, float& out) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == ',')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == ','))
+        s.remove_prefix(1);
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc();
 }
@@ -51,7 +55,8 @@ bool viewBox(std::string_view tag, float vb[4]) {
     std::string_view v = attribute(tag, "viewBox");
     if (v.empty()) return false;
     for (int i = 0; i < 4; ++i) {
-        while (!v.empty() && (v.front() == ' ' || v.front() == ',')) v.remove_prefix(1);
+        while (!v.empty() && (v.front() == ' ' || v.front() == ','))
+            v.remove_prefix(1);
         auto r = std::from_chars(v.data(), v.data() + v.size(), vb[i]);
         if (r.ec != std::errc()) return false;
         v.remove_prefix(static_cast<size_t>(r.ptr - v.data()));
@@ -61,7 +66,9 @@ bool viewBox(std::string_view tag, float vb[4]) {
 
 }  // namespace
 
-std::string SvgArt::assetPath(std::string_view name) { return std::string(HILLHAUL_ASSET_DIR) + "/" + std::string(name); }
+std::string SvgArt::assetPath(std::string_view name) {
+    return std::string(HILLHAUL_ASSET_DIR) + "/" + std::string(name);
+}
 
 bool SvgArt::naturalSize(std::string_view src, Vec2& size) {
     size_t b, e;
@@ -95,23 +102,28 @@ std::string SvgArt::resized(std::string_view src, int width, int height) {
     std::string attrs;
     size_t i = 0;
     while (i < tag.size()) {
-        while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\n' || tag[i] == '\t' || tag[i] == '\r')) ++i;
+        while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\n' || tag[i] == '\t' || tag[i] == '\r'))
+            ++i;
         size_t nameStart = i;
-        while (i < tag.size() && tag[i] != '=' && tag[i] != ' ') ++i;
+        while (i < tag.size() && tag[i] != '=' && tag[i] != ' ')
+            ++i;
         std::string_view name = tag.substr(nameStart, i - nameStart);
-        while (i < tag.size() && (tag[i] == '=' || tag[i] == ' ')) ++i;
+        while (i < tag.size() && (tag[i] == '=' || tag[i] == ' '))
+            ++i;
         if (i >= tag.size()) break;
         char q = tag[i];
         size_t valEnd = tag.find(q, i + 1);
         if (valEnd == std::string_view::npos) break;
         std::string_view whole = tag.substr(nameStart, valEnd + 1 - nameStart);
         i = valEnd + 1;
-        if (name == "width" || name == "height" || name == "viewBox" || name == "preserveAspectRatio") continue;
+        if (name == "width" || name == "height" || name == "viewBox" || name == "preserveAspectRatio")
+            continue;
         attrs += " ";
         attrs += whole;
     }
     char buf[200];
-    std::snprintf(buf, sizeof buf, " width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\" preserveAspectRatio=\"none\"", width,
+    std::snprintf(buf, sizeof buf,
+                  " width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\" preserveAspectRatio=\"none\"", width,
                   height, vb[0], vb[1], vb[2], vb[3]);
     std::string out(src.substr(0, b));
     out += attrs;

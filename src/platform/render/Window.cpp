@@ -26,29 +26,53 @@ Key keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_F11: return Key::F11;
-        default: return Key::Unknown;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return Key::Unknown;
     }
 }
 
 bool padButton(Uint8 b, GamepadButton& out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = GamepadButton::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = GamepadButton::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = GamepadButton::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = GamepadButton::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = GamepadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = GamepadButton::Back;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -56,7 +80,8 @@ bool padButton(Uint8 b, GamepadButton& out) {
 float axisValue(Uint8 axis, Sint16 raw) {
     float v = raw / 32767.0f;
     if (v < -1) v = -1;
-    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return v < 0.02f ? 0 : v;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return v < 0.02f ? 0 : v;
     if (v > -0.15f && v < 0.15f) return 0;
     return axis == SDL_CONTROLLER_AXIS_LEFTY ? -v : v;
 }
@@ -70,11 +95,13 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         std::fprintf(stderr, "hillhaul: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::write(std::string("No game controllers: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::write(std::string("No game controllers: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
-    w->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+    w->impl_->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (!w->impl_->window) {
         std::fprintf(stderr, "hillhaul: cannot open a window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -86,20 +113,25 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 
 Window::~Window() {
     if (!impl_) return;
-    for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+    for (auto& [id, pad] : impl_->pads)
+        SDL_GameControllerClose(pad);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void* Window::nativeWindow() const { return impl_->window; }
+void* Window::nativeWindow() const {
+    return impl_->window;
+}
 
 void Window::setFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         impl_->fullscreen = fullscreen;
 }
 
-bool Window::fullscreen() const { return impl_->fullscreen; }
+bool Window::fullscreen() const {
+    return impl_->fullscreen;
+}
 
 bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
     // Pointer positions are in drawing pixels, which differ from window points on high-DPI screens.
@@ -134,11 +166,14 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
                 auto it = impl_->fingers.find(e.tfinger.fingerId);
-                if (it == impl_->fingers.end()) it = impl_->fingers.emplace(e.tfinger.fingerId, impl_->nextFinger++).first;
+                if (it == impl_->fingers.end())
+                    it = impl_->fingers.emplace(e.tfinger.fingerId, impl_->nextFinger++).first;
                 Vec2 p{e.tfinger.x * out.x, e.tfinger.y * out.y};
                 int id = it->second;
-                if (e.type == SDL_FINGERMOTION) Input::queuePointerMove(id, p);
-                else Input::queuePointer(id, p, e.type == SDL_FINGERDOWN);
+                if (e.type == SDL_FINGERMOTION)
+                    Input::queuePointerMove(id, p);
+                else
+                    Input::queuePointer(id, p, e.type == SDL_FINGERDOWN);
                 if (e.type == SDL_FINGERUP) impl_->fingers.erase(it);
                 break;
             }
@@ -161,11 +196,20 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
             case SDL_CONTROLLERAXISMOTION: {
                 GamepadAxis a;
                 switch (e.caxis.axis) {
-                    case SDL_CONTROLLER_AXIS_LEFTX: a = GamepadAxis::LeftX; break;
-                    case SDL_CONTROLLER_AXIS_LEFTY: a = GamepadAxis::LeftY; break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: a = GamepadAxis::TriggerLeft; break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: a = GamepadAxis::TriggerRight; break;
-                    default: continue;
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        a = GamepadAxis::LeftX;
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        a = GamepadAxis::LeftY;
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                        a = GamepadAxis::TriggerLeft;
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                        a = GamepadAxis::TriggerRight;
+                        break;
+                    default:
+                        continue;
                 }
                 Input::queueGamepadAxis(a, axisValue(e.caxis.axis, e.caxis.value));
                 break;
@@ -173,10 +217,12 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 GamepadButton b;
-                if (padButton(e.cbutton.button, b)) Input::queueGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (padButton(e.cbutton.button, b))
+                    Input::queueGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return open;
@@ -185,7 +231,8 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
 int Window::run(Engine& engine, Renderer* renderer, unsigned long long maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (unsigned long long frame = 0; !engine.quitRequested() && (maxFrames == 0 || frame < maxFrames); ++frame) {
+    for (unsigned long long frame = 0; !engine.quitRequested() && (maxFrames == 0 || frame < maxFrames);
+         ++frame) {
         if (!pumpEvents(engine, renderer) || engine.quitRequested()) break;
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / freq;

@@ -24,10 +24,13 @@ void Canvas::setScreenSize(int width, int height) {
     screen().h = std::max(1, height);
 }
 
-Vec2 Canvas::screenSize() { return {static_cast<float>(screen().w), static_cast<float>(screen().h)}; }
+Vec2 Canvas::screenSize() {
+    return {static_cast<float>(screen().w), static_cast<float>(screen().h)};
+}
 
 float Canvas::scale() {
-    return std::min(static_cast<float>(screen().w) / kReferenceWidth, static_cast<float>(screen().h) / kReferenceHeight);
+    return std::min(static_cast<float>(screen().w) / kReferenceWidth,
+                    static_cast<float>(screen().h) / kReferenceHeight);
 }
 
 Vec2 Canvas::size() {

@@ -72,7 +72,8 @@ std::vector<ColorRun> parseColorRuns(std::string_view text, Color base) {
 
 std::string stripColorTags(std::string_view text) {
     std::string out;
-    for (const ColorRun& r : parseColorRuns(text, Color::white())) out += r.text;
+    for (const ColorRun& r : parseColorRuns(text, Color::white()))
+        out += r.text;
     return out;
 }
 

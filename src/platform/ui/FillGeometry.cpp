@@ -30,14 +30,19 @@ std::vector<Vec2> fillTriangles(FillMethod method, int origin, bool clockwise, f
     if (amount <= 0) return out;
     switch (method) {
         case FillMethod::Horizontal:
-            if (origin == 1) quad(out, 1 - amount, 0, 1, 1);
-            else quad(out, 0, 0, amount, 1);
+            if (origin == 1)
+                quad(out, 1 - amount, 0, 1, 1);
+            else
+                quad(out, 0, 0, amount, 1);
             return out;
         case FillMethod::Vertical:
-            if (origin == 1) quad(out, 0, 1 - amount, 1, 1);
-            else quad(out, 0, 0, 1, amount);
+            if (origin == 1)
+                quad(out, 0, 1 - amount, 1, 1);
+            else
+                quad(out, 0, 0, 1, amount);
             return out;
-        case FillMethod::Radial360: break;
+        case FillMethod::Radial360:
+            break;
     }
     // A fan from the centre, starting at the origin edge and sweeping amount x 360 degrees, with the
     // square's corners as extra points where the sweep passes them.
@@ -46,20 +51,24 @@ std::vector<Vec2> fillTriangles(FillMethod method, int origin, bool clockwise, f
     float sweep = amount * 360;
     std::vector<Vec2> rim;
     rim.push_back(edgePoint(start));
-    for (float a = 45; a < sweep; a += 90) rim.push_back(edgePoint(turn(start, a, clockwise)));
+    for (float a = 45; a < sweep; a += 90)
+        rim.push_back(edgePoint(turn(start, a, clockwise)));
     rim.push_back(edgePoint(turn(start, sweep, clockwise)));
     const Vec2 centre{0.5f, 0.5f};
     for (size_t i = 1; i < rim.size(); ++i) {
         // Keep every triangle counter-clockwise so culling renderers agree.
-        if (clockwise) out.insert(out.end(), {centre, rim[i], rim[i - 1]});
-        else out.insert(out.end(), {centre, rim[i - 1], rim[i]});
+        if (clockwise)
+            out.insert(out.end(), {centre, rim[i], rim[i - 1]});
+        else
+            out.insert(out.end(), {centre, rim[i - 1], rim[i]});
     }
     return out;
 }
 
 float triangleArea(const std::vector<Vec2>& t) {
     float area = 0;
-    for (size_t i = 0; i + 2 < t.size(); i += 3) area += std::abs((t[i + 1] - t[i]).cross(t[i + 2] - t[i])) / 2;
+    for (size_t i = 0; i + 2 < t.size(); i += 3)
+        area += std::abs((t[i + 1] - t[i]).cross(t[i + 2] - t[i])) / 2;
     return area;
 }
 

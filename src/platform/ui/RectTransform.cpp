@@ -5,7 +5,9 @@
 
 namespace hh {
 
-Vec2 RectTransform::anchoredPosition() const { return gameObject->transform.localPosition().xy(); }
+Vec2 RectTransform::anchoredPosition() const {
+    return gameObject->transform.localPosition().xy();
+}
 
 void RectTransform::setAnchoredPosition(Vec2 p) {
     Vec3 old = gameObject->transform.localPosition();
@@ -27,7 +29,8 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
     setAnchoredPosition({(left - right) / 2, (bottom - top) / 2});
 }
 
-void RectTransform::place(const Affine2& parentToCanvas, const UiRect& pr, Affine2& toCanvas, UiRect& rect) const {
+void RectTransform::place(const Affine2& parentToCanvas, const UiRect& pr, Affine2& toCanvas,
+                          UiRect& rect) const {
     float ax0 = pr.x + anchorMin.x * pr.w, ax1 = pr.x + anchorMax.x * pr.w;
     float ay0 = pr.y + anchorMin.y * pr.h, ay1 = pr.y + anchorMax.y * pr.h;
     float w = ax1 - ax0 + sizeDelta.x;

@@ -39,7 +39,8 @@ public:
     Vec2 size() const;
 
     // The child's placement inside a parent rectangle (used by the layout walk).
-    void place(const Affine2& parentToCanvas, const UiRect& parentRect, Affine2& toCanvas, UiRect& rect) const;
+    void place(const Affine2& parentToCanvas, const UiRect& parentRect, Affine2& toCanvas,
+               UiRect& rect) const;
 };
 
 }  // namespace hh

@@ -37,7 +37,9 @@ void Scrollbar::updateVisuals() {
     }
 }
 
-void Scrollbar::onStart() { updateVisuals(); }
+void Scrollbar::onStart() {
+    updateVisuals();
+}
 
 // The value that puts the handle's centre (less where it was grabbed) at the point.
 float Scrollbar::valueAt(Vec2 p) const {

@@ -14,14 +14,18 @@ std::vector<Selectable*>& registry() {
 }
 }  // namespace
 
-const std::vector<Selectable*>& Selectable::all() { return registry(); }
+const std::vector<Selectable*>& Selectable::all() {
+    return registry();
+}
 
 bool Selectable::isLive(const Selectable* s) {
     const auto& r = registry();
     return std::find(r.begin(), r.end(), s) != r.end();
 }
 
-void Selectable::onEnable() { registry().push_back(this); }
+void Selectable::onEnable() {
+    registry().push_back(this);
+}
 
 void Selectable::onDisable() {
     auto& r = registry();
@@ -63,10 +67,18 @@ void Selectable::updateTint(float dt) {
     if (!g) return;
     Color target;
     switch (state()) {
-        case State::Normal: target = normalColor; break;
-        case State::Highlighted: target = highlightedColor; break;
-        case State::Pressed: target = pressedColor; break;
-        case State::Disabled: target = disabledColor; break;
+        case State::Normal:
+            target = normalColor;
+            break;
+        case State::Highlighted:
+            target = highlightedColor;
+            break;
+        case State::Pressed:
+            target = pressedColor;
+            break;
+        case State::Disabled:
+            target = disabledColor;
+            break;
     }
     target = {std::min(1.0f, target.r * colorMultiplier), std::min(1.0f, target.g * colorMultiplier),
               std::min(1.0f, target.b * colorMultiplier), std::min(1.0f, target.a * colorMultiplier)};

@@ -11,8 +11,10 @@ namespace hh {
 float Slider::sanitize(float v) const {
     if (std::isnan(v)) v = min_;
     // Min first, then max: a range set the wrong way round ends at min.
-    if (v < min_) v = min_;
-    else if (v > max_) v = max_;
+    if (v < min_)
+        v = min_;
+    else if (v > max_)
+        v = max_;
     if (whole_) v = std::nearbyint(v);  // the default rounding mode rounds half to even
     return v;
 }
@@ -48,7 +50,9 @@ float Slider::normalizedValue() const {
     return clamp01((value_ - min_) / (max_ - min_));
 }
 
-void Slider::setNormalizedValue(float t) { setValue(lerp(min_, max_, clamp01(t))); }
+void Slider::setNormalizedValue(float t) {
+    setValue(lerp(min_, max_, clamp01(t)));
+}
 
 void Slider::updateVisuals() {
     float t = normalizedValue();
@@ -62,9 +66,13 @@ void Slider::updateVisuals() {
     }
 }
 
-void Slider::onStart() { updateVisuals(); }
+void Slider::onStart() {
+    updateVisuals();
+}
 
-void Slider::onPointerDown(const PointerEvent& e) { pointerDrag(e); }
+void Slider::onPointerDown(const PointerEvent& e) {
+    pointerDrag(e);
+}
 
 void Slider::pointerDrag(const PointerEvent& e) {
     if (!isInteractable() || !isPressed()) return;

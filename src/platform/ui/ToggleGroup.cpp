@@ -10,7 +10,9 @@ void ToggleGroup::add(Toggle* toggle) {
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
 }
 
-void ToggleGroup::remove(Toggle* toggle) { toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), toggle), toggles_.end()); }
+void ToggleGroup::remove(Toggle* toggle) {
+    toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), toggle), toggles_.end());
+}
 
 void ToggleGroup::notifyOn(Toggle* toggle) {
     for (Toggle* t : toggles_)

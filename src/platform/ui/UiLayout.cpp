@@ -9,7 +9,8 @@
 namespace hh {
 namespace {
 
-void placeChild(const GameObject& o, const Affine2& parentM, const UiRect& parentRect, Affine2& m, UiRect& r) {
+void placeChild(const GameObject& o, const Affine2& parentM, const UiRect& parentRect, Affine2& m,
+                UiRect& r) {
     if (auto* rt = o.getComponent<RectTransform>()) {
         rt->place(parentM, parentRect, m, r);
         return;
@@ -34,7 +35,8 @@ void walk(GameObject& o, const Affine2& parentM, const UiRect& parentRect, float
     e.alpha = alpha;
     e.blocksRaycasts = blocks;
     visit(e);
-    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), e.toCanvas, e.rect, alpha, blocks, visit);
+    for (size_t i = 0; i < o.childCount(); ++i)
+        walk(*o.child(i), e.toCanvas, e.rect, alpha, blocks, visit);
 }
 
 }  // namespace
@@ -72,11 +74,13 @@ void UiLayout::forEach(Canvas& canvas, const std::function<void(const UiElement&
     e.alpha = alpha;
     e.blocksRaycasts = blocks;
     visit(e);
-    for (size_t i = 0; i < root.childCount(); ++i) walk(*root.child(i), e.toCanvas, e.rect, alpha, blocks, visit);
+    for (size_t i = 0; i < root.childCount(); ++i)
+        walk(*root.child(i), e.toCanvas, e.rect, alpha, blocks, visit);
 }
 
 void UiLayout::forEach(const std::function<void(const UiElement&)>& visit) {
-    for (Canvas* c : Canvas::drawOrder()) forEach(*c, visit);
+    for (Canvas* c : Canvas::drawOrder())
+        forEach(*c, visit);
 }
 
 bool UiLayout::contains(const UiElement& e, Vec2 p) {

@@ -18,7 +18,7 @@ struct UiElement {
     GameObject* object = nullptr;
     Affine2 toCanvas;
     UiRect rect;
-    float alpha = 1;          // product of the canvas groups' alphas above and on it
+    float alpha = 1;  // product of the canvas groups' alphas above and on it
     bool blocksRaycasts = true;
 };
 

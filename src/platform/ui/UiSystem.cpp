@@ -34,13 +34,17 @@ PointerEvent centreEvent(GameObject& object, int pointer) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) { engine_.automation = this; }
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine_.automation = this;
+}
 
 UiSystem::~UiSystem() {
     if (engine_.automation == this) engine_.automation = nullptr;
 }
 
-void UiSystem::frameEnd() { routePointers(); }
+void UiSystem::frameEnd() {
+    routePointers();
+}
 
 Selectable* UiSystem::heldBy(int pointerId) const {
     for (const auto& [id, s] : held_)
@@ -85,7 +89,8 @@ void UiSystem::routePointers() {
     }
     (void)mouseSeen;
     float dt = static_cast<float>(engine_.clock.unscaledDelta);
-    for (Selectable* s : Selectable::all()) s->updateTint(dt);
+    for (Selectable* s : Selectable::all())
+        s->updateTint(dt);
 }
 
 std::string UiSystem::click(GameObject& object) {
