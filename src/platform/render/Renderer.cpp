@@ -69,7 +69,23 @@ struct Renderer::Impl {
     RenderBackend backend = RenderBackend::Software;
     bool ttfStarted = false;
 
-    std::unordered_map<std::string, SDL_Texture*> textures;
+    // Art lives in shared atlas pages so that most sprites and images draw in one batch; art too big
+    // for a page gets a texture of its own.
+    struct ArtSlot {
+        SDL_Texture* tex = nullptr;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, shelf = 0;
+    };
+    static constexpr int kPage = 2048;
+    static constexpr int kPad = 2;
+    std::unordered_map<std::string, ArtSlot> textures;
+    std::vector<Page> pages;
+    std::vector<SDL_Texture*> ownTextures;
+    SDL_Texture* current = nullptr;
+    ArtSlot map;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<long long, TTF_Font*> outlineFonts;
     std::unordered_map<const Text*, TextEntry> texts;
@@ -92,8 +108,8 @@ struct Renderer::Impl {
     std::vector<Pending> pending;
 
     ~Impl() {
-        for (auto& [k, t] : textures)
-            if (t) SDL_DestroyTexture(t);
+        for (Page& p : pages) SDL_DestroyTexture(p.tex);
+        for (SDL_Texture* t : ownTextures) SDL_DestroyTexture(t);
         for (auto& [k, e] : texts)
             if (e.texture) SDL_DestroyTexture(e.texture);
         for (auto& [k, f] : fonts)
@@ -107,7 +123,41 @@ struct Renderer::Impl {
 
     // ---- Art ----
 
-    SDL_Texture* art(const std::string& name, int w, int h) {
+    // A place for a w x h image: a new shelf or page when the current one is full.
+    bool placeInAtlas(int w, int h, Page*& page, int& x, int& y) {
+        int pw = w + 2 * kPad, ph = h + 2 * kPad;
+        if (pw > kPage || ph > kPage) return false;
+        auto newPage = [this] {
+            Page p;
+            p.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+            if (!p.tex) return false;
+            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+            std::vector<Uint32> clear(static_cast<size_t>(kPage) * kPage, 0);
+            SDL_UpdateTexture(p.tex, nullptr, clear.data(), kPage * 4);
+            pages.push_back(p);
+            return true;
+        };
+        if (pages.empty() && !newPage()) return false;
+        Page* pg = &pages.back();
+        if (pg->x + pw > kPage) {  // next shelf
+            pg->y += pg->shelf;
+            pg->x = 0;
+            pg->shelf = 0;
+        }
+        if (pg->y + ph > kPage) {
+            if (!newPage()) return false;
+            pg = &pages.back();
+        }
+        x = pg->x + kPad;
+        y = pg->y + kPad;
+        pg->x += pw;
+        pg->shelf = std::max(pg->shelf, ph);
+        page = pg;
+        return true;
+    }
+
+    // The art rasterized at w x h pixels: rasterized on first use and kept.
+    const ArtSlot* art(const std::string& name, int w, int h) {
         keyScratch.clear();
         keyScratch += name;
         keyScratch += '@';
@@ -115,25 +165,37 @@ struct Renderer::Impl {
         keyScratch += 'x';
         keyScratch += std::to_string(h);
         auto it = textures.find(keyScratch);
-        if (it != textures.end()) return it->second;
-        SDL_Texture* tex = nullptr;
+        if (it != textures.end()) return it->second.tex ? &it->second : nullptr;
+        ArtSlot slot;
         const SvgInfo& in = SvgArt::info(name);
         if (in.ok) {
             std::string sized = SvgArt::resized(in.source, w, h);
             SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-            SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
             if (rw) SDL_RWclose(rw);
+            SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+            if (raw) SDL_FreeSurface(raw);
             if (s) {
-                tex = SDL_CreateTextureFromSurface(r, s);
-                if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                Page* page = nullptr;
+                int x = 0, y = 0;
+                if (placeInAtlas(s->w, s->h, page, x, y)) {
+                    SDL_Rect dst{x, y, s->w, s->h};
+                    SDL_UpdateTexture(page->tex, &dst, s->pixels, s->pitch);
+                    slot = {page->tex, static_cast<float>(x) / kPage, static_cast<float>(y) / kPage,
+                            static_cast<float>(x + s->w) / kPage, static_cast<float>(y + s->h) / kPage};
+                } else if (SDL_Texture* own = SDL_CreateTextureFromSurface(r, s)) {
+                    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+                    ownTextures.push_back(own);
+                    slot.tex = own;
+                }
                 SDL_FreeSurface(s);
                 ++rasters;
             } else {
                 Log::write("Cannot rasterize the art " + name + ": " + SDL_GetError());
             }
         }
-        textures.emplace(keyScratch, tex);
-        return tex;
+        auto placed = textures.emplace(keyScratch, slot).first;
+        return placed->second.tex ? &placed->second : nullptr;
     }
 
     // ---- Fonts ----
@@ -253,16 +315,26 @@ struct Renderer::Impl {
 
     // ---- Geometry ----
 
-    void flush(SDL_Texture* tex) {
+    // Draws what has been gathered since the texture last changed.
+    void flush() {
         if (!idx.empty())
-            SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+            SDL_RenderGeometry(r, current, verts.data(), static_cast<int>(verts.size()), idx.data(),
                                static_cast<int>(idx.size()));
         verts.clear();
         idx.clear();
     }
 
+    // The texture (and the part of it) the next vertices sample; null for plain colour.
+    void use(SDL_Texture* tex, const ArtSlot* part = nullptr) {
+        if (tex != current) {
+            flush();
+            current = tex;
+        }
+        map = part ? *part : ArtSlot{};
+    }
+
     void vertex(Vec2 screen, SDL_Color c, Vec2 uv) {
-        verts.push_back({{screen.x, screen.y}, c, {uv.x, uv.y}});
+        verts.push_back({{screen.x, screen.y}, c, {map.u0 + uv.x * (map.u1 - map.u0), map.v0 + uv.y * (map.v1 - map.v0)}});
     }
 
     // A quad of local corners (x0,y0)-(x1,y1) with texture coordinates (u0,v0)-(u1,v1), v down.
@@ -422,20 +494,19 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
         return a.seq < b.seq;
     });
 
-    SDL_Texture* batchTex = nullptr;
     for (const WorldItem& it : m.world) {
         if (it.mesh) {
-            m.flush(batchTex);
-            batchTex = nullptr;
+            m.use(nullptr);
             MeshRenderer& mr = *it.mesh;
             Affine2 xf = mr.gameObject->transform.localToWorld();
             Color tint = mr.color * mr.tint;
+            int base = static_cast<int>(m.verts.size());
             for (const MeshVertex& v : mr.vertices)
                 m.vertex(toScreen(xf.apply(v.position)), toSdl(v.color * tint), {0, 0});
+            size_t first = m.idx.size();
             for (uint32_t i : mr.indices)
-                if (i < mr.vertices.size()) m.idx.push_back(static_cast<int>(i));
-            m.idx.resize(m.idx.size() / 3 * 3);
-            m.flush(nullptr);
+                if (i < mr.vertices.size()) m.idx.push_back(base + static_cast<int>(i));
+            m.idx.resize(first + (m.idx.size() - first) / 3 * 3);
             continue;
         }
         SpriteRenderer& s = *it.sprite;
@@ -448,12 +519,9 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
         const SvgInfo& in = SvgArt::info(s.sprite);
         if (!in.ok) continue;
         int tw = bucket(std::abs(size.x * scale.x) * ppu), th = bucket(std::abs(size.y * scale.y) * ppu);
-        SDL_Texture* tex = m.art(s.sprite, tw, th);
-        if (!tex) continue;
-        if (tex != batchTex) {
-            m.flush(batchTex);
-            batchTex = tex;
-        }
+        const Renderer::Impl::ArtSlot* art = m.art(s.sprite, tw, th);
+        if (!art) continue;
+        m.use(art->tex, art);
         Affine2 xf = s.gameObject->transform.localToWorld();
         Vec2 lo{-s.pivot.x * size.x, -s.pivot.y * size.y};
         Vec2 uv0{s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f},
@@ -461,7 +529,6 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
         Color col = s.color * s.tint;
         m.quad([&](Vec2 p) { return toScreen(xf.apply(p)); }, lo, lo + size, uv0, uv1, toSdl(col));
     }
-    m.flush(batchTex);
 }
 
 // The pixel scale of an element: screen pixels per unit of its own space.
@@ -478,8 +545,8 @@ void drawImage(Renderer::Impl& m, const UiElement& e, Image& img) {
     const UiRect& r = e.rect;
     auto toScreen = [&](Vec2 p) { return Canvas::canvasToScreen(e.toCanvas.apply(p)); };
     if (img.sprite.empty()) {
+        m.use(nullptr);
         m.quad(toScreen, {r.x, r.y}, {r.x + r.w, r.y + r.h}, {0, 0}, {1, 1}, c);
-        m.flush(nullptr);
         return;
     }
     const SvgInfo& in = SvgArt::info(img.sprite);
@@ -488,8 +555,9 @@ void drawImage(Renderer::Impl& m, const UiElement& e, Image& img) {
     if (img.type == ImageType::Sliced) {
         float k = pixelScale(e.toCanvas);
         int tw = bucket(in.size.x * k), th = bucket(in.size.y * k);
-        SDL_Texture* tex = m.art(img.sprite, tw, th);
-        if (!tex) return;
+        const Renderer::Impl::ArtSlot* art = m.art(img.sprite, tw, th);
+        if (!art) return;
+        m.use(art->tex, art);
         // Borders keep their size in canvas units; they shrink together when the rectangle is smaller.
         float l = img.border[0], b = img.border[1], rt = img.border[2], t = img.border[3];
         float fit = std::min({1.0f, l + rt > 0 ? r.w / (l + rt) : 1.0f, b + t > 0 ? r.h / (b + t) : 1.0f});
@@ -501,7 +569,6 @@ void drawImage(Renderer::Impl& m, const UiElement& e, Image& img) {
             for (int j = 0; j < 3; ++j)
                 m.quad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]},
                        {us[i + 1], vs[j]}, c);
-        m.flush(tex);
         return;
     }
     UiRect dr = r;
@@ -518,8 +585,9 @@ void drawImage(Renderer::Impl& m, const UiElement& e, Image& img) {
         }
     }
     int tw = bucket(dr.w * ps), th = bucket(dr.h * ps);
-    SDL_Texture* tex = m.art(img.sprite, tw, th);
-    if (!tex) return;
+    const Renderer::Impl::ArtSlot* art = m.art(img.sprite, tw, th);
+    if (!art) return;
+    m.use(art->tex, art);
     if (img.type == ImageType::Filled) {
         m.scratch = fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount());
         int base = static_cast<int>(m.verts.size());
@@ -528,11 +596,9 @@ void drawImage(Renderer::Impl& m, const UiElement& e, Image& img) {
             m.vertex(toScreen({dr.x + u.x * dr.w, dr.y + u.y * dr.h}), c, {u.x, 1 - u.y});
             m.idx.push_back(base + static_cast<int>(i));
         }
-        m.flush(tex);
         return;
     }
     m.quad(toScreen, {dr.x, dr.y}, {dr.x + dr.w, dr.y + dr.h}, {0, 0}, {1, 1}, c);
-    m.flush(tex);
 }
 
 void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
@@ -572,8 +638,8 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
     float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
     float y = va == 0 ? r.y + r.h - h : va == 1 ? r.y + (r.h - h) / 2 : r.y;
     auto toScreen = [&](Vec2 p) { return Canvas::canvasToScreen(e.toCanvas.apply(p)); };
+    m.use(entry.texture);
     m.quad(toScreen, {x, y}, {x + w, y + h}, {0, 0}, {1, 1}, toSdl(tint));
-    m.flush(entry.texture);
 }
 
 }  // namespace
@@ -585,6 +651,7 @@ void Renderer::draw() {
     Vec2 out = outputSize();
     Canvas::setScreenSize(static_cast<int>(out.x), static_cast<int>(out.y));
     SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_BLEND);
+    m.current = nullptr;
     drawWorld(m, out);
     UiLayout::forEach([&m](const UiElement& e) {
         for (const auto& comp : e.object->components()) {
@@ -595,6 +662,7 @@ void Renderer::draw() {
                 drawText(m, e, *t);
         }
     });
+    m.flush();
     // Texts not drawn for a while give their textures back.
     if (m.frame % 120 == 0) {
         for (auto it = m.texts.begin(); it != m.texts.end();) {
