@@ -140,6 +140,35 @@ TEST_F(RendererTest, ScreenshotsGoToTheDataFolderScaledByAWholeFactor) {
     EXPECT_EQ(pixel(one, 10, 10), pixel(two, 21, 21));
 }
 
+// Game code asks for a screenshot during a frame (the developer key): the file holds that frame, drawn
+// at its end, and exists once the frame is over.
+class ShotOnFrame : public Component {
+public:
+    int frames = 0;
+    void onFrame() override {
+        if (++frames == 2) Application::captureScreenshot("InFrame");
+    }
+};
+
+TEST_F(RendererTest, AScreenshotTakenDuringAFrameHoldsThatFrame) {
+    SceneCatalog::add({996, "ShotScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Shooter")->addComponent<ShotOnFrame>();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(996);
+    open(64, 36);
+    engine.runHeadlessFrame();
+    EXPECT_FALSE(std::filesystem::exists(dir / "InFrame.png"));
+    // Shown by the frame that asks: a quad that appears in that very frame is in the picture.
+    Image* quad = uiElement(GameObject::find("Canvas"), "Quad", {0, 0}, {4000, 4000})->addComponent<Image>();
+    quad->color = Color::red();
+    engine.runHeadlessFrame();
+    Pixels p;
+    ASSERT_TRUE(PngFile::load((dir / "InFrame.png").string(), p));
+    EXPECT_EQ(pixel(p, 32, 18), (std::array<int, 4>{255, 0, 0, 255}));
+}
+
 TEST_F(RendererTest, SpriteBoundsAreKnownInWorldUnits) {
     SceneCatalog::add({995, "SpriteScene", [](Scene& s) { s.createObject("Coin"); }});
     engine.loadScene(995);

@@ -108,8 +108,10 @@ struct Renderer::Impl {
     std::vector<Pending> pending;
 
     ~Impl() {
-        for (Page& p : pages) SDL_DestroyTexture(p.tex);
-        for (SDL_Texture* t : ownTextures) SDL_DestroyTexture(t);
+        for (Page& p : pages)
+            SDL_DestroyTexture(p.tex);
+        for (SDL_Texture* t : ownTextures)
+            SDL_DestroyTexture(t);
         for (auto& [k, e] : texts)
             if (e.texture) SDL_DestroyTexture(e.texture);
         for (auto& [k, f] : fonts)
@@ -334,7 +336,9 @@ struct Renderer::Impl {
     }
 
     void vertex(Vec2 screen, SDL_Color c, Vec2 uv) {
-        verts.push_back({{screen.x, screen.y}, c, {map.u0 + uv.x * (map.u1 - map.u0), map.v0 + uv.y * (map.v1 - map.v0)}});
+        verts.push_back({{screen.x, screen.y},
+                         c,
+                         {map.u0 + uv.x * (map.u1 - map.u0), map.v0 + uv.y * (map.v1 - map.v0)}});
     }
 
     // A quad of local corners (x0,y0)-(x1,y1) with texture coordinates (u0,v0)-(u1,v1), v down.
