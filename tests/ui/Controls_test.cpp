@@ -347,6 +347,55 @@ TEST_F(UiTest, ScrollbarValueAndHandle) {
     EXPECT_NEAR(bar->value(), 0.5f, 1e-4);
 }
 
+TEST_F(UiTest, TabFocusesControlsAndReturnPressesThem) {
+    Button* first = control<Button>("First", {-300, 0});
+    Button* locked = control<Button>("Locked", {0, 0});
+    locked->interactable = false;
+    HoldButton* pedal = control<HoldButton>("Pedal", {300, 0});
+    Slider* slider = control<Slider>("Slider", {0, -300}, {400, 40});
+    int clicks = 0, downs = 0, ups = 0;
+    first->onClick.addListener([&] { ++clicks; });
+    locked->onClick.addListener([&] { ++clicks; });
+    pedal->onDown.addListener([&] { ++downs; });
+    pedal->onUp.addListener([&] { ++ups; });
+    auto key = [&](Key k, bool isDown) {
+        Input::queueKey(k, isDown);
+        frame();
+    };
+    auto tap = [&](Key k) {
+        key(k, true);
+        key(k, false);
+    };
+
+    tap(Key::Return);
+    EXPECT_EQ(clicks, 0) << "nothing is focused until Tab";
+    tap(Key::Tab);
+    EXPECT_EQ(ui->focused(), first);
+    EXPECT_EQ(first->state(), Selectable::State::Highlighted);
+    tap(Key::Return);
+    EXPECT_EQ(clicks, 1);
+    tap(Key::Tab);
+    EXPECT_EQ(ui->focused(), pedal) << "a locked button is skipped";
+    key(Key::Space, true);
+    EXPECT_TRUE(pedal->held());
+    key(Key::Space, false);
+    EXPECT_FALSE(pedal->held());
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    tap(Key::Tab);
+    EXPECT_EQ(ui->focused(), slider);
+    tap(Key::Right);
+    tap(Key::Right);
+    tap(Key::Left);
+    EXPECT_NEAR(slider->value(), 0.1f, 1e-6);
+    tap(Key::Tab);
+    EXPECT_EQ(ui->focused(), first) << "focus wraps round";
+    down(0, at(500, 500));
+    frame();
+    EXPECT_EQ(ui->focused(), nullptr) << "the mouse takes over";
+    EXPECT_FALSE(first->selected());
+}
+
 TEST(FillTest, FillAmountIsClamped) {
     struct Case {
         float in, stored;

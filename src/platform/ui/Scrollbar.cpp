@@ -68,4 +68,9 @@ void Scrollbar::pointerDrag(const PointerEvent& e) {
     setValue(valueAt(e.canvasPosition));
 }
 
+void Scrollbar::keyStep(int sign) {
+    if (!isInteractable()) return;
+    setValue(value_ + 0.1f * static_cast<float>(sign));
+}
+
 }  // namespace hh

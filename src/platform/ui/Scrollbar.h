@@ -24,6 +24,7 @@ public:
 
     void onStart() override;
     void pointerDrag(const PointerEvent& e) override;
+    void keyStep(int sign) override;
 
 protected:
     void onPointerDown(const PointerEvent& e) override;

@@ -32,6 +32,7 @@ void Selectable::onDisable() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     pressCount_ = 0;
     hovered_ = false;
+    selected_ = false;
 }
 
 bool Selectable::isInteractable() const {
@@ -41,7 +42,7 @@ bool Selectable::isInteractable() const {
 Selectable::State Selectable::state() const {
     if (!isInteractable()) return State::Disabled;
     if (pressCount_ > 0) return State::Pressed;
-    if (hovered_) return State::Highlighted;
+    if (hovered_ || selected_) return State::Highlighted;
     return State::Normal;
 }
 

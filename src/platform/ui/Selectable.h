@@ -45,6 +45,11 @@ public:
     virtual void pointerClick(const PointerEvent& e) { (void)e; }
     virtual void pointerDrag(const PointerEvent& e) { (void)e; }
     void setHovered(bool hovered) { hovered_ = hovered; }
+    // Keyboard focus (shown like the highlight).
+    void setSelected(bool selected) { selected_ = selected; }
+    bool selected() const { return selected_; }
+    // A step by the keyboard (Left/Right on a focused slider); nothing for most controls.
+    virtual void keyStep(int sign) { (void)sign; }
     // Moves the tint toward the state's colour.
     void updateTint(float unscaledDelta);
 
@@ -63,6 +68,7 @@ private:
     Graphic* graphic() const;
     int pressCount_ = 0;
     bool hovered_ = false;
+    bool selected_ = false;
     Color tint_{1, 1, 1, 1};
     bool tintStarted_ = false;
 };

@@ -83,4 +83,10 @@ void Slider::pointerDrag(const PointerEvent& e) {
     setNormalizedValue((local.x - r.x) / r.w);
 }
 
+void Slider::keyStep(int sign) {
+    if (!isInteractable()) return;
+    float step = whole_ ? 1.0f : (max_ - min_) / 10;
+    setValue(value_ + step * static_cast<float>(sign));
+}
+
 }  // namespace hh

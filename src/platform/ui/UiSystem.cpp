@@ -43,7 +43,62 @@ UiSystem::~UiSystem() {
 }
 
 void UiSystem::frameEnd() {
+    routeKeys();
     routePointers();
+}
+
+Selectable* UiSystem::focused() const {
+    return Selectable::isLive(focused_) ? focused_ : nullptr;
+}
+
+void UiSystem::focus(Selectable* s) {
+    if (Selectable* old = focused()) {
+        if (keyPressing_) old->pointerUp(centreEvent(*old->gameObject, kKeyboardPointer));
+        old->setSelected(false);
+    }
+    keyPressing_ = false;
+    focused_ = s;
+    if (s) s->setSelected(true);
+}
+
+void UiSystem::routeKeys() {
+    if (focused_ && (!focused() || !focused_->isInteractable())) {
+        focused_ = nullptr;
+        keyPressing_ = false;
+    }
+    if (Input::keyDown(Key::Tab)) {
+        // The next control that takes input, in drawing order, wrapping round.
+        std::vector<Selectable*> order;
+        UiLayout::forEach([&](const UiElement& e) {
+            for (Selectable* s : e.object->getComponents<Selectable>())
+                if (s->isInteractable() && e.alpha > 0) order.push_back(s);
+        });
+        Selectable* next = nullptr;
+        if (!order.empty()) {
+            auto it = std::find(order.begin(), order.end(), focused());
+            next = (it == order.end() || it + 1 == order.end()) ? order.front() : *(it + 1);
+        }
+        focus(next);
+    }
+    Selectable* s = focused();
+    if (!s) return;
+    if (Input::keyDown(Key::Escape)) {
+        focus(nullptr);
+        return;
+    }
+    PointerEvent e = centreEvent(*s->gameObject, kKeyboardPointer);
+    if (!keyPressing_ && (Input::keyDown(Key::Return) || Input::keyDown(Key::Space))) {
+        keyPressing_ = true;
+        s->pointerDown(e);
+    }
+    if (keyPressing_ && !Input::key(Key::Return) && !Input::key(Key::Space)) {
+        keyPressing_ = false;
+        bool wasPressed = s->isPressed();
+        s->pointerUp(e);
+        if (wasPressed) s->pointerClick(e);
+    }
+    if (Input::keyDown(Key::Left)) s->keyStep(-1);
+    if (Input::keyDown(Key::Right)) s->keyStep(1);
 }
 
 Selectable* UiSystem::heldBy(int pointerId) const {
@@ -59,6 +114,7 @@ void UiSystem::routePointers() {
     for (const Pointer& p : Input::pointers()) {
         PointerEvent e{p.id, Canvas::screenToCanvas(p.position)};
         if (p.pressedThisFrame) {
+            if (focused()) focus(nullptr);  // a finger or the mouse takes over from the keyboard
             Selectable* s = UiLayout::controlAt(e.canvasPosition);
             std::erase_if(held_, [&](const auto& h) { return h.first == p.id; });
             if (s) {
