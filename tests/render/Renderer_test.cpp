@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "platform/Application.h"
 #include "platform/Camera.h"
@@ -138,6 +139,40 @@ TEST_F(RendererTest, ScreenshotsGoToTheDataFolderScaledByAWholeFactor) {
     EXPECT_EQ(two.width, 128);
     EXPECT_EQ(two.height, 72);
     EXPECT_EQ(pixel(one, 10, 10), pixel(two, 21, 21));
+}
+
+// Odd numbers from game code or scenes draw something sensible or nothing, never a crash.
+TEST_F(RendererTest, OddSizesAndMissingArtAreDrawnSafely) {
+    SceneCatalog::add({997, "OddScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
+    engine.loadScene(997);
+    open(96, 54);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vec2 size;
+        const char* sprite;
+        float fontSize;
+    } cases[] = {{{nan, 100}, "ui/coin.svg", 30},
+                 {{1e9f, 1e9f}, "ui/panel.svg", 1e9f},
+                 {{-50, -50}, "ui/star.svg", -3},
+                 {{100, 100}, "ui/missing.svg", nan},
+                 {{0, 0}, "", 0},
+                 {{100, 100}, "not/an/svg", 30}};
+    GameObject* canvas = GameObject::find("Canvas");
+    for (const Case& c : cases) {
+        GameObject* o = uiElement(canvas, "Odd", {0, 0}, c.size);
+        Image* img = o->addComponent<Image>();
+        img->sprite = c.sprite;
+        img->type = ImageType::Sliced;
+        for (float& b : img->border)
+            b = 40;
+        Text* t = uiElement(o, "OddText", {0, 0}, c.size)->addComponent<Text>();
+        t->text = "<color=#FF0000>9</color>9\n<color=#00FF00";
+        t->fontSize = c.fontSize;
+        t->outline = c.fontSize;
+    }
+    renderer->draw();
+    Pixels p;
+    EXPECT_TRUE(renderer->readPixels(p));
 }
 
 // Game code asks for a screenshot during a frame (the developer key): the file holds that frame, drawn

@@ -36,7 +36,8 @@ SDL_Color toSdl(const Color& c) {
 // Raster sizes come in steps of about 19 % so that zooms and tweens reuse a few rasterizations
 // instead of making a new one every frame.
 int bucket(float pixels) {
-    if (pixels <= 4) return 4;
+    if (!(pixels > 4)) return 4;  // also a size that is not a number
+    if (pixels >= 4096) return 4096;
     float steps = std::ceil(std::log2(pixels) * 4.0f - 1e-4f);
     return std::min(4096, static_cast<int>(std::ceil(std::exp2(steps / 4.0f))));
 }
@@ -319,11 +320,34 @@ struct Renderer::Impl {
 
     // Draws what has been gathered since the texture last changed.
     void flush() {
+        dropUnsafeTriangles();
         if (!idx.empty())
             SDL_RenderGeometry(r, current, verts.data(), static_cast<int>(verts.size()), idx.data(),
                                static_cast<int>(idx.size()));
         verts.clear();
         idx.clear();
+    }
+
+    // Triangles with a corner that is not a number, or absurdly far off the screen, are dropped: SDL's
+    // software rasterizer crashes on them, and nothing sensible would show. The software renderer
+    // only draws offscreen frames, so its bound is tight.
+    void dropUnsafeTriangles() {
+        const float bound = backend == RenderBackend::Software ? 16384.0f : 1e6f;
+        auto ok = [bound](const SDL_Vertex& v) {
+            return std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+                   std::abs(v.position.x) < bound && std::abs(v.position.y) < bound &&
+                   std::isfinite(v.tex_coord.x) && std::isfinite(v.tex_coord.y);
+        };
+        size_t out = 0;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (!ok(verts[static_cast<size_t>(idx[i])]) || !ok(verts[static_cast<size_t>(idx[i + 1])]) ||
+                !ok(verts[static_cast<size_t>(idx[i + 2])]))
+                continue;
+            idx[out++] = idx[i];
+            idx[out++] = idx[i + 1];
+            idx[out++] = idx[i + 2];
+        }
+        idx.resize(out);
     }
 
     // The texture (and the part of it) the next vertices sample; null for plain colour.
@@ -611,8 +635,15 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
     tint.a *= t.controlAlpha * e.alpha;
     if (tint.a <= 0) return;
     float k = pixelScale(e.toCanvas);
-    int px = std::max(4, static_cast<int>(std::lround(t.fontSize * k)));
-    int outlinePx = t.outline > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * k))) : 0;
+    // Letters between 4 and 256 pixels tall, whatever the size asked (a size that is not a number draws
+    // at the smallest).
+    float wanted = t.fontSize * k;
+    int px = wanted > 4 ? static_cast<int>(std::lround(std::min(wanted, 256.0f))) : 4;
+    // The rim stays thin next to the letters (SDL's software renderer fails on very thick rims).
+    int outlinePx = t.outline > 0
+                        ? std::clamp(static_cast<int>(std::lround(std::min(t.outline * k, px / 10.0f))), 1,
+                                     std::max(1, px / 10))
+                        : 0;
     TextEntry& entry = m.texts[&t];
     auto stale = [&] {
         return entry.text != t.text || !(entry.color == t.color) || entry.outlinePx != outlinePx ||
