@@ -147,6 +147,15 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
                 engine.requestQuit();
                 open = false;
                 break;
+            case SDL_WINDOWEVENT:
+                // Switching away while a pedal or key is held would leave it held: let go of all.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    for (const Pointer& p : Input::pointers())
+                        if (p.down) Input::queuePointer(p.id, p.position, false);
+                    for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+                        if (Input::key(static_cast<Key>(k))) Input::queueKey(static_cast<Key>(k), false);
+                }
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
