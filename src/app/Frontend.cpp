@@ -1,13 +1,17 @@
 #include "app/Frontend.h"
 
 #include "platform/Engine.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hh {
 namespace {
 
-// No window and no audio device: the fixed frame step, as fast as the machine allows.
-struct HeadlessFrontend : Frontend {
+// Frames at the fixed step, as fast as the machine allows. Without a window the UI still lays out
+// at the reference size and takes the scenario runner's clicks; offscreen, a software renderer draws
+// a frame whenever a screenshot wants one.
+struct FixedStepFrontend : Frontend {
     int run(Engine& engine, unsigned long long maxFrames) override {
         for (unsigned long long i = 0; !engine.quitRequested() && (maxFrames == 0 || i < maxFrames); ++i)
             engine.runHeadlessFrame();
@@ -17,16 +21,26 @@ struct HeadlessFrontend : Frontend {
 
 struct WindowFrontend : Frontend {
     std::unique_ptr<Window> window;
-    int run(Engine& engine, unsigned long long maxFrames) override { return window->run(engine, maxFrames); }
+    Renderer* renderer = nullptr;
+    int run(Engine& engine, unsigned long long maxFrames) override {
+        return window->run(engine, renderer, maxFrames);
+    }
 };
 
 }  // namespace
 
 std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation) {
-    if (presentation != Presentation::Windowed) return std::make_unique<HeadlessFrontend>();
+    engine.system<UiSystem>();
+    if (presentation == Presentation::Headless) return std::make_unique<FixedStepFrontend>();
+    if (presentation == Presentation::Offscreen) {
+        if (!engine.system<Renderer>().attachOffscreen(kOffscreenWidth, kOffscreenHeight)) return nullptr;
+        return std::make_unique<FixedStepFrontend>();
+    }
     auto f = std::make_unique<WindowFrontend>();
-    f->window = Window::open(engine, "Hillhaul");
+    f->window = Window::open("Hillhaul");
     if (!f->window) return nullptr;
+    f->renderer = &engine.system<Renderer>();
+    if (!f->renderer->attachWindow(f->window->nativeWindow())) return nullptr;
     return f;
 }
 

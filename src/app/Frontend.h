@@ -17,6 +17,10 @@ struct Frontend {
     virtual int run(Engine& engine, unsigned long long maxFrames = 0) = 0;
 };
 
+// The offscreen surface's size in pixels.
+inline constexpr int kOffscreenWidth = 1280;
+inline constexpr int kOffscreenHeight = 720;
+
 // Sets up rendering, audio and input for the presentation on `engine`. Returns nothing when it cannot
 // (no display for a window), after printing one line saying why.
 std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation);

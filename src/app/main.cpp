@@ -77,10 +77,12 @@ int main(int argc, char** argv) {
     }
 
     hh::EngineConfig config;
-    config.headless = options->headless;
+    config.headless = options->headless || options->offscreen;
     hh::Engine engine(config);
-    auto presentation = options->headless ? (options->offscreen ? hh::Presentation::Offscreen : hh::Presentation::Headless)
-                                          : hh::Presentation::Windowed;
+    // --offscreen alone also runs without a window, drawing to the offscreen surface.
+    auto presentation = options->offscreen  ? hh::Presentation::Offscreen
+                        : options->headless ? hh::Presentation::Headless
+                                            : hh::Presentation::Windowed;
     auto frontend = hh::makeFrontend(engine, presentation);
     if (!frontend) return 1;
     engine.loadScene(0);

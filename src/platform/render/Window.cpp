@@ -3,82 +3,251 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <map>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/render/Renderer.h"
 
 namespace hh {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;
+    bool fullscreen = false;
 };
 
 namespace {
+
 Key keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_F11: return Key::F11;
-        default: return Key::Unknown;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return Key::Unknown;
     }
 }
+
+bool padButton(Uint8 b, GamepadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            out = GamepadButton::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = GamepadButton::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = GamepadButton::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = GamepadButton::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = GamepadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = GamepadButton::Back;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Sticks to -1..1 (y up) with a small dead zone; triggers to 0..1.
+float axisValue(Uint8 axis, Sint16 raw) {
+    float v = raw / 32767.0f;
+    if (v < -1) v = -1;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return v < 0.02f ? 0 : v;
+    if (v > -0.15f && v < 0.15f) return 0;
+    return axis == SDL_CONTROLLER_AXIS_LEFTY ? -v : v;
+}
+
 }  // namespace
 
-std::unique_ptr<Window> Window::open(Engine&, const std::string& title) {
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "hillhaul: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::write(std::string("No game controllers: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
-    w->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->impl_->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (!w->impl_->window) {
         std::fprintf(stderr, "hillhaul: cannot open a window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    w->impl_->renderer = SDL_CreateRenderer(w->impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->impl_->renderer) w->impl_->renderer = SDL_CreateRenderer(w->impl_->window, -1, 0);
     return w;
 }
 
 Window::~Window() {
     if (!impl_) return;
-    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    for (auto& [id, pad] : impl_->pads)
+        SDL_GameControllerClose(pad);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int Window::run(Engine& engine, unsigned long long maxFrames) {
+void* Window::nativeWindow() const {
+    return impl_->window;
+}
+
+void Window::setFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        impl_->fullscreen = fullscreen;
+}
+
+bool Window::fullscreen() const {
+    return impl_->fullscreen;
+}
+
+bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
+    // Pointer positions are in drawing pixels, which differ from window points on high-DPI screens.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    Vec2 out = renderer ? renderer->outputSize() : Vec2{static_cast<float>(ww), static_cast<float>(wh)};
+    float kx = ww > 0 ? out.x / static_cast<float>(ww) : 1, ky = wh > 0 ? out.y / static_cast<float>(wh) : 1;
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                engine.requestQuit();
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                // Switching away while a pedal or key is held would leave it held: let go of all.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    for (const Pointer& p : Input::pointers())
+                        if (p.down) Input::queuePointer(p.id, p.position, false);
+                    for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+                        if (Input::key(static_cast<Key>(k))) Input::queueKey(static_cast<Key>(k), false);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) setFullscreen(!impl_->fullscreen);
+                Input::queueKey(keyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                Input::queuePointer(0, {e.button.x * kx, e.button.y * ky}, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::queuePointerMove(0, {e.motion.x * kx, e.motion.y * ky});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                auto it = impl_->fingers.find(e.tfinger.fingerId);
+                if (it == impl_->fingers.end())
+                    it = impl_->fingers.emplace(e.tfinger.fingerId, impl_->nextFinger++).first;
+                Vec2 p{e.tfinger.x * out.x, e.tfinger.y * out.y};
+                int id = it->second;
+                if (e.type == SDL_FINGERMOTION)
+                    Input::queuePointerMove(id, p);
+                else
+                    Input::queuePointer(id, p, e.type == SDL_FINGERDOWN);
+                if (e.type == SDL_FINGERUP) impl_->fingers.erase(it);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    impl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                    Input::setGamepadConnected(true);
+                    Log::write(std::string("Game controller connected: ") + SDL_GameControllerName(pad));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                auto it = impl_->pads.find(e.cdevice.which);
+                if (it != impl_->pads.end()) {
+                    SDL_GameControllerClose(it->second);
+                    impl_->pads.erase(it);
+                }
+                Input::setGamepadConnected(!impl_->pads.empty());
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                GamepadAxis a;
+                switch (e.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        a = GamepadAxis::LeftX;
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        a = GamepadAxis::LeftY;
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                        a = GamepadAxis::TriggerLeft;
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                        a = GamepadAxis::TriggerRight;
+                        break;
+                    default:
+                        continue;
+                }
+                Input::queueGamepadAxis(a, axisValue(e.caxis.axis, e.caxis.value));
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                GamepadButton b;
+                if (padButton(e.cbutton.button, b))
+                    Input::queueGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+int Window::run(Engine& engine, Renderer* renderer, unsigned long long maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (unsigned long long frame = 0; !engine.quitRequested() && (maxFrames == 0 || frame < maxFrames); ++frame) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) engine.requestQuit();
-            if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat)
-                Input::queueKey(keyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
-        }
-        if (engine.quitRequested()) break;
+    for (unsigned long long frame = 0; !engine.quitRequested() && (maxFrames == 0 || frame < maxFrames);
+         ++frame) {
+        if (!pumpEvents(engine, renderer) || engine.quitRequested()) break;
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / freq;
         last = now;
-        engine.runFrame(dt);
-        if (impl_->renderer) {
-            SDL_SetRenderDrawColor(impl_->renderer, 120, 190, 240, 255);
-            SDL_RenderClear(impl_->renderer);
-            SDL_RenderPresent(impl_->renderer);
-        }
+        engine.runFrame(dt);  // the renderer draws in the frame's render step
+        if (renderer) renderer->present();
     }
     return 0;
 }

@@ -1,4 +1,6 @@
-// The game's desktop window and its real-time frame loop.
+// The game's desktop window and its real-time frame loop: SDL events become input (keys, mouse,
+// fingers, game controllers plugged in or out at any time), F11 switches fullscreen, and each frame
+// is drawn by the renderer and shown with vsync.
 #pragma once
 
 #include <memory>
@@ -7,17 +9,27 @@
 namespace hh {
 
 class Engine;
+class Renderer;
 
 class Window {
 public:
-    // Opens a resizable window; prints one line and returns nothing when there is no display.
-    static std::unique_ptr<Window> open(Engine& engine, const std::string& title);
+    // Opens a resizable, high-DPI aware window ready for OpenGL; prints one line and returns nothing
+    // when there is no display.
+    static std::unique_ptr<Window> open(const std::string& title, int width = 1280, int height = 720);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The SDL window, for the renderer.
+    void* nativeWindow() const;
+    void setFullscreen(bool fullscreen);
+    bool fullscreen() const;
+
+    // Turns pending SDL events into input for the next frame. False once the window was closed.
+    bool pumpEvents(Engine& engine, const Renderer* renderer);
+
     // Runs frames in real time until the game quits (or `maxFrames` frames, when not zero).
-    int run(Engine& engine, unsigned long long maxFrames = 0);
+    int run(Engine& engine, Renderer* renderer, unsigned long long maxFrames = 0);
 
 private:
     Window() = default;

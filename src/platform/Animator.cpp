@@ -1,0 +1,170 @@
+#include "platform/Animator.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace hh {
+namespace {
+const std::string kNoState;
+
+// Linear between keys; held before the first and after the last.
+void sample(const std::vector<Animator::Key>& keys, float t, float out[4]) {
+    if (keys.empty()) return;
+    if (t <= keys.front().time) {
+        std::copy(keys.front().v, keys.front().v + 4, out);
+        return;
+    }
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const Animator::Key& a = keys[i - 1];
+        const Animator::Key& b = keys[i];
+        if (t <= b.time) {
+            float span = b.time - a.time;
+            float u = span > 0 ? (t - a.time) / span : 1;
+            for (int k = 0; k < 4; ++k)
+                out[k] = lerp(a.v[k], b.v[k], u);
+            return;
+        }
+    }
+    std::copy(keys.back().v, keys.back().v + 4, out);
+}
+
+float stateLength(const Animator::State& s) {
+    float len = 0;
+    for (const auto& tr : s.tracks)
+        if (!tr.keys.empty()) len = std::max(len, tr.keys.back().time);
+    return len;
+}
+}  // namespace
+
+Animator::State& Animator::addState(std::string name, bool loop) {
+    states_.push_back({std::move(name), {}, loop});
+    return states_.back();
+}
+
+void Animator::addTransition(std::string from, std::string to, std::vector<Condition> conditions) {
+    transitions_.push_back({std::move(from), std::move(to), std::move(conditions)});
+}
+
+void Animator::setBool(std::string_view parameter, bool value) {
+    for (auto& p : parameters_)
+        if (p.first == parameter) {
+            p.second = value;
+            return;
+        }
+    parameters_.emplace_back(std::string(parameter), value);
+}
+
+bool Animator::getBool(std::string_view parameter) const {
+    for (const auto& p : parameters_)
+        if (p.first == parameter) return p.second;
+    return false;
+}
+
+int Animator::findState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::play(std::string_view stateName) {
+    int i = findState(stateName);
+    if (i < 0) {
+        Log::write("Animator on " + (gameObject ? gameObject->name : std::string("?")) + " has no state " +
+                   std::string(stateName));
+        return;
+    }
+    enter(i);
+    evaluate();
+}
+
+const std::string& Animator::currentState() const {
+    return current_ >= 0 ? states_[static_cast<size_t>(current_)].name : kNoState;
+}
+
+void Animator::enter(int index) {
+    current_ = index;
+    time_ = 0;
+}
+
+void Animator::checkTransitions() {
+    for (const Transition& t : transitions_) {
+        if (!t.from.empty() && t.from != currentState()) continue;
+        if (t.to == currentState()) continue;
+        bool all = std::all_of(t.conditions.begin(), t.conditions.end(),
+                               [this](const Condition& c) { return getBool(c.parameter) == c.value; });
+        if (!all) continue;
+        int i = findState(t.to);
+        if (i >= 0) {
+            enter(i);
+            return;
+        }
+    }
+}
+
+void Animator::evaluate() {
+    if (current_ < 0 || !gameObject) return;
+    const State& s = states_[static_cast<size_t>(current_)];
+    for (const Track& tr : s.tracks) {
+        GameObject* target = tr.target ? tr.target : gameObject;
+        float v[4] = {0, 0, 0, 0};
+        sample(tr.keys, time_, v);
+        Transform& xf = target->transform;
+        switch (tr.property) {
+            case Property::Position: {
+                Vec3 p = xf.localPosition();
+                xf.setLocalPosition({v[0], v[1], p.z});
+                break;
+            }
+            case Property::Scale:
+                xf.setLocalScale({v[0], v[1]});
+                break;
+            case Property::Rotation:
+                xf.setLocalRotation(v[0]);
+                break;
+            case Property::Color:
+            case Property::Alpha:
+            case Property::Fill:
+                for (Graphic* g : target->getComponents<Graphic>()) {
+                    if (tr.property == Property::Color)
+                        g->color = {v[0], v[1], v[2], v[3]};
+                    else if (tr.property == Property::Alpha)
+                        g->color.a = v[0];
+                    else
+                        g->setFill(v[0]);
+                }
+                break;
+        }
+    }
+}
+
+void Animator::advance(float dt) {
+    checkTransitions();
+    if (current_ < 0) return;
+    const State& s = states_[static_cast<size_t>(current_)];
+    float len = stateLength(s);
+    time_ += dt;
+    if (s.loop && len > 0) {
+        while (time_ > len)
+            time_ -= len;
+    } else if (time_ > len) {
+        time_ = len;
+    }
+    evaluate();
+}
+
+void Animator::onStart() {
+    if (current_ >= 0 || states_.empty()) return;
+    int i = defaultState_.empty() ? 0 : findState(defaultState_);
+    if (i >= 0) enter(i);
+    evaluate();
+}
+
+void Animator::onFrame() {
+    advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+}  // namespace hh

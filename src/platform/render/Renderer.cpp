@@ -1,0 +1,754 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SvgArt.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ColorRuns.h"
+#include "platform/ui/FillGeometry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace hh {
+namespace {
+
+SDL_Color toSdl(const Color& c) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+// Raster sizes come in steps of about 19 % so that zooms and tweens reuse a few rasterizations
+// instead of making a new one every frame.
+int bucket(float pixels) {
+    if (!(pixels > 4)) return 4;  // also a size that is not a number
+    if (pixels >= 4096) return 4096;
+    float steps = std::ceil(std::log2(pixels) * 4.0f - 1e-4f);
+    return std::min(4096, static_cast<int>(std::ceil(std::exp2(steps / 4.0f))));
+}
+
+struct TextEntry {
+    std::string text;
+    Color color;
+    int px = 0;        // the size asked for (the cache key)
+    int renderPx = 0;  // the size drawn, smaller when shrunk to fit
+    int outlinePx = 0;
+    Color outlineColor;
+    int align = 0;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    unsigned long long lastFrame = 0;
+};
+
+struct WorldItem {
+    int layer, order;
+    size_t seq;
+    SpriteRenderer* sprite;
+    MeshRenderer* mesh;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    SDL_Renderer* r = nullptr;
+    SDL_Surface* surface = nullptr;
+    RenderBackend backend = RenderBackend::Software;
+    bool ttfStarted = false;
+
+    // Art lives in shared atlas pages so that most sprites and images draw in one batch; art too big
+    // for a page gets a texture of its own.
+    struct ArtSlot {
+        SDL_Texture* tex = nullptr;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, shelf = 0;
+    };
+    static constexpr int kPage = 2048;
+    static constexpr int kPad = 2;
+    std::unordered_map<std::string, ArtSlot> textures;
+    std::vector<Page> pages;
+    std::vector<SDL_Texture*> ownTextures;
+    SDL_Texture* current = nullptr;
+    ArtSlot map;
+    std::unordered_map<int, TTF_Font*> fonts;
+    std::unordered_map<long long, TTF_Font*> outlineFonts;
+    std::unordered_map<const Text*, TextEntry> texts;
+
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    std::vector<WorldItem> world;
+    std::vector<Vec2> scratch;
+    std::string keyScratch;
+
+    unsigned long long frame = 0;
+    unsigned long long rasters = 0;
+    unsigned long long textRenders = 0;
+    bool drawn = false;
+
+    struct Pending {
+        std::string path;
+        int scale = 1;
+    };
+    std::vector<Pending> pending;
+
+    ~Impl() {
+        for (Page& p : pages)
+            SDL_DestroyTexture(p.tex);
+        for (SDL_Texture* t : ownTextures)
+            SDL_DestroyTexture(t);
+        for (auto& [k, e] : texts)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        for (auto& [k, f] : fonts)
+            TTF_CloseFont(f);
+        for (auto& [k, f] : outlineFonts)
+            TTF_CloseFont(f);
+        if (r) SDL_DestroyRenderer(r);
+        if (surface) SDL_FreeSurface(surface);
+        if (ttfStarted) TTF_Quit();
+    }
+
+    // ---- Art ----
+
+    // A place for a w x h image: a new shelf or page when the current one is full.
+    bool placeInAtlas(int w, int h, Page*& page, int& x, int& y) {
+        int pw = w + 2 * kPad, ph = h + 2 * kPad;
+        if (pw > kPage || ph > kPage) return false;
+        auto newPage = [this] {
+            Page p;
+            p.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+            if (!p.tex) return false;
+            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+            std::vector<Uint32> clear(static_cast<size_t>(kPage) * kPage, 0);
+            SDL_UpdateTexture(p.tex, nullptr, clear.data(), kPage * 4);
+            pages.push_back(p);
+            return true;
+        };
+        if (pages.empty() && !newPage()) return false;
+        Page* pg = &pages.back();
+        if (pg->x + pw > kPage) {  // next shelf
+            pg->y += pg->shelf;
+            pg->x = 0;
+            pg->shelf = 0;
+        }
+        if (pg->y + ph > kPage) {
+            if (!newPage()) return false;
+            pg = &pages.back();
+        }
+        x = pg->x + kPad;
+        y = pg->y + kPad;
+        pg->x += pw;
+        pg->shelf = std::max(pg->shelf, ph);
+        page = pg;
+        return true;
+    }
+
+    // The art rasterized at w x h pixels: rasterized on first use and kept.
+    const ArtSlot* art(const std::string& name, int w, int h) {
+        keyScratch.clear();
+        keyScratch += name;
+        keyScratch += '@';
+        keyScratch += std::to_string(w);
+        keyScratch += 'x';
+        keyScratch += std::to_string(h);
+        auto it = textures.find(keyScratch);
+        if (it != textures.end()) return it->second.tex ? &it->second : nullptr;
+        ArtSlot slot;
+        const SvgInfo& in = SvgArt::info(name);
+        if (in.ok) {
+            std::string sized = SvgArt::resized(in.source, w, h);
+            SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+            SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+            if (raw) SDL_FreeSurface(raw);
+            if (s) {
+                Page* page = nullptr;
+                int x = 0, y = 0;
+                if (placeInAtlas(s->w, s->h, page, x, y)) {
+                    SDL_Rect dst{x, y, s->w, s->h};
+                    SDL_UpdateTexture(page->tex, &dst, s->pixels, s->pitch);
+                    slot = {page->tex, static_cast<float>(x) / kPage, static_cast<float>(y) / kPage,
+                            static_cast<float>(x + s->w) / kPage, static_cast<float>(y + s->h) / kPage};
+                } else if (SDL_Texture* own = SDL_CreateTextureFromSurface(r, s)) {
+                    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+                    ownTextures.push_back(own);
+                    slot.tex = own;
+                }
+                SDL_FreeSurface(s);
+                ++rasters;
+            } else {
+                Log::write("Cannot rasterize the art " + name + ": " + SDL_GetError());
+            }
+        }
+        auto placed = textures.emplace(keyScratch, slot).first;
+        return placed->second.tex ? &placed->second : nullptr;
+    }
+
+    // ---- Fonts ----
+
+    TTF_Font* font(int px) {
+        auto it = fonts.find(px);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(HILLHAUL_FONT_PATH, px);
+        if (!f) Log::write(std::string("Cannot open the font: ") + TTF_GetError());
+        fonts.emplace(px, f);
+        return f;
+    }
+
+    TTF_Font* outlineFont(int px, int outline) {
+        long long key = static_cast<long long>(px) * 1000 + outline;
+        auto it = outlineFonts.find(key);
+        if (it != outlineFonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(HILLHAUL_FONT_PATH, px);
+        if (f) TTF_SetFontOutline(f, outline);
+        outlineFonts.emplace(key, f);
+        return f;
+    }
+
+    // Width in pixels of the widest line of drawn characters.
+    int measureText(const std::string& text, int px) {
+        TTF_Font* f = font(px);
+        if (!f) return 0;
+        std::string shown = stripColorTags(text);
+        int widest = 0;
+        size_t start = 0;
+        while (start <= shown.size()) {
+            size_t nl = shown.find('\n', start);
+            std::string line = shown.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            int w = 0, h = 0;
+            if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
+            widest = std::max(widest, w);
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+        return widest;
+    }
+
+    // Renders the drawn characters of `e.text` in their runs' colours into e.texture.
+    void renderText(TextEntry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+        e.w = e.h = 0;
+        int px = e.renderPx > 0 ? e.renderPx : e.px;
+        TTF_Font* f = font(px);
+        if (!f) return;
+        TTF_Font* of = e.outlinePx > 0 ? outlineFont(px, e.outlinePx) : nullptr;
+        // Lines of runs.
+        std::vector<std::vector<ColorRun>> lines(1);
+        for (ColorRun& run : parseColorRuns(e.text, e.color)) {
+            size_t start = 0;
+            while (true) {
+                size_t nl = run.text.find('\n', start);
+                std::string piece =
+                    run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+                if (!piece.empty()) lines.back().push_back({piece, run.color});
+                if (nl == std::string::npos) break;
+                lines.emplace_back();
+                start = nl + 1;
+            }
+        }
+        int lineSkip = TTF_FontLineSkip(f);
+        int pad = e.outlinePx;
+        std::vector<int> widths;
+        int maxW = 0;
+        for (const auto& line : lines) {
+            int w = 0;
+            for (const ColorRun& run : line) {
+                int rw = 0, rh = 0;
+                TTF_SizeUTF8(f, run.text.c_str(), &rw, &rh);
+                w += rw;
+            }
+            widths.push_back(w);
+            maxW = std::max(maxW, w);
+        }
+        if (maxW == 0) return;
+        int W = maxW + 2 * pad, H = lineSkip * static_cast<int>(lines.size()) + 2 * pad;
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!canvas) return;
+        SDL_FillRect(canvas, nullptr, 0);
+        int halign = e.align % 3;
+        for (int pass = of ? 0 : 1; pass < 2; ++pass) {
+            for (size_t li = 0; li < lines.size(); ++li) {
+                int x = pad + (halign == 0 ? 0 : halign == 1 ? (maxW - widths[li]) / 2 : maxW - widths[li]);
+                int y = pad + lineSkip * static_cast<int>(li);
+                for (const ColorRun& run : lines[li]) {
+                    SDL_Color c = toSdl(pass == 0 ? Color(e.outlineColor.r, e.outlineColor.g,
+                                                          e.outlineColor.b, e.outlineColor.a * run.color.a)
+                                                  : run.color);
+                    SDL_Surface* s = TTF_RenderUTF8_Blended(pass == 0 ? of : f, run.text.c_str(), c);
+                    int advance = 0, rh = 0;
+                    TTF_SizeUTF8(f, run.text.c_str(), &advance, &rh);
+                    if (s) {
+                        SDL_Rect dst{pass == 0 ? x - pad : x, pass == 0 ? y - pad : y, s->w, s->h};
+                        // Plain letters are copied as they are (blending onto the clear surface would
+                        // darken their edges); rims and the letters over them are blended.
+                        SDL_SetSurfaceBlendMode(s,
+                                                pass == 1 && !of ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                        SDL_BlitSurface(s, nullptr, canvas, &dst);
+                        SDL_FreeSurface(s);
+                    }
+                    x += advance;
+                }
+            }
+        }
+        e.texture = SDL_CreateTextureFromSurface(r, canvas);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.w = W;
+        e.h = H;
+        SDL_FreeSurface(canvas);
+        ++textRenders;
+    }
+
+    // ---- Geometry ----
+
+    // Draws what has been gathered since the texture last changed.
+    void flush() {
+        dropUnsafeTriangles();
+        if (!idx.empty())
+            SDL_RenderGeometry(r, current, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                               static_cast<int>(idx.size()));
+        verts.clear();
+        idx.clear();
+    }
+
+    // Triangles with a corner that is not a number, or absurdly far off the screen, are dropped: SDL's
+    // software rasterizer crashes on them, and nothing sensible would show. The software renderer
+    // only draws offscreen frames, so its bound is tight.
+    void dropUnsafeTriangles() {
+        const float bound = backend == RenderBackend::Software ? 16384.0f : 1e6f;
+        auto ok = [bound](const SDL_Vertex& v) {
+            return std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+                   std::abs(v.position.x) < bound && std::abs(v.position.y) < bound &&
+                   std::isfinite(v.tex_coord.x) && std::isfinite(v.tex_coord.y);
+        };
+        size_t out = 0;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (!ok(verts[static_cast<size_t>(idx[i])]) || !ok(verts[static_cast<size_t>(idx[i + 1])]) ||
+                !ok(verts[static_cast<size_t>(idx[i + 2])]))
+                continue;
+            idx[out++] = idx[i];
+            idx[out++] = idx[i + 1];
+            idx[out++] = idx[i + 2];
+        }
+        idx.resize(out);
+    }
+
+    // The texture (and the part of it) the next vertices sample; null for plain colour.
+    void use(SDL_Texture* tex, const ArtSlot* part = nullptr) {
+        if (tex != current) {
+            flush();
+            current = tex;
+        }
+        map = part ? *part : ArtSlot{};
+    }
+
+    void vertex(Vec2 screen, SDL_Color c, Vec2 uv) {
+        verts.push_back({{screen.x, screen.y},
+                         c,
+                         {map.u0 + uv.x * (map.u1 - map.u0), map.v0 + uv.y * (map.v1 - map.v0)}});
+    }
+
+    // A quad of local corners (x0,y0)-(x1,y1) with texture coordinates (u0,v0)-(u1,v1), v down.
+    template <class Map>
+    void quad(const Map& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, SDL_Color c) {
+        int base = static_cast<int>(verts.size());
+        vertex(toScreen({p0.x, p0.y}), c, {uv0.x, uv1.y});
+        vertex(toScreen({p1.x, p0.y}), c, {uv1.x, uv1.y});
+        vertex(toScreen({p1.x, p1.y}), c, {uv1.x, uv0.y});
+        vertex(toScreen({p0.x, p1.y}), c, {uv0.x, uv0.y});
+        if (backend == RenderBackend::Software) {
+            // SDL's software renderer turns two triangles that form an upright rectangle into a plain
+            // copy and loses a quarter turn or a flip on the way; four triangles around the centre
+            // keep the art's orientation.
+            vertex(toScreen((p0 + p1) * 0.5f), c, (uv0 + uv1) * 0.5f);
+            int m = base + 4;
+            idx.insert(idx.end(),
+                       {base, base + 1, m, base + 1, base + 2, m, base + 2, base + 3, m, base + 3, base, m});
+            return;
+        }
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+};
+
+Renderer::Renderer(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+    Application::setScreenshotHandler(nullptr);
+    impl_.reset();
+}
+
+namespace {
+void startLibraries(Renderer::Impl& m) {
+    if (!m.ttfStarted) {
+        if (TTF_Init() == 0)
+            m.ttfStarted = true;
+        else
+            Log::write(std::string("Cannot start text rendering: ") + TTF_GetError());
+    }
+}
+}  // namespace
+
+static void installScreenshots(Renderer& renderer, Engine& engine, Renderer::Impl& m) {
+    Application::setScreenshotHandler([&renderer, &engine, &m](const std::string& path, int scale) {
+        if (engine.inFrame()) {
+            // The frame this request belongs to is drawn at the end of it.
+            m.pending.push_back({path, scale});
+            return;
+        }
+        renderer.draw();
+        renderer.savePng(path, scale);
+    });
+}
+
+bool Renderer::attachWindow(void* sdlWindow, bool vsync) {
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl_->r = SDL_CreateRenderer(window, -1, flags);
+    if (!impl_->r) {
+        Log::write(std::string("No OpenGL renderer (") + SDL_GetError() + "), drawing in software");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        impl_->r = SDL_CreateRenderer(window, -1, 0);
+        impl_->backend = RenderBackend::Software;
+    } else {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(impl_->r, &info);
+        impl_->backend =
+            std::string(info.name) == "software" ? RenderBackend::Software : RenderBackend::OpenGL;
+    }
+    if (!impl_->r) {
+        Log::write(std::string("Cannot draw in the window: ") + SDL_GetError());
+        return false;
+    }
+    startLibraries(*impl_);
+    drawEveryFrame = true;
+    installScreenshots(*this, engine_, *impl_);
+    return true;
+}
+
+bool Renderer::attachOffscreen(int width, int height) {
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl_->surface) return false;
+    impl_->r = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->r) {
+        Log::write(std::string("Cannot draw offscreen: ") + SDL_GetError());
+        return false;
+    }
+    impl_->backend = RenderBackend::Software;
+    startLibraries(*impl_);
+    drawEveryFrame = false;
+    installScreenshots(*this, engine_, *impl_);
+    return true;
+}
+
+bool Renderer::attached() const {
+    return impl_->r != nullptr;
+}
+RenderBackend Renderer::backend() const {
+    return impl_->backend;
+}
+unsigned long long Renderer::rasterCount() const {
+    return impl_->rasters;
+}
+unsigned long long Renderer::textRenderCount() const {
+    return impl_->textRenders;
+}
+
+Vec2 Renderer::outputSize() const {
+    int w = 0, h = 0;
+    if (impl_->r) SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Renderer::render() {
+    if (!impl_->r) return;
+    if (drawEveryFrame || !impl_->pending.empty()) draw();
+    std::vector<Impl::Pending> pending;
+    pending.swap(impl_->pending);
+    for (const auto& p : pending)
+        savePng(p.path, p.scale);
+}
+
+void Renderer::present() {
+    if (impl_->r && !impl_->surface) SDL_RenderPresent(impl_->r);
+}
+
+namespace {
+
+void drawWorld(Renderer::Impl& m, Vec2 out) {
+    Camera* cam = Camera::main();
+    Color bg = cam ? cam->backgroundColor : Color{0.47f, 0.75f, 0.94f, 1};
+    SDL_Color c = toSdl(bg);
+    SDL_SetRenderDrawColor(m.r, c.r, c.g, c.b, 255);
+    SDL_RenderClear(m.r);
+    if (!cam || cam->orthographicSize <= 0) return;
+    Vec2 centre = cam->gameObject->transform.position().xy();
+    float ppu = out.y / (2 * cam->orthographicSize);
+    auto toScreen = [&](Vec2 w) {
+        return Vec2{out.x / 2 + (w.x - centre.x) * ppu, out.y / 2 - (w.y - centre.y) * ppu};
+    };
+    float halfW = out.x / 2 / ppu, halfH = out.y / 2 / ppu;
+
+    m.world.clear();
+    size_t seq = 0;
+    for (SpriteRenderer* s : SpriteRenderer::all())
+        if (s->isActiveAndEnabled() && !s->sprite.empty())
+            m.world.push_back({s->sortingLayer, s->sortingOrder, seq++, s, nullptr});
+    for (MeshRenderer* mr : MeshRenderer::all())
+        if (mr->isActiveAndEnabled() && !mr->indices.empty())
+            m.world.push_back({mr->sortingLayer, mr->sortingOrder, seq++, nullptr, mr});
+    std::sort(m.world.begin(), m.world.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+
+    for (const WorldItem& it : m.world) {
+        if (it.mesh) {
+            m.use(nullptr);
+            MeshRenderer& mr = *it.mesh;
+            Affine2 xf = mr.gameObject->transform.localToWorld();
+            Color tint = mr.color * mr.tint;
+            int base = static_cast<int>(m.verts.size());
+            for (const MeshVertex& v : mr.vertices)
+                m.vertex(toScreen(xf.apply(v.position)), toSdl(v.color * tint), {0, 0});
+            size_t first = m.idx.size();
+            for (uint32_t i : mr.indices)
+                if (i < mr.vertices.size()) m.idx.push_back(base + static_cast<int>(i));
+            m.idx.resize(first + (m.idx.size() - first) / 3 * 3);
+            continue;
+        }
+        SpriteRenderer& s = *it.sprite;
+        Bounds b = s.bounds();
+        if (b.max.x < centre.x - halfW || b.min.x > centre.x + halfW || b.max.y < centre.y - halfH ||
+            b.min.y > centre.y + halfH)
+            continue;
+        Vec2 size = s.localSize();
+        Vec2 scale = s.gameObject->transform.lossyScale();
+        const SvgInfo& in = SvgArt::info(s.sprite);
+        if (!in.ok) continue;
+        int tw = bucket(std::abs(size.x * scale.x) * ppu), th = bucket(std::abs(size.y * scale.y) * ppu);
+        const Renderer::Impl::ArtSlot* art = m.art(s.sprite, tw, th);
+        if (!art) continue;
+        m.use(art->tex, art);
+        Affine2 xf = s.gameObject->transform.localToWorld();
+        Vec2 lo{-s.pivot.x * size.x, -s.pivot.y * size.y};
+        Vec2 uv0{s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f},
+            uv1{s.flipX ? 0.0f : 1.0f, s.flipY ? 0.0f : 1.0f};
+        Color col = s.color * s.tint;
+        m.quad([&](Vec2 p) { return toScreen(xf.apply(p)); }, lo, lo + size, uv0, uv1, toSdl(col));
+    }
+}
+
+// The pixel scale of an element: screen pixels per unit of its own space.
+float pixelScale(const Affine2& m) {
+    float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    return std::max(sx, sy) * Canvas::scale();
+}
+
+void drawImage(Renderer::Impl& m, const UiElement& e, Image& img) {
+    Color col = img.color * img.tint;
+    col.a *= img.controlAlpha * e.alpha;
+    if (col.a <= 0) return;
+    SDL_Color c = toSdl(col);
+    const UiRect& r = e.rect;
+    auto toScreen = [&](Vec2 p) { return Canvas::canvasToScreen(e.toCanvas.apply(p)); };
+    if (img.sprite.empty()) {
+        m.use(nullptr);
+        m.quad(toScreen, {r.x, r.y}, {r.x + r.w, r.y + r.h}, {0, 0}, {1, 1}, c);
+        return;
+    }
+    const SvgInfo& in = SvgArt::info(img.sprite);
+    if (!in.ok || r.w <= 0 || r.h <= 0) return;
+    float ps = Canvas::scale();
+    if (img.type == ImageType::Sliced) {
+        float k = pixelScale(e.toCanvas);
+        int tw = bucket(in.size.x * k), th = bucket(in.size.y * k);
+        const Renderer::Impl::ArtSlot* art = m.art(img.sprite, tw, th);
+        if (!art) return;
+        m.use(art->tex, art);
+        // Borders keep their size in canvas units; they shrink together when the rectangle is smaller.
+        float l = img.border[0], b = img.border[1], rt = img.border[2], t = img.border[3];
+        float fit = std::min({1.0f, l + rt > 0 ? r.w / (l + rt) : 1.0f, b + t > 0 ? r.h / (b + t) : 1.0f});
+        float xs[4] = {r.x, r.x + l * fit, r.x + r.w - rt * fit, r.x + r.w};
+        float ys[4] = {r.y, r.y + b * fit, r.y + r.h - t * fit, r.y + r.h};
+        float us[4] = {0, l / in.size.x, 1 - rt / in.size.x, 1};
+        float vs[4] = {1, 1 - b / in.size.y, t / in.size.y, 0};  // texture v runs down
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                m.quad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]},
+                       {us[i + 1], vs[j]}, c);
+        return;
+    }
+    UiRect dr = r;
+    if (img.preserveAspect && img.type == ImageType::Simple) {
+        float aspect = in.size.x / in.size.y;
+        if (dr.w / dr.h > aspect) {
+            float w = dr.h * aspect;
+            dr.x += (dr.w - w) / 2;
+            dr.w = w;
+        } else {
+            float h = dr.w / aspect;
+            dr.y += (dr.h - h) / 2;
+            dr.h = h;
+        }
+    }
+    int tw = bucket(dr.w * ps), th = bucket(dr.h * ps);
+    const Renderer::Impl::ArtSlot* art = m.art(img.sprite, tw, th);
+    if (!art) return;
+    m.use(art->tex, art);
+    if (img.type == ImageType::Filled) {
+        m.scratch = fillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount());
+        int base = static_cast<int>(m.verts.size());
+        for (size_t i = 0; i < m.scratch.size(); ++i) {
+            Vec2 u = m.scratch[i];
+            m.vertex(toScreen({dr.x + u.x * dr.w, dr.y + u.y * dr.h}), c, {u.x, 1 - u.y});
+            m.idx.push_back(base + static_cast<int>(i));
+        }
+        return;
+    }
+    m.quad(toScreen, {dr.x, dr.y}, {dr.x + dr.w, dr.y + dr.h}, {0, 0}, {1, 1}, c);
+}
+
+void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
+    if (t.text.empty()) return;
+    Color tint = t.tint;
+    tint.a *= t.controlAlpha * e.alpha;
+    if (tint.a <= 0) return;
+    float k = pixelScale(e.toCanvas);
+    // Letters between 4 and 256 pixels tall, whatever the size asked (a size that is not a number draws
+    // at the smallest).
+    float wanted = t.fontSize * k;
+    int px = wanted > 4 ? static_cast<int>(std::lround(std::min(wanted, 256.0f))) : 4;
+    // The rim stays thin next to the letters (SDL's software renderer fails on very thick rims).
+    int outlinePx = t.outline > 0
+                        ? std::clamp(static_cast<int>(std::lround(std::min(t.outline * k, px / 10.0f))), 1,
+                                     std::max(1, px / 10))
+                        : 0;
+    TextEntry& entry = m.texts[&t];
+    auto stale = [&] {
+        return entry.text != t.text || !(entry.color == t.color) || entry.outlinePx != outlinePx ||
+               !(entry.outlineColor == t.outlineColor) || entry.align != static_cast<int>(t.align);
+    };
+    if (stale() || entry.px != px) {
+        entry.text = t.text;
+        entry.color = t.color;
+        entry.px = px;
+        entry.outlinePx = outlinePx;
+        entry.outlineColor = t.outlineColor;
+        entry.align = static_cast<int>(t.align);
+        // Shrink so the widest line fits the rectangle, measured before the one render.
+        float maxW = e.rect.w * k;
+        entry.renderPx = px;
+        if (t.shrinkToFit && maxW > 0) {
+            int wide = m.measureText(entry.text, px);
+            if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
+        }
+        m.renderText(entry);
+    }
+    entry.lastFrame = m.frame;
+    if (!entry.texture) return;
+    float w = entry.w / k, h = entry.h / k;
+    const UiRect& r = e.rect;
+    int ha = static_cast<int>(t.align) % 3, va = static_cast<int>(t.align) / 3;
+    float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
+    float y = va == 0 ? r.y + r.h - h : va == 1 ? r.y + (r.h - h) / 2 : r.y;
+    auto toScreen = [&](Vec2 p) { return Canvas::canvasToScreen(e.toCanvas.apply(p)); };
+    m.use(entry.texture);
+    m.quad(toScreen, {x, y}, {x + w, y + h}, {0, 0}, {1, 1}, toSdl(tint));
+}
+
+}  // namespace
+
+void Renderer::draw() {
+    Impl& m = *impl_;
+    if (!m.r) return;
+    ++m.frame;
+    Vec2 out = outputSize();
+    Canvas::setScreenSize(static_cast<int>(out.x), static_cast<int>(out.y));
+    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_BLEND);
+    m.current = nullptr;
+    drawWorld(m, out);
+    UiLayout::forEach([&m](const UiElement& e) {
+        for (const auto& comp : e.object->components()) {
+            if (!comp->enabled()) continue;
+            if (auto* img = dynamic_cast<Image*>(comp.get()))
+                drawImage(m, e, *img);
+            else if (auto* t = dynamic_cast<Text*>(comp.get()))
+                drawText(m, e, *t);
+        }
+    });
+    m.flush();
+    // Texts not drawn for a while give their textures back.
+    if (m.frame % 120 == 0) {
+        for (auto it = m.texts.begin(); it != m.texts.end();) {
+            if (m.frame - it->second.lastFrame > 120) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = m.texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    m.drawn = true;
+}
+
+bool Renderer::readPixels(Pixels& out, int scale) {
+    Impl& m = *impl_;
+    out = {};
+    if (!m.r) return false;
+    if (!m.drawn) draw();
+    Vec2 size = outputSize();
+    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(m.r, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.data(), w * 4) != 0) {
+        Log::write(std::string("Cannot read the frame: ") + SDL_GetError());
+        return false;
+    }
+    scale = std::max(1, scale);
+    out.width = w * scale;
+    out.height = h * scale;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* src = frame.data() + (static_cast<size_t>(y / scale) * w + x / scale) * 4;
+            uint8_t* dst = out.rgba.data() + (static_cast<size_t>(y) * out.width + x) * 4;
+            // The frame is opaque whatever the art's alpha left in the target.
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = 255;
+        }
+    return true;
+}
+
+bool Renderer::savePng(const std::string& path, int scale) {
+    Pixels p;
+    if (!readPixels(p, scale)) return false;
+    if (!PngFile::save(path, p)) {
+        Log::write("Cannot write the screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hh

@@ -1,0 +1,48 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/render/SvgArt.h"
+
+namespace hh {
+namespace {
+std::vector<SpriteRenderer*>& registry() {
+    static std::vector<SpriteRenderer*> r;
+    return r;
+}
+}  // namespace
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() {
+    return registry();
+}
+void SpriteRenderer::onEnable() {
+    registry().push_back(this);
+}
+void SpriteRenderer::onDisable() {
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+Vec2 SpriteRenderer::localSize() const {
+    if (sprite.empty() || pixelsPerUnit <= 0) return {0, 0};
+    const SvgInfo& in = SvgArt::info(sprite);
+    if (!in.ok) return {0, 0};
+    return in.size / pixelsPerUnit;
+}
+
+Bounds SpriteRenderer::bounds() const {
+    Vec2 s = localSize();
+    Affine2 m = gameObject->transform.localToWorld();
+    Vec2 lo{-pivot.x * s.x, -pivot.y * s.y};
+    Vec2 corners[4] = {m.apply(lo), m.apply({lo.x + s.x, lo.y}), m.apply({lo.x, lo.y + s.y}),
+                       m.apply(lo + s)};
+    Bounds b{corners[0], corners[0]};
+    for (const Vec2& c : corners) {
+        b.min = {std::min(b.min.x, c.x), std::min(b.min.y, c.y)};
+        b.max = {std::max(b.max.x, c.x), std::max(b.max.y, c.y)};
+    }
+    return b;
+}
+
+}  // namespace hh

@@ -1,0 +1,97 @@
+#include "platform/ui/Selectable.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace hh {
+namespace {
+std::vector<Selectable*>& registry() {
+    static std::vector<Selectable*> r;
+    return r;
+}
+}  // namespace
+
+const std::vector<Selectable*>& Selectable::all() {
+    return registry();
+}
+
+bool Selectable::isLive(const Selectable* s) {
+    const auto& r = registry();
+    return std::find(r.begin(), r.end(), s) != r.end();
+}
+
+void Selectable::onEnable() {
+    registry().push_back(this);
+}
+
+void Selectable::onDisable() {
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    pressCount_ = 0;
+    hovered_ = false;
+    selected_ = false;
+}
+
+bool Selectable::isInteractable() const {
+    return interactable && isActiveAndEnabled() && CanvasGroup::allowsInput(*gameObject);
+}
+
+Selectable::State Selectable::state() const {
+    if (!isInteractable()) return State::Disabled;
+    if (pressCount_ > 0) return State::Pressed;
+    if (hovered_ || selected_) return State::Highlighted;
+    return State::Normal;
+}
+
+void Selectable::pointerDown(const PointerEvent& e) {
+    if (!isInteractable()) return;
+    ++pressCount_;
+    onPointerDown(e);
+}
+
+void Selectable::pointerUp(const PointerEvent& e) {
+    if (pressCount_ == 0) return;
+    --pressCount_;
+    onPointerUp(e);
+}
+
+Graphic* Selectable::graphic() const {
+    if (targetGraphic) return targetGraphic;
+    return gameObject ? gameObject->getComponent<Graphic>() : nullptr;
+}
+
+void Selectable::updateTint(float dt) {
+    Graphic* g = graphic();
+    if (!g) return;
+    Color target;
+    switch (state()) {
+        case State::Normal:
+            target = normalColor;
+            break;
+        case State::Highlighted:
+            target = highlightedColor;
+            break;
+        case State::Pressed:
+            target = pressedColor;
+            break;
+        case State::Disabled:
+            target = disabledColor;
+            break;
+    }
+    target = {std::min(1.0f, target.r * colorMultiplier), std::min(1.0f, target.g * colorMultiplier),
+              std::min(1.0f, target.b * colorMultiplier), std::min(1.0f, target.a * colorMultiplier)};
+    if (!tintStarted_ || fadeDuration <= 0) {
+        tint_ = target;
+        tintStarted_ = true;
+    } else {
+        float u = clamp01(dt / fadeDuration);
+        tint_ = {lerp(tint_.r, target.r, u), lerp(tint_.g, target.g, u), lerp(tint_.b, target.b, u),
+                 lerp(tint_.a, target.a, u)};
+    }
+    g->tint = tint_;
+}
+
+}  // namespace hh

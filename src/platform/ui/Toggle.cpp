@@ -1,0 +1,47 @@
+#include "platform/ui/Toggle.h"
+
+#include "platform/Graphic.h"
+#include "platform/ui/ToggleGroup.h"
+
+namespace hh {
+
+void Toggle::showMark() {
+    if (graphic) graphic->controlAlpha = isOn_ ? 1.0f : 0.0f;
+}
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn_) return;
+    if (!on && group_ && !group_->mayTurnOff(this)) return;
+    isOn_ = on;
+    showMark();
+    if (on && group_) group_->notifyOn(this);
+    onValueChanged.invoke(isOn_);
+}
+
+void Toggle::setFromGroup(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    showMark();
+    onValueChanged.invoke(isOn_);
+}
+
+void Toggle::setGroup(ToggleGroup* group) {
+    if (group_) group_->remove(this);
+    group_ = group;
+    if (group_) {
+        group_->add(this);
+        if (isOn_) group_->notifyOn(this);
+    }
+}
+
+void Toggle::pointerClick(const PointerEvent&) {
+    if (!isInteractable()) return;
+    setIsOn(!isOn_);
+}
+
+void Toggle::onEnable() {
+    Selectable::onEnable();
+    showMark();
+}
+
+}  // namespace hh

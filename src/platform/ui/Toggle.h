@@ -1,0 +1,37 @@
+// An on/off switch. Setting it, from a click or from code, fires the change listeners with the new
+// value, only when the value changes and after its group's rules.
+#pragma once
+
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace hh {
+
+class Graphic;
+class ToggleGroup;
+
+class Toggle : public Selectable {
+public:
+    // The check mark, shown while the toggle is on.
+    Graphic* graphic = nullptr;
+    UiEvent<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);
+    // The group this toggle belongs to (null for none).
+    void setGroup(ToggleGroup* group);
+    ToggleGroup* group() const { return group_; }
+
+    void pointerClick(const PointerEvent& e) override;
+    void onEnable() override;
+
+    // Used by the group to switch others off.
+    void setFromGroup(bool on);
+
+private:
+    void showMark();
+    bool isOn_ = false;
+    ToggleGroup* group_ = nullptr;
+};
+
+}  // namespace hh

@@ -1,0 +1,195 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiLayout.h"
+
+namespace hh {
+namespace {
+
+Selectable* controlOf(GameObject& object) {
+    for (Selectable* s : object.getComponents<Selectable>())
+        if (s->enabled()) return s;
+    return nullptr;
+}
+
+// The centre of the control's rectangle, in canvas units.
+PointerEvent centreEvent(GameObject& object, int pointer) {
+    PointerEvent e;
+    e.pointerId = pointer;
+    Affine2 m;
+    UiRect r;
+    if (UiLayout::resolve(object, m, r)) e.canvasPosition = m.apply(r.center());
+    return e;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine_.automation = this;
+}
+
+UiSystem::~UiSystem() {
+    if (engine_.automation == this) engine_.automation = nullptr;
+}
+
+void UiSystem::frameEnd() {
+    routeKeys();
+    routePointers();
+}
+
+Selectable* UiSystem::focused() const {
+    return Selectable::isLive(focused_) ? focused_ : nullptr;
+}
+
+void UiSystem::focus(Selectable* s) {
+    if (Selectable* old = focused()) {
+        if (keyPressing_) old->pointerUp(centreEvent(*old->gameObject, kKeyboardPointer));
+        old->setSelected(false);
+    }
+    keyPressing_ = false;
+    focused_ = s;
+    if (s) s->setSelected(true);
+}
+
+void UiSystem::routeKeys() {
+    if (focused_ && (!focused() || !focused_->isInteractable())) {
+        focused_ = nullptr;
+        keyPressing_ = false;
+    }
+    if (Input::keyDown(Key::Tab)) {
+        // The next control that takes input, in drawing order, wrapping round.
+        std::vector<Selectable*> order;
+        UiLayout::forEach([&](const UiElement& e) {
+            for (Selectable* s : e.object->getComponents<Selectable>())
+                if (s->isInteractable() && e.alpha > 0) order.push_back(s);
+        });
+        Selectable* next = nullptr;
+        if (!order.empty()) {
+            auto it = std::find(order.begin(), order.end(), focused());
+            next = (it == order.end() || it + 1 == order.end()) ? order.front() : *(it + 1);
+        }
+        focus(next);
+    }
+    Selectable* s = focused();
+    if (!s) return;
+    if (Input::keyDown(Key::Escape)) {
+        focus(nullptr);
+        return;
+    }
+    PointerEvent e = centreEvent(*s->gameObject, kKeyboardPointer);
+    if (!keyPressing_ && (Input::keyDown(Key::Return) || Input::keyDown(Key::Space))) {
+        keyPressing_ = true;
+        s->pointerDown(e);
+    }
+    if (keyPressing_ && !Input::key(Key::Return) && !Input::key(Key::Space)) {
+        keyPressing_ = false;
+        bool wasPressed = s->isPressed();
+        s->pointerUp(e);
+        if (wasPressed) s->pointerClick(e);
+    }
+    if (Input::keyDown(Key::Left)) s->keyStep(-1);
+    if (Input::keyDown(Key::Right)) s->keyStep(1);
+}
+
+Selectable* UiSystem::heldBy(int pointerId) const {
+    for (const auto& [id, s] : held_)
+        if (id == pointerId && Selectable::isLive(s)) return s;
+    return nullptr;
+}
+
+void UiSystem::routePointers() {
+    // Controls that went away while held are forgotten.
+    std::erase_if(held_, [](const auto& h) { return !Selectable::isLive(h.second); });
+    bool mouseSeen = false;
+    for (const Pointer& p : Input::pointers()) {
+        PointerEvent e{p.id, Canvas::screenToCanvas(p.position)};
+        if (p.pressedThisFrame) {
+            if (focused()) focus(nullptr);  // a finger or the mouse takes over from the keyboard
+            Selectable* s = UiLayout::controlAt(e.canvasPosition);
+            std::erase_if(held_, [&](const auto& h) { return h.first == p.id; });
+            if (s) {
+                held_.emplace_back(p.id, s);
+                s->pointerDown(e);
+            }
+        } else if (p.down) {
+            if (Selectable* s = heldBy(p.id)) s->pointerDrag(e);
+        }
+        if (p.releasedThisFrame) {
+            Selectable* s = heldBy(p.id);
+            std::erase_if(held_, [&](const auto& h) { return h.first == p.id; });
+            if (s) {
+                bool wasPressed = s->isPressed();
+                s->pointerUp(e);
+                if (wasPressed && UiLayout::controlAt(e.canvasPosition) == s) s->pointerClick(e);
+            }
+        }
+        if (p.id == 0 && !p.down) {
+            mouseSeen = true;
+            Selectable* over = UiLayout::controlAt(e.canvasPosition);
+            if (over != hovered_) {
+                if (Selectable::isLive(hovered_)) hovered_->setHovered(false);
+                hovered_ = over;
+                if (hovered_) hovered_->setHovered(true);
+            }
+        }
+    }
+    (void)mouseSeen;
+    float dt = static_cast<float>(engine_.clock.unscaledDelta);
+    for (Selectable* s : Selectable::all())
+        s->updateTint(dt);
+}
+
+std::string UiSystem::click(GameObject& object) {
+    Selectable* s = controlOf(object);
+    if (!s) return "it has no control";
+    if (!object.activeInHierarchy()) return "it is not visible";
+    if (!s->isInteractable()) return "it is not interactable";
+    PointerEvent e = centreEvent(object, kAutomationPointer);
+    s->pointerDown(e);
+    s->pointerUp(e);
+    s->pointerClick(e);
+    return {};
+}
+
+std::string UiSystem::press(GameObject& object, bool down) {
+    Selectable* s = controlOf(object);
+    if (!s) return "it has no control";
+    PointerEvent e = centreEvent(object, kAutomationPointer);
+    if (down) {
+        if (!object.activeInHierarchy()) return "it is not visible";
+        if (!s->isInteractable()) return "it is not interactable";
+        s->pointerDown(e);
+        return {};
+    }
+    if (!s->isPressed()) return "it is not held";
+    s->pointerUp(e);
+    return {};
+}
+
+std::optional<bool> UiSystem::interactable(GameObject& object) {
+    Selectable* s = controlOf(object);
+    if (!s) return std::nullopt;
+    return s->interactable && CanvasGroup::allowsInput(object);
+}
+
+std::optional<bool> UiSystem::visible(GameObject& object) {
+    Graphic* g = object.getComponent<Graphic>();
+    bool ui = g || object.getComponent<RectTransform>();
+    if (!ui) return std::nullopt;
+    if (!object.activeInHierarchy()) return false;
+    float alpha = CanvasGroup::alphaOf(object);
+    if (g) alpha *= g->color.a * g->controlAlpha;
+    return alpha > 0;
+}
+
+}  // namespace hh

@@ -1,0 +1,59 @@
+// Routes pointers to UI controls once per frame and answers the scenario runner. The topmost visible
+// control under a pointer takes it; every finger holds its own control, so the accelerator and a tilt
+// button can be held together; releasing a finger anywhere releases what it held, and a release over
+// the control it pressed is a click. Keyboard: Tab moves a focus through the controls that take input
+// (in drawing order), Return or Space then presses and releases the focused one like a finger, and
+// Left/Right step a focused slider; without Tab nothing is focused and keys are left to the game.
+// Installed in Engine::automation while it lives.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/UiAutomation.h"
+
+namespace hh {
+
+class Engine;
+class Selectable;
+
+class UiSystem : public EngineSystem, public UiAutomation {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    // Reads this frame's pointers (after the frame's hooks and routines) and updates the tints.
+    void frameEnd() override;
+    // The same, for tests that feed pointers and call it directly.
+    void routePointers();
+
+    // The control with keyboard focus, if any.
+    Selectable* focused() const;
+
+    // The control a pointer holds now, if any.
+    Selectable* heldBy(int pointerId) const;
+
+    std::string click(GameObject& object) override;
+    std::string press(GameObject& object, bool down) override;
+    std::optional<bool> interactable(GameObject& object) override;
+    std::optional<bool> visible(GameObject& object) override;
+
+    // The pointer id the scenario runner's press and release use.
+    static constexpr int kAutomationPointer = -100;
+    // The pointer id of presses made with the keyboard.
+    static constexpr int kKeyboardPointer = -101;
+
+private:
+    void routeKeys();
+    void focus(Selectable* s);
+
+    Engine& engine_;
+    Selectable* focused_ = nullptr;
+    bool keyPressing_ = false;
+    std::vector<std::pair<int, Selectable*>> held_;
+    Selectable* hovered_ = nullptr;
+};
+
+}  // namespace hh

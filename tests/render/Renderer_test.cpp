@@ -1,0 +1,328 @@
+// The renderer with the software back end: colour tints, caches, screenshots, sprite bounds, SVG
+// sizing, and golden images of the UI gallery.
+//
+// Golden images live in tests/render/golden/. To make them again after a deliberate change of the
+// art or the layout, run the test program with HILLHAUL_UPDATE_GOLDEN=1 in the environment and
+// commit the new PNG files; a failing comparison leaves NAME.got.png in the working folder.
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SvgArt.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hh {
+namespace {
+
+// Software renders of one build are bit-identical from run to run; the tolerance absorbs font and
+// rasterizer updates of the system libraries: a pixel differs when a channel is off by more than
+// kChannelTolerance, and at most kDifferingShare of the pixels may differ.
+constexpr int kChannelTolerance = 24;
+constexpr double kDifferingShare = 0.01;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        dir = std::filesystem::temp_directory_path() / ("hillhaul-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        DataFolder::set(dir.string());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void open(int w, int h) {
+        renderer = &engine.system<Renderer>();
+        ASSERT_TRUE(renderer->attachOffscreen(w, h));
+        engine.system<UiSystem>();
+    }
+    GameObject* uiElement(GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
+        GameObject* o = GameObject::create(name, parent);
+        o->addComponent<RectTransform>()->set({0.5f, 0.5f}, pos, size);
+        return o;
+    }
+    static std::array<int, 4> pixel(const Pixels& p, int x, int y) {
+        const uint8_t* c = p.at(x, y);
+        return {c[0], c[1], c[2], c[3]};
+    }
+
+    std::filesystem::path dir;
+    Engine engine{EngineConfig{.headless = true}};
+    Renderer* renderer = nullptr;
+};
+
+TEST_F(RendererTest, ColourMultipliesTheArtExactly) {
+    SceneCatalog::add({992, "TintScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(992);
+    open(192, 108);  // a tenth of the reference size
+    GameObject* canvas = GameObject::find("Canvas");
+    Image* quad = uiElement(canvas, "Quad", {-500, 0}, {400, 400})->addComponent<Image>();
+    quad->color = {1, 128 / 255.0f, 0, 1};
+    Image* ring = uiElement(canvas, "Ring", {400, 0}, {1000, 1000})->addComponent<Image>();
+    ring->sprite = "ui/ring.svg";  // white art
+    ring->color = {128 / 255.0f, 1, 0, 1};
+    Image* faded = uiElement(canvas, "Faded", {-500, 400}, {200, 200})->addComponent<Image>();
+    faded->color = {1, 1, 1, 128 / 255.0f};
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    EXPECT_EQ(pixel(p, 46, 54), (std::array<int, 4>{255, 128, 0, 255}));
+    // The ring's stroke: centre (136, 54), radius 40 px, 15 px wide.
+    EXPECT_EQ(pixel(p, 136, 54 - 40), (std::array<int, 4>{128, 255, 0, 255}));
+    EXPECT_EQ(pixel(p, 136, 54), (std::array<int, 4>{0, 0, 0, 255}))
+        << "the ring's hole shows the background";
+    auto f = pixel(p, 46, 14);
+    EXPECT_NEAR(f[0], 128, 1);
+    EXPECT_NEAR(f[1], 128, 1);
+}
+
+TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
+    SceneCatalog::add({993, "TextScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
+    engine.loadScene(993);
+    open(320, 180);
+    GameObject* canvas = GameObject::find("Canvas");
+    std::vector<Text*> texts;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* o = uiElement(canvas, "T", {-800.0f + 140 * i, 0}, {130, 60});
+        o->addComponent<Image>()->sprite = "ui/coin.svg";
+        texts.push_back(o->addComponent<Text>());
+        texts.back()->text = "<color=#FFF600>" + std::to_string(i) + "<color=#FF1200> $";
+    }
+    renderer->draw();
+    unsigned long long texts0 = renderer->textRenderCount(), art0 = renderer->rasterCount();
+    EXPECT_EQ(texts0, 12u);
+    EXPECT_EQ(art0, 1u) << "one coin size, rasterized once";
+    for (int i = 0; i < 5; ++i)
+        renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), texts0);
+    EXPECT_EQ(renderer->rasterCount(), art0);
+    texts[3]->text = "changed";
+    texts[4]->color = Color::red();
+    renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), texts0 + 2);
+}
+
+TEST_F(RendererTest, ScreenshotsGoToTheDataFolderScaledByAWholeFactor) {
+    SceneCatalog::add({994, "EmptyScene", [](Scene& s) { s.createObject("Cam")->addComponent<Camera>(); }});
+    engine.loadScene(994);
+    open(64, 36);
+    Application::captureScreenshot("Screenshot1");
+    Application::captureScreenshot("Screenshot2", 2);
+    Pixels one, two;
+    ASSERT_TRUE(PngFile::load((dir / "Screenshot1.png").string(), one));
+    ASSERT_TRUE(PngFile::load((dir / "Screenshot2.png").string(), two));
+    EXPECT_EQ(one.width, 64);
+    EXPECT_EQ(one.height, 36);
+    EXPECT_EQ(two.width, 128);
+    EXPECT_EQ(two.height, 72);
+    EXPECT_EQ(pixel(one, 10, 10), pixel(two, 21, 21));
+}
+
+// Odd numbers from game code or scenes draw something sensible or nothing, never a crash.
+TEST_F(RendererTest, OddSizesAndMissingArtAreDrawnSafely) {
+    SceneCatalog::add({997, "OddScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
+    engine.loadScene(997);
+    open(96, 54);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vec2 size;
+        const char* sprite;
+        float fontSize;
+    } cases[] = {{{nan, 100}, "ui/coin.svg", 30},
+                 {{1e9f, 1e9f}, "ui/panel.svg", 1e9f},
+                 {{-50, -50}, "ui/star.svg", -3},
+                 {{100, 100}, "ui/missing.svg", nan},
+                 {{0, 0}, "", 0},
+                 {{100, 100}, "not/an/svg", 30}};
+    GameObject* canvas = GameObject::find("Canvas");
+    for (const Case& c : cases) {
+        GameObject* o = uiElement(canvas, "Odd", {0, 0}, c.size);
+        Image* img = o->addComponent<Image>();
+        img->sprite = c.sprite;
+        img->type = ImageType::Sliced;
+        for (float& b : img->border)
+            b = 40;
+        Text* t = uiElement(o, "OddText", {0, 0}, c.size)->addComponent<Text>();
+        t->text = "<color=#FF0000>9</color>9\n<color=#00FF00";
+        t->fontSize = c.fontSize;
+        t->outline = c.fontSize;
+    }
+    renderer->draw();
+    Pixels p;
+    EXPECT_TRUE(renderer->readPixels(p));
+}
+
+// Game code asks for a screenshot during a frame (the developer key): the file holds that frame, drawn
+// at its end, and exists once the frame is over.
+class ShotOnFrame : public Component {
+public:
+    int frames = 0;
+    void onFrame() override {
+        if (++frames == 2) Application::captureScreenshot("InFrame");
+    }
+};
+
+TEST_F(RendererTest, AScreenshotTakenDuringAFrameHoldsThatFrame) {
+    SceneCatalog::add({996, "ShotScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Shooter")->addComponent<ShotOnFrame>();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(996);
+    open(64, 36);
+    engine.runHeadlessFrame();
+    EXPECT_FALSE(std::filesystem::exists(dir / "InFrame.png"));
+    // Shown by the frame that asks: a quad that appears in that very frame is in the picture.
+    Image* quad = uiElement(GameObject::find("Canvas"), "Quad", {0, 0}, {4000, 4000})->addComponent<Image>();
+    quad->color = Color::red();
+    engine.runHeadlessFrame();
+    Pixels p;
+    ASSERT_TRUE(PngFile::load((dir / "InFrame.png").string(), p));
+    EXPECT_EQ(pixel(p, 32, 18), (std::array<int, 4>{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, SpriteBoundsAreKnownInWorldUnits) {
+    SceneCatalog::add({995, "SpriteScene", [](Scene& s) { s.createObject("Coin"); }});
+    engine.loadScene(995);
+    GameObject* coin = GameObject::find("Coin");
+    SpriteRenderer* sr = coin->addComponent<SpriteRenderer>();
+    sr->sprite = "ui/coin.svg";  // 100 x 100 art units, 100 a world unit
+    coin->transform.setLocalPosition({2, 1, 0});
+    coin->transform.setLocalScale({2, 2});
+    Bounds b = sr->bounds();
+    EXPECT_NEAR(b.min.x, 1, 1e-5);
+    EXPECT_NEAR(b.min.y, 0, 1e-5);
+    EXPECT_NEAR(b.max.x, 3, 1e-5);
+    EXPECT_NEAR(b.max.y, 2, 1e-5);
+    sr->pivot = {0, 0};
+    coin->transform.setLocalRotation(45);
+    b = sr->bounds();
+    EXPECT_NEAR(b.size().x, 2 * std::sqrt(2.0f), 1e-4);
+    EXPECT_NEAR(b.min.y, 1, 1e-5);
+    sr->sprite = "ui/missing.svg";
+    EXPECT_EQ(sr->bounds().size(), Vec2(0, 0));
+}
+
+TEST(SvgArtTest, NaturalSizeAndResizing) {
+    struct Case {
+        const char* svg;
+        bool ok;
+        Vec2 size;
+    } cases[] = {
+        {"<svg xmlns='http://www.w3.org/2000/svg' width='120' height='40'></svg>", true, {120, 40}},
+        {"<svg width=\"64px\" height=\"32px\"/>", true, {64, 32}},
+        {"<?xml version='1.0'?><svg viewBox='0 0 300 150'><rect/></svg>", true, {300, 150}},
+        {"<svg viewBox='0,0,10,20'>", true, {10, 20}},
+        {"<svg>", false, {}},
+        {"no art", false, {}},
+    };
+    for (const Case& c : cases) {
+        Vec2 s;
+        EXPECT_EQ(SvgArt::naturalSize(c.svg, s), c.ok) << c.svg;
+        if (c.ok) {
+            EXPECT_EQ(s, c.size) << c.svg;
+        }
+    }
+    std::string r = SvgArt::resized("<svg xmlns='x' width='120' height='40' id='a'><rect/></svg>", 300, 50);
+    Vec2 s;
+    ASSERT_TRUE(SvgArt::naturalSize(r, s));
+    EXPECT_EQ(s, Vec2(300, 50));
+    EXPECT_NE(r.find("viewBox=\"0 0 120 40\""), std::string::npos) << r;
+    EXPECT_NE(r.find("id='a'"), std::string::npos) << r;
+    EXPECT_NE(r.find("<rect/>"), std::string::npos) << r;
+}
+
+TEST(UiKitTest, EveryArtFileOfTheKitReadsWithASize) {
+    for (const char* name :
+         {"panel",     "button", "checkbox",   "check",     "slider_track", "slider_fill", "knob", "bar_fill",
+          "bar_frame", "ring",   "gauge_face", "needle",    "coin",         "star",        "fuel", "health",
+          "lock",      "pause",  "zoom",       "pedal_gas", "pedal_brake",  "key",         "gear", "arrow"}) {
+        const SvgInfo& in = SvgArt::info(std::string("ui/") + name + ".svg");
+        EXPECT_TRUE(in.ok) << name;
+        EXPECT_GT(in.size.x, 0) << name;
+    }
+}
+
+// ---- Golden images of the gallery ----
+
+void compareWithGolden(Renderer& renderer, const std::string& name) {
+    Pixels got;
+    ASSERT_TRUE(renderer.readPixels(got));
+    std::string golden = std::string(HILLHAUL_SOURCE_DIR) + "/tests/render/golden/" + name + ".png";
+    if (const char* update = std::getenv("HILLHAUL_UPDATE_GOLDEN"); update && *update == '1') {
+        ASSERT_TRUE(PngFile::save(golden, got));
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    Pixels want;
+    ASSERT_TRUE(PngFile::load(golden, want)) << "no golden image " << golden;
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < got.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k)
+            d = std::max(d, std::abs(int(got.rgba[i + k]) - int(want.rgba[i + k])));
+        worst = std::max(worst, d);
+        if (d > kChannelTolerance) ++differing;
+    }
+    double share = static_cast<double>(differing) / (got.rgba.size() / 4);
+    if (share > kDifferingShare) {
+        std::string dump = (std::filesystem::current_path() / (name + ".got.png")).string();
+        PngFile::save(dump, got);
+        ADD_FAILURE() << name << ": " << differing << " pixels (" << share * 100 << " %) differ by more than "
+                      << kChannelTolerance << " (worst " << worst << "); got " << dump << ", expected "
+                      << golden;
+    }
+}
+
+TEST_F(RendererTest, GalleryAsItOpens) {
+    open(480, 270);
+    engine.loadScene(100);
+    engine.runHeadlessFrame();
+    engine.runHeadlessFrame();
+    renderer->draw();
+    compareWithGolden(*renderer, "gallery_open");
+}
+
+TEST_F(RendererTest, GalleryAfterThePlayerUsedTheControls) {
+    open(480, 270);
+    engine.loadScene(100);
+    engine.runHeadlessFrame();
+    UiAutomation& ui = *engine.automation;
+    ASSERT_EQ(ui.click(*GameObject::find("SoundToggle")), "");
+    ASSERT_EQ(ui.click(*GameObject::find("GearSwitch")), "");
+    ASSERT_EQ(ui.click(*GameObject::find("IgnitionKey")), "");
+    ASSERT_EQ(ui.press(*GameObject::find("GasPedal"), true), "");
+    GameObject::find("VolumeSlider")->getComponent<Slider>()->setValue(0.3f);
+    for (int i = 0; i < 10; ++i)
+        engine.runHeadlessFrame();  // tints fade in 0.1 s
+    renderer->draw();
+    compareWithGolden(*renderer, "gallery_used");
+}
+
+}  // namespace
+}  // namespace hh
