@@ -1,6 +1,7 @@
 #include "app/Frontend.h"
 
 #include "platform/Engine.h"
+#include "platform/audio/Mixer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
@@ -25,6 +26,8 @@ struct WindowFrontend : Frontend {
     int run(Engine& engine, unsigned long long maxFrames) override {
         return window->run(engine, renderer, maxFrames);
     }
+    // Sound plays only in a window: headless and offscreen runs open no audio device.
+    ~WindowFrontend() override { Mixer::close(); }
 };
 
 }  // namespace
@@ -41,6 +44,7 @@ std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation
     if (!f->window) return nullptr;
     f->renderer = &engine.system<Renderer>();
     if (!f->renderer->attachWindow(f->window->nativeWindow())) return nullptr;
+    Mixer::open();
     return f;
 }
 

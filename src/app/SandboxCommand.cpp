@@ -8,7 +8,7 @@
 #include "app/Commands.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/render/Window.h"
+#include "app/Frontend.h"
 #include "scenes/Sandbox.h"
 
 namespace hh {
@@ -56,8 +56,8 @@ int runSandbox(const Options& options, const std::vector<std::string>& args) {
         std::fprintf(stderr, "hillhaul sandbox: the sandbox scene has no driver\n");
         return 1;
     }
-    std::unique_ptr<Window> window;
-    if (!options.headless) window = Window::open(engine, "Hillhaul sandbox");
+    std::unique_ptr<Frontend> window;
+    if (!options.headless) window = makeFrontend(engine, Presentation::Windowed);
     if (window) {
         window->run(engine);
     } else {

@@ -16,6 +16,8 @@
 #include "platform/physics/EdgeCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
+#include "platform/render/GroundRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/world/FollowCamera.h"
 #include "platform/world/SplineGround.h"
 
@@ -71,6 +73,10 @@ GameObject* makeWheel(Scene& scene, GameObject* truck, const char* name, Vec2 at
     c->setRadius(radius);
     c->setFriction(1.0f);
     c->setCollisionGroup(-1);  // the truck's own parts never touch each other
+    auto* art = w->addComponent<SpriteRenderer>();
+    art->sprite = "sandbox/wheel.svg";
+    art->pixelsPerUnit = 90 / radius;  // the art's tyre is 180 across
+    art->sortingOrder = 2;
     return w;
 }
 
@@ -82,6 +88,7 @@ void buildSandbox(Scene& scene) {
     ground->insertPoint(2, {0, 0, 0});
     ground->setTangentMode(2, TangentMode::Continuous);
     earth->addComponent<EdgeCollider>();
+    earth->addComponent<GroundRenderer>()->sortingOrder = 5;
     float finish = buildRoad(*ground);
 
     GameObject* truck = scene.createObject("car01");
@@ -94,6 +101,12 @@ void buildSandbox(Scene& scene) {
     auto* box = bodyObj->addComponent<BoxCollider>();
     box->setSize({4.4f, 1.1f});
     box->setCollisionGroup(-1);
+    auto* paint = bodyObj->addComponent<SpriteRenderer>();
+    paint->sprite = "sandbox/truck_body.svg";
+    paint->pixelsPerUnit = 100;
+    paint->pivot = {0.5f, 0.42f};  // the collider covers the chassis; the cab rises above it
+    paint->color = Color(0.94f, 0.13f, 0.13f, 1);
+    paint->sortingOrder = 1;
     GameObject* front = makeWheel(scene, truck, "front_wheel", {start.x + 1.6f, start.y + 1.05f}, radius);
     GameObject* back = makeWheel(scene, truck, "back_wheel", {start.x - 1.6f, start.y + 1.05f}, radius);
     for (auto [wheel, ax] : {std::pair{front, 1.6f}, std::pair{back, -1.6f}}) {
