@@ -28,7 +28,8 @@ public:
 };
 
 SceneCatalog::Entry benchScene(300, "CoreBench", [](Scene& s) {
-    for (int i = 0; i < 1000; ++i) s.createObject("Stepper" + std::to_string(i))->addComponent<Stepper>();
+    for (int i = 0; i < 1000; ++i)
+        s.createObject("Stepper" + std::to_string(i))->addComponent<Stepper>();
 });
 
 // mode 0: every routine resumes every frame; mode 1: routines sleep on timed waits of 0.1-2 s.
@@ -39,11 +40,14 @@ void frameCost(benchmark::State& state) {
     auto steppers = GameObject::findObjectsOfType<Stepper>();
     for (int i = 0; i < 10000; ++i) {
         Stepper* s = steppers[i % steppers.size()];
-        if (state.range(0) == 0) s->startRoutine(s->EveryFrame());
-        else s->startRoutine(s->Sleepy(0.1 + (i % 20) * 0.1));
+        if (state.range(0) == 0)
+            s->startRoutine(s->EveryFrame());
+        else
+            s->startRoutine(s->Sleepy(0.1 + (i % 20) * 0.1));
     }
     engine.runHeadlessFrame();
-    for (auto _ : state) engine.runHeadlessFrame();  // one physics step per frame
+    for (auto _ : state)
+        engine.runHeadlessFrame();  // one physics step per frame
     state.counters["routines"] = static_cast<double>(engine.routines().liveCount());
     state.counters["components"] = static_cast<double>(engine.liveComponentCount());
 }

@@ -27,7 +27,8 @@ const Command* Commands::find(const std::string& name) {
 
 std::vector<const Command*> Commands::all() {
     std::vector<const Command*> out;
-    for (const auto& [name, c] : registry()) out.push_back(&c);
+    for (const auto& [name, c] : registry())
+        out.push_back(&c);
     return out;
 }
 

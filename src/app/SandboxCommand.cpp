@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/Frontend.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "app/Frontend.h"
 #include "scenes/Sandbox.h"
 
 namespace hh {

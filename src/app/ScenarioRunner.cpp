@@ -1,8 +1,8 @@
 #include "app/ScenarioRunner.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -34,12 +34,17 @@ bool parseSeconds(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) && out >= 0;
 }
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 bool parseBool(const std::string& s, bool& out) {
-    if (s == "true") out = true;
-    else if (s == "false") out = false;
-    else return false;
+    if (s == "true")
+        out = true;
+    else if (s == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -79,7 +84,8 @@ bool ScenarioRunner::tokenize(const std::string& line, std::vector<std::string>&
             }
             if (!closed) return false;
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
         }
         words.push_back(std::move(word));
     }
@@ -105,8 +111,9 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
     const std::string& cmd = w[0];
     isExpectation = false;
     auto need = [&](size_t n, const char* usage) -> std::string {
-        if (w.size() != n) return std::string("\"") + usage + "\", found \"" + cmd + "\" with " +
-                                  std::to_string(w.size() - 1) + " argument(s)";
+        if (w.size() != n)
+            return std::string("\"") + usage + "\", found \"" + cmd + "\" with " +
+                   std::to_string(w.size() - 1) + " argument(s)";
         return {};
     };
     auto findObject = [&](const std::string& name, GameObject*& out) -> std::string {
@@ -133,7 +140,8 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         if (auto e = need(2, "frames N"); !e.empty()) return e;
         long long n;
         if (!parseInt(w[1], n) || n < 0 || n > kMaxFrames) return "a frame count, found " + quote(w[1]);
-        for (long long i = 0; i < n && !engine_.quitRequested(); ++i) engine_.runHeadlessFrame();
+        for (long long i = 0; i < n && !engine_.quitRequested(); ++i)
+            engine_.runHeadlessFrame();
         return {};
     }
     if (cmd == "scene") {
@@ -168,7 +176,8 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         GameObject* o;
         if (auto e = findObject(w[1], o); !e.empty()) return e;
         if (!engine_.automation) return "a UI layer to " + cmd + " " + quote(w[1]) + ", none is running";
-        std::string why = cmd == "click" ? engine_.automation->click(*o) : engine_.automation->press(*o, cmd == "press");
+        std::string why =
+            cmd == "click" ? engine_.automation->click(*o) : engine_.automation->press(*o, cmd == "press");
         if (!why.empty()) return cmd + " on " + quote(w[1]) + ", " + why;
         return {};
     }

@@ -32,7 +32,9 @@ public:
     static void addExpectation(const std::string& kind, ExpectHandler handler);
 
     struct ExpectRegistration {
-        ExpectRegistration(const std::string& kind, ExpectHandler handler) { addExpectation(kind, std::move(handler)); }
+        ExpectRegistration(const std::string& kind, ExpectHandler handler) {
+            addExpectation(kind, std::move(handler));
+        }
     };
 
     // Splits a line into words; a double-quoted text (with \" and \\ escapes) is one word. False on a

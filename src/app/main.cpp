@@ -11,19 +11,22 @@
 namespace {
 
 void printHelp() {
-    std::cout << "Hillhaul " HILLHAUL_VERSION " - haul cargo over the hills\n\n"
-                 "usage: hillhaul [options]            play in a window\n"
-                 "       hillhaul COMMAND [args]       run a tool (below)\n\n"
-                 "options:\n"
-                 "  --data-dir DIR      folder of the save file and stored settings\n"
-                 "  --seed N            seed the game's random numbers\n"
-                 "  --headless          no window, no audio device, fixed frame step, as fast as possible\n"
-                 "  --offscreen         render frames to an offscreen surface (screenshots without a display)\n"
-                 "  --scenario FILE     run a scenario script headless; exit 0 when every expectation holds\n"
-                 "  --quiet             do not echo the debug log to stderr\n"
-                 "  --help, --version\n\n"
-                 "commands:\n";
-    for (const hh::Command* c : hh::Commands::all()) std::cout << "  " << c->usage << "\n";
+    std::cout
+        << "Hillhaul " HILLHAUL_VERSION
+           " - haul cargo over the hills\n\n"
+           "usage: hillhaul [options]            play in a window\n"
+           "       hillhaul COMMAND [args]       run a tool (below)\n\n"
+           "options:\n"
+           "  --data-dir DIR      folder of the save file and stored settings\n"
+           "  --seed N            seed the game's random numbers\n"
+           "  --headless          no window, no audio device, fixed frame step, as fast as possible\n"
+           "  --offscreen         render frames to an offscreen surface (screenshots without a display)\n"
+           "  --scenario FILE     run a scenario script headless; exit 0 when every expectation holds\n"
+           "  --quiet             do not echo the debug log to stderr\n"
+           "  --help, --version\n\n"
+           "commands:\n";
+    for (const hh::Command* c : hh::Commands::all())
+        std::cout << "  " << c->usage << "\n";
 }
 
 // A window needs a desktop session, unless a video driver is named explicitly (SDL_VIDEODRIVER).
@@ -70,9 +73,10 @@ int main(int argc, char** argv) {
     }
 
     if (!options->headless && !hasDisplay()) {
-        std::fprintf(stderr,
-                     "hillhaul: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop "
-                     "session, or use --headless\n");
+        std::fprintf(
+            stderr,
+            "hillhaul: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop "
+            "session, or use --headless\n");
         return 1;
     }
 

@@ -25,7 +25,8 @@ std::function<void(const std::string&, int)>& screenshotHandler() {
 bool spawn(const std::string& path, const std::vector<std::string>& args, bool searchPath) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ)
@@ -49,7 +50,8 @@ bool Application::isOpenableUrl(std::string_view url) {
     size_t colon = url.find(':');
     if (colon == std::string_view::npos) return false;
     std::string scheme;
-    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : url.substr(0, colon))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https") return false;
     if (url.substr(colon, 3) != "://" || url.size() <= colon + 3) return false;
     for (char c : url)

@@ -16,7 +16,9 @@ Camera* Camera::main() {
     return c.empty() ? nullptr : c.back();
 }
 
-void Camera::onEnable() { enabledCameras().push_back(this); }
+void Camera::onEnable() {
+    enabledCameras().push_back(this);
+}
 
 void Camera::onDisable() {
     auto& c = enabledCameras();

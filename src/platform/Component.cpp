@@ -26,14 +26,17 @@ RoutineId Component::startRoutine(Routine routine) {
     return Engine::current().routines().start(this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineId id) { Engine::current().routines().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+    Engine::current().routines().stop(id);
+}
 
 void Component::stopAllRoutines() {
     if (engineState.routines.empty() || !Engine::hasCurrent()) return;
     auto ids = std::move(engineState.routines);
     engineState.routines.clear();
     auto& scheduler = Engine::current().routines();
-    for (RoutineId id : ids) scheduler.stop(id);
+    for (RoutineId id : ids)
+        scheduler.stop(id);
 }
 
 }  // namespace hh

@@ -16,7 +16,10 @@ constexpr double kStepTolerance = 1e-9;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config), routines_(clock), previous_(g_current), persistent_(std::make_unique<Scene>(-1, "Kept")) {
+    : config_(config),
+      routines_(clock),
+      previous_(g_current),
+      persistent_(std::make_unique<Scene>(-1, "Kept")) {
     persistent_->setLive(true);
     g_current = this;
 }
@@ -25,14 +28,17 @@ Engine::~Engine() {
     Engine* saved = g_current;
     g_current = this;
     if (active_) {
-        for (auto& root : active_->roots()) teardown(*root);
+        for (auto& root : active_->roots())
+            teardown(*root);
         active_.reset();
     }
-    for (auto& root : persistent_->roots()) teardown(*root);
+    for (auto& root : persistent_->roots())
+        teardown(*root);
     persistent_.reset();
     asyncLoads_.clear();
     // Systems go last, newest first: the components' teardown may still have used them.
-    while (!systemOrder_.empty()) systemOrder_.pop_back();
+    while (!systemOrder_.empty())
+        systemOrder_.pop_back();
     systems_.clear();
     g_current = saved == this ? previous_ : saved;
 }
@@ -42,7 +48,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---- Components ----
 
@@ -78,7 +86,9 @@ void Engine::disableComponent(Component* c) {
     c->onDisable();
 }
 
-size_t Engine::liveComponentCount() const { return live_.size() - liveHoles_; }
+size_t Engine::liveComponentCount() const {
+    return live_.size() - liveHoles_;
+}
 
 void Engine::compactLive() {
     if (liveHoles_ == 0) return;
@@ -130,7 +140,8 @@ void Engine::queueDestroy(Component* component) {
 }
 
 void Engine::teardown(GameObject& object) {
-    if (object.activeInHierarchy() && object.scene() && object.scene()->live()) object.propagateActivation(false);
+    if (object.activeInHierarchy() && object.scene() && object.scene()->live())
+        object.propagateActivation(false);
     object.forEachInHierarchy([this](GameObject& o) {
         pendingDestroy_.erase(&o);
         for (const auto& comp : o.components()) {
@@ -204,7 +215,8 @@ void Engine::runDestroyQueue() {
         }
     }
     // Delayed destroys of objects that died meanwhile are forgotten.
-    std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) { return !pendingDestroy_.count(d.object); });
+    std::erase_if(delayedDestroys_,
+                  [this](const DelayedDestroy& d) { return !pendingDestroy_.count(d.object); });
 }
 
 // ---- Scenes ----
@@ -231,7 +243,8 @@ void Engine::activateScene(Scene& scene) {
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
     if (active_) {
-        for (auto& root : active_->roots()) teardown(*root);
+        for (auto& root : active_->roots())
+            teardown(*root);
         // Destroy queue entries of the old scene are gone with it.
         delayedDestroys_.clear();
         destroyQueue_.clear();
@@ -306,7 +319,8 @@ void Engine::requestQuit() {
                 if (c->engineState.created && !c->engineState.destroyed) all.push_back(c.get());
         });
     });
-    for (Component* c : all) c->onApplicationQuit();
+    for (Component* c : all)
+        c->onApplicationQuit();
     g_current = saved;
 }
 
@@ -328,7 +342,8 @@ void Engine::runFrame(double realDelta) {
     runStarts();
 
     // 3. Physics steps, as many as the game time needs.
-    while (static_cast<double>(clock.fixedStepCount + 1) * Clock::kFixedStep <= clock.gameTime + kStepTolerance) {
+    while (static_cast<double>(clock.fixedStepCount + 1) * Clock::kFixedStep <=
+           clock.gameTime + kStepTolerance) {
         clock.fixedStepCount += 1;
         clock.fixedTime = static_cast<double>(clock.fixedStepCount) * Clock::kFixedStep;
         clock.inFixedStep = true;
@@ -337,7 +352,8 @@ void Engine::runFrame(double realDelta) {
             if (c && c->engineState.started) c->onFixedStep();
         }
         // By index: a system made on demand inside a turn joins the list without invalidating it.
-        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(static_cast<float>(Clock::kFixedStep));
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+            systemOrder_[i]->fixedStep(static_cast<float>(Clock::kFixedStep));
         routines_.resumeFixedStep();
         clock.inFixedStep = false;
     }
@@ -360,11 +376,13 @@ void Engine::runFrame(double realDelta) {
 
     // 7. Destroy queue, world removals, scene changes.
     runDestroyQueue();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameEnd();
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->frameEnd();
     runSceneLoads();
 
     // 8. Render, then end-of-frame routines.
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->render();
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->render();
     routines_.resumeEndOfFrame();
     runDestroyQueue();
     compactLive();

@@ -66,8 +66,10 @@ public:
     template <class F>
     void forEachLoadedRoot(F&& f) {
         if (active_)
-            for (size_t i = 0; i < active_->roots().size(); ++i) f(*active_->roots()[i]);
-        for (size_t i = 0; i < persistent_->roots().size(); ++i) f(*persistent_->roots()[i]);
+            for (size_t i = 0; i < active_->roots().size(); ++i)
+                f(*active_->roots()[i]);
+        for (size_t i = 0; i < persistent_->roots().size(); ++i)
+            f(*persistent_->roots()[i]);
     }
 
     // ---- Systems ----

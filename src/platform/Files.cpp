@@ -33,7 +33,8 @@ const std::string& DataFolder::path() {
 }
 
 void DataFolder::set(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     folder() = std::move(path);
 }
 

@@ -13,7 +13,8 @@ GameObject::GameObject(std::string name_, Scene* scene) : name(std::move(name_))
 GameObject::~GameObject() {
     // Children first, then components in reverse order of attachment.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::create(std::string name, GameObject* parent) {
@@ -71,8 +72,10 @@ void GameObject::propagateActivation(bool nowActive) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
             if (c->engineState.destroyed) continue;
-            if (!c->engineState.created) e.componentAttached(c);
-            else if (c->enabled()) e.enableComponent(c);
+            if (!c->engineState.created)
+                e.componentAttached(c);
+            else if (c->enabled())
+                e.enableComponent(c);
         }
         for (size_t i = 0; i < children_.size(); ++i)
             if (children_[i]->activeSelf_) children_[i]->propagateActivation(true);
@@ -182,7 +185,8 @@ void GameObject::setSceneRecursive(Scene* scene) {
 }
 
 std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& p) { return p.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [child](const auto& p) { return p.get() == child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     children_.erase(it);

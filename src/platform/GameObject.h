@@ -49,7 +49,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    GameObject* child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     // Moves this object under `parent` (null: a root of its scene), keeping its local values.
     void setParent(GameObject* parent);
     // Index among its parent's children (or its scene's roots).
@@ -94,7 +96,8 @@ public:
         if (inactive == FindInactive::no && !activeInHierarchy()) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const auto& ch : children_) ch->getComponentsInChildren<T>(out, inactive);
+        for (const auto& ch : children_)
+            ch->getComponentsInChildren<T>(out, inactive);
     }
     template <class T>
     T* getComponentInParent() const {
@@ -129,7 +132,8 @@ public:
     template <class F>
     void forEachInHierarchy(F&& f) {
         f(*this);
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->forEachInHierarchy(f);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->forEachInHierarchy(f);
     }
 
 private:
@@ -159,7 +163,8 @@ T* GameObject::findObjectOfType(FindInactive inactive) {
 template <class T>
 std::vector<T*> GameObject::findObjectsOfType(FindInactive inactive) {
     std::vector<T*> out;
-    Engine::current().forEachLoadedRoot([&](GameObject& root) { root.getComponentsInChildren<T>(out, inactive); });
+    Engine::current().forEachLoadedRoot(
+        [&](GameObject& root) { root.getComponentsInChildren<T>(out, inactive); });
     return out;
 }
 

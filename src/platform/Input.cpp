@@ -34,12 +34,15 @@ State& state() {
 }
 
 constexpr std::string_view kNames[] = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Tab", "Backspace", "F11"};
+    "Unknown", "A",    "B",     "C",  "D",    "E",     "F",      "G",      "H",   "I",         "J",  "K",
+    "L",       "M",    "N",     "O",  "P",    "Q",     "R",      "S",      "T",   "U",         "V",  "W",
+    "X",       "Y",    "Z",     "0",  "1",    "2",     "3",      "4",      "5",   "6",         "7",  "8",
+    "9",       "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Tab", "Backspace", "F11"};
 static_assert(std::size(kNames) == kKeys);
 
-size_t idx(Key k) { return static_cast<size_t>(k); }
+size_t idx(Key k) {
+    return static_cast<size_t>(k);
+}
 
 }  // namespace
 
@@ -49,14 +52,17 @@ Key keyFromName(std::string_view name) {
         if (n.size() != name.size()) continue;
         bool same = true;
         for (size_t j = 0; j < n.size() && same; ++j)
-            same = std::tolower(static_cast<unsigned char>(n[j])) == std::tolower(static_cast<unsigned char>(name[j]));
+            same = std::tolower(static_cast<unsigned char>(n[j])) ==
+                   std::tolower(static_cast<unsigned char>(name[j]));
         if (same) return static_cast<Key>(i);
     }
     if (name == "Enter") return Key::Return;
     return Key::Unknown;
 }
 
-std::string_view keyName(Key key) { return idx(key) < kKeys ? kNames[idx(key)] : "Unknown"; }
+std::string_view keyName(Key key) {
+    return idx(key) < kKeys ? kNames[idx(key)] : "Unknown";
+}
 
 std::optional<VirtualButton> virtualButtonFromName(std::string_view name) {
     if (name == "Verticalpos") return VirtualButton::Verticalpos;
@@ -66,19 +72,30 @@ std::optional<VirtualButton> virtualButtonFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool Input::key(Key k) { return state().held[idx(k)]; }
-bool Input::keyDown(Key k) { return state().pressed[idx(k)]; }
-bool Input::keyUp(Key k) { return state().released[idx(k)]; }
+bool Input::key(Key k) {
+    return state().held[idx(k)];
+}
+bool Input::keyDown(Key k) {
+    return state().pressed[idx(k)];
+}
+bool Input::keyUp(Key k) {
+    return state().released[idx(k)];
+}
 
 namespace {
 // Each virtual button is an arrow key and its W/A/S/D twin.
 std::pair<Key, Key> keysOf(VirtualButton b) {
     switch (b) {
-        case VirtualButton::Verticalpos: return {Key::Up, Key::W};
-        case VirtualButton::Verticalneg: return {Key::Down, Key::S};
-        case VirtualButton::Horizontalpos: return {Key::Right, Key::D};
-        case VirtualButton::Horizontalneg: return {Key::Left, Key::A};
-        default: return {Key::Unknown, Key::Unknown};
+        case VirtualButton::Verticalpos:
+            return {Key::Up, Key::W};
+        case VirtualButton::Verticalneg:
+            return {Key::Down, Key::S};
+        case VirtualButton::Horizontalpos:
+            return {Key::Right, Key::D};
+        case VirtualButton::Horizontalneg:
+            return {Key::Left, Key::A};
+        default:
+            return {Key::Unknown, Key::Unknown};
     }
 }
 }  // namespace
@@ -93,11 +110,21 @@ bool Input::buttonDown(VirtualButton b) {
     return keyDown(k1) || keyDown(k2);
 }
 
-float Input::gamepadAxis(GamepadAxis axis) { return state().axes[static_cast<size_t>(axis)]; }
-bool Input::gamepadButton(GamepadButton b) { return state().padHeld[static_cast<size_t>(b)]; }
-bool Input::gamepadButtonDown(GamepadButton b) { return state().padPressed[static_cast<size_t>(b)]; }
-bool Input::gamepadConnected() { return state().padConnected; }
-const std::vector<Pointer>& Input::pointers() { return state().pointers; }
+float Input::gamepadAxis(GamepadAxis axis) {
+    return state().axes[static_cast<size_t>(axis)];
+}
+bool Input::gamepadButton(GamepadButton b) {
+    return state().padHeld[static_cast<size_t>(b)];
+}
+bool Input::gamepadButtonDown(GamepadButton b) {
+    return state().padPressed[static_cast<size_t>(b)];
+}
+bool Input::gamepadConnected() {
+    return state().padConnected;
+}
+const std::vector<Pointer>& Input::pointers() {
+    return state().pointers;
+}
 
 void Input::queueKey(Key k, bool down) {
     if (k == Key::Unknown) return;
@@ -150,7 +177,8 @@ void Input::beginFrame() {
                 break;
             case Event::PointerEvent:
             case Event::PointerMove: {
-                auto it = std::find_if(s.pointers.begin(), s.pointers.end(), [&](const Pointer& p) { return p.id == e.code; });
+                auto it = std::find_if(s.pointers.begin(), s.pointers.end(),
+                                       [&](const Pointer& p) { return p.id == e.code; });
                 if (it == s.pointers.end()) {
                     if (e.type == Event::PointerMove) {
                         s.pointers.push_back({e.code, e.position, false, false, false});
@@ -167,7 +195,9 @@ void Input::beginFrame() {
                 }
                 break;
             }
-            case Event::PadAxis: s.axes[e.code] = e.value; break;
+            case Event::PadAxis:
+                s.axes[e.code] = e.value;
+                break;
             case Event::PadButton:
                 if (e.down && !s.padHeld[e.code]) s.padPressed[e.code] = true;
                 s.padHeld[e.code] = e.down;
@@ -177,6 +207,8 @@ void Input::beginFrame() {
     s.queue.clear();
 }
 
-void Input::reset() { state() = State{}; }
+void Input::reset() {
+    state() = State{};
+}
 
 }  // namespace hh

@@ -15,9 +15,52 @@ namespace hh {
 
 enum class Key : uint8_t {
     Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Left, Right, Up, Down, Space, Escape, Return, Tab, Backspace, F11,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Escape,
+    Return,
+    Tab,
+    Backspace,
+    F11,
     Count
 };
 
@@ -44,9 +87,9 @@ struct Pointer {
 class Input {
 public:
     // ---- Reading (game code) ----
-    static bool key(Key k);          // held
-    static bool keyDown(Key k);      // went down this frame
-    static bool keyUp(Key k);        // went up this frame
+    static bool key(Key k);      // held
+    static bool keyDown(Key k);  // went down this frame
+    static bool keyUp(Key k);    // went up this frame
     static bool button(VirtualButton b);
     static bool buttonDown(VirtualButton b);
     static float gamepadAxis(GamepadAxis axis);  // sticks -1..1, triggers 0..1

@@ -11,7 +11,9 @@ std::mt19937_64& generator() {
 }
 }  // namespace
 
-void Random::seed(uint64_t seed) { generator().seed(seed); }
+void Random::seed(uint64_t seed) {
+    generator().seed(seed);
+}
 
 int Random::range(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
@@ -19,7 +21,9 @@ int Random::range(int lo, int hi) {
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
     uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     uint64_t r;
-    do r = generator()(); while (r >= limit);
+    do
+        r = generator()();
+    while (r >= limit);
     return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(r % span));
 }
 
@@ -29,6 +33,8 @@ float Random::value() {
     return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
 
-float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
 
 }  // namespace hh

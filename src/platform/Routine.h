@@ -39,7 +39,9 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -94,14 +96,24 @@ struct WaitAwaiter {
 };
 
 // Resume in the first frame whose game time is at least now + seconds (never in this frame).
-inline WaitAwaiter wait(double seconds) { return {WaitKind::GameTime, seconds}; }
+inline WaitAwaiter wait(double seconds) {
+    return {WaitKind::GameTime, seconds};
+}
 // Resume in the next frame, between the frame hooks and the late hooks.
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 // Resume after the next physics step (after its contacts are delivered).
-inline WaitAwaiter nextFixedStep() { return {WaitKind::FixedStep, 0}; }
+inline WaitAwaiter nextFixedStep() {
+    return {WaitKind::FixedStep, 0};
+}
 // Resume at the end of this frame, after rendering.
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 // Resume after `seconds` of unscaled time (goes on while the time scale is 0).
-inline WaitAwaiter waitRealtime(double seconds) { return {WaitKind::RealTime, seconds}; }
+inline WaitAwaiter waitRealtime(double seconds) {
+    return {WaitKind::RealTime, seconds};
+}
 
 }  // namespace hh

@@ -58,8 +58,7 @@ RoutineId RoutineScheduler::allocate(Component* owner, Routine::Handle h, Routin
     if (owner) {
         auto& list = owner->engineState.routines;
         // Forget routines that have ended, so a component that starts many short ones stays small.
-        if (list.size() >= 16)
-            std::erase_if(list, [this](RoutineId r) { return !running(r); });
+        if (list.size() >= 16) std::erase_if(list, [this](RoutineId r) { return !running(r); });
         list.push_back(id);
     }
     return id;
@@ -145,10 +144,17 @@ void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
             realTimers_.push_back({clock_.unscaledTime + seconds, clock_.frameCount, id});
             std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
             break;
-        case WaitKind::NextFrame: nextFrame_.push_back(id); break;
-        case WaitKind::FixedStep: fixedStep_.push_back(id); break;
-        case WaitKind::EndOfFrame: endOfFrame_.push_back(id); break;
-        case WaitKind::Child: break;
+        case WaitKind::NextFrame:
+            nextFrame_.push_back(id);
+            break;
+        case WaitKind::FixedStep:
+            fixedStep_.push_back(id);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(id);
+            break;
+        case WaitKind::Child:
+            break;
     }
 }
 
@@ -157,7 +163,8 @@ void RoutineScheduler::resumeList(std::vector<RoutineId>& list, std::vector<Rout
     // Routines that suspend again while the list is being worked go to the fresh list, for later.
     scratch.clear();
     scratch.swap(list);
-    for (RoutineId id : scratch) resume(id);
+    for (RoutineId id : scratch)
+        resume(id);
     scratch.clear();
 }
 
@@ -177,7 +184,9 @@ void RoutineScheduler::resumeHeap(std::vector<Timed>& heap, double now) {
     }
 }
 
-void RoutineScheduler::resumeFixedStep() { resumeList(fixedStep_, scratch_); }
+void RoutineScheduler::resumeFixedStep() {
+    resumeList(fixedStep_, scratch_);
+}
 
 void RoutineScheduler::resumeNextFrame() {
     std::vector<RoutineId> scratch;
@@ -191,6 +200,8 @@ void RoutineScheduler::resumeDueWaits() {
     resumeHeap(realTimers_, clock_.unscaledTime);
 }
 
-void RoutineScheduler::resumeEndOfFrame() { resumeList(endOfFrame_, scratch_); }
+void RoutineScheduler::resumeEndOfFrame() {
+    resumeList(endOfFrame_, scratch_);
+}
 
 }  // namespace hh

@@ -56,7 +56,8 @@ const SceneDefinition* SceneCatalog::byName(std::string_view name) {
 
 std::vector<const SceneDefinition*> SceneCatalog::all() {
     std::vector<const SceneDefinition*> out;
-    for (const auto& [index, def] : catalog()) out.push_back(&def);
+    for (const auto& [index, def] : catalog())
+        out.push_back(&def);
     return out;
 }
 

@@ -24,17 +24,24 @@ Store& store() {
     return s;
 }
 
-std::string filePath() { return DataFolder::path() + "/settings.txt"; }
+std::string filePath() {
+    return DataFolder::path() + "/settings.txt";
+}
 
 // Tabs, newlines and backslashes in keys and texts are escaped, one entry per line.
 std::string escape(std::string_view s) {
     std::string out;
     for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -76,13 +83,17 @@ void load() {
         if (type == "i") {
             int v = 0;
             auto r = std::from_chars(raw.data(), raw.data() + raw.size(), v);
-            if (r.ec == std::errc() && r.ptr == raw.data() + raw.size()) s.values[key] = v;
-            else Log::write("settings.txt: bad number for " + key + "; ignored");
+            if (r.ec == std::errc() && r.ptr == raw.data() + raw.size())
+                s.values[key] = v;
+            else
+                Log::write("settings.txt: bad number for " + key + "; ignored");
         } else if (type == "f") {
             float v = 0;
             auto r = std::from_chars(raw.data(), raw.data() + raw.size(), v);
-            if (r.ec == std::errc() && r.ptr == raw.data() + raw.size()) s.values[key] = v;
-            else Log::write("settings.txt: bad decimal for " + key + "; ignored");
+            if (r.ec == std::errc() && r.ptr == raw.data() + raw.size())
+                s.values[key] = v;
+            else
+                Log::write("settings.txt: bad decimal for " + key + "; ignored");
         } else if (type == "s") {
             s.values[key] = unescape(raw);
         } else {
@@ -164,6 +175,8 @@ void Settings::deleteKey(std::string_view key) {
     save();
 }
 
-void Settings::reload() { load(); }
+void Settings::reload() {
+    load();
+}
 
 }  // namespace hh

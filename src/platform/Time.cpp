@@ -14,11 +14,23 @@ float Time::deltaTime() {
     return c.inFixedStep ? static_cast<float>(Clock::kFixedStep) : static_cast<float>(c.frameDelta);
 }
 
-double Time::unscaledTime() { return Engine::current().clock.unscaledTime; }
-float Time::unscaledDeltaTime() { return static_cast<float>(Engine::current().clock.unscaledDelta); }
-double Time::fixedTime() { return Engine::current().clock.fixedTime; }
-uint64_t Time::frameCount() { return Engine::current().clock.frameCount; }
-float Time::timeScale() { return Engine::current().clock.timeScale; }
-void Time::setTimeScale(float scale) { Engine::current().clock.timeScale = scale < 0 ? 0 : scale; }
+double Time::unscaledTime() {
+    return Engine::current().clock.unscaledTime;
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(Engine::current().clock.unscaledDelta);
+}
+double Time::fixedTime() {
+    return Engine::current().clock.fixedTime;
+}
+uint64_t Time::frameCount() {
+    return Engine::current().clock.frameCount;
+}
+float Time::timeScale() {
+    return Engine::current().clock.timeScale;
+}
+void Time::setTimeScale(float scale) {
+    Engine::current().clock.timeScale = scale < 0 ? 0 : scale;
+}
 
 }  // namespace hh

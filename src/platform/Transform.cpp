@@ -45,7 +45,8 @@ Affine2 Transform::localMatrix() const {
 
 Affine2 Transform::localToWorld() const {
     Affine2 m = localMatrix();
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform.localMatrix() * m;
+    for (GameObject* p = owner_->parent(); p; p = p->parent())
+        m = p->transform.localMatrix() * m;
     return m;
 }
 
@@ -66,7 +67,8 @@ void Transform::setLocalScale(Vec2 s) {
 
 Vec3 Transform::position() const {
     float z = localPosition_.z;
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) z += p->transform.localPosition_.z;
+    for (GameObject* p = owner_->parent(); p; p = p->parent())
+        z += p->transform.localPosition_.z;
     GameObject* parent = owner_->parent();
     Vec2 xy = parent ? parent->transform.localToWorld().apply(localPosition_.xy()) : localPosition_.xy();
     return {xy, z};
@@ -85,7 +87,8 @@ void Transform::setPosition(Vec3 p) {
 
 float Transform::rotation() const {
     float r = localEuler_.z;
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) r += p->transform.localEuler_.z;
+    for (GameObject* p = owner_->parent(); p; p = p->parent())
+        r += p->transform.localEuler_.z;
     return r;
 }
 
@@ -97,12 +100,14 @@ void Transform::setRotation(float zDegrees) {
 
 Vec3 Transform::eulerAngles() const {
     Vec3 e = localEuler_;
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) e = e + p->transform.localEuler_;
+    for (GameObject* p = owner_->parent(); p; p = p->parent())
+        e = e + p->transform.localEuler_;
     return e;
 }
 
 Vec2 Transform::lossyScale() const {
-    Vec2 s{localScale_.x * std::cos(localEuler_.y * kDegToRad), localScale_.y * std::cos(localEuler_.x * kDegToRad)};
+    Vec2 s{localScale_.x * std::cos(localEuler_.y * kDegToRad),
+           localScale_.y * std::cos(localEuler_.x * kDegToRad)};
     for (GameObject* p = owner_->parent(); p; p = p->parent()) {
         const Transform& t = p->transform;
         s.x *= t.localScale_.x * std::cos(t.localEuler_.y * kDegToRad);

@@ -19,7 +19,10 @@ public:
     // Whether the control takes input; nothing when the object has no control.
     virtual std::optional<bool> interactable(GameObject& object) = 0;
     // Whether it is drawn (active, and not fully transparent); nothing when it is not a UI element.
-    virtual std::optional<bool> visible(GameObject& object) { (void)object; return std::nullopt; }
+    virtual std::optional<bool> visible(GameObject& object) {
+        (void)object;
+        return std::nullopt;
+    }
 };
 
 }  // namespace hh

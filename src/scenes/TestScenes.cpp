@@ -1,6 +1,6 @@
 // Small scenes for the engine's own checks and the scenario runner's tests: named objects, a nested
-// text, an inactive object, timed log lines, a key that loads the other scene, and the progress store. Scene 0 is
-// the first test scene until the game's start screen takes that index.
+// text, an inactive object, timed log lines, a key that loads the other scene, and the progress store. Scene
+// 0 is the first test scene until the game's start screen takes that index.
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -28,7 +28,8 @@ public:
         co_await wait(0.5);
         Log::write("half a second");
         GameObject* label = gameObject->findChild("Label");
-        if (Text* t = label ? label->getComponent<Text>() : nullptr) t->text = "<color=#FFF600>12<color=#FF1200> $";
+        if (Text* t = label ? label->getComponent<Text>() : nullptr)
+            t->text = "<color=#FFF600>12<color=#FF1200> $";
     }
 };
 

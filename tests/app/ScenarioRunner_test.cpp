@@ -92,11 +92,13 @@ TEST(ScenarioRunnerTest, TheCommandLineExitsWithTheResult) {
     std::string good = write("good.scn", "load 90\nframes 1\nexpect log \"TestScene ready\"\n");
     std::string bad = write("bad.scn", "load 90\nexpect visible Sky false\n");
     auto run = [&](const std::string& script, std::string& out) {
-        std::string cmd = std::string(HILLHAUL_BINARY) + " --quiet --data-dir " + dir.string() + " --scenario " + script;
+        std::string cmd =
+            std::string(HILLHAUL_BINARY) + " --quiet --data-dir " + dir.string() + " --scenario " + script;
         FILE* p = popen(cmd.c_str(), "r");
         char buf[512];
         out.clear();
-        while (fgets(buf, sizeof buf, p)) out += buf;
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
         return WEXITSTATUS(pclose(p));
     };
     std::string out;

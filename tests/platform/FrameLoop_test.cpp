@@ -27,7 +27,8 @@ public:
     }
 };
 
-SceneCatalog::Entry stepScene(201, "Steps", [](Scene& s) { s.createObject("Counter")->addComponent<StepCounter>(); });
+SceneCatalog::Entry stepScene(201, "Steps",
+                              [](Scene& s) { s.createObject("Counter")->addComponent<StepCounter>(); });
 
 struct FrameLoopTest : ::testing::Test {
     void SetUp() override {
@@ -40,7 +41,8 @@ struct FrameLoopTest : ::testing::Test {
 };
 
 TEST_F(FrameLoopTest, FiftyStepsPerSecondAtSixtyFrames) {
-    for (int i = 0; i < 60; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 60; ++i)
+        engine.runHeadlessFrame();
     EXPECT_EQ(counter->steps, 50);
     EXPECT_FLOAT_EQ(counter->lastStepDelta, 0.02f);
     EXPECT_NEAR(counter->lastStepTime, 1.0, 1e-9);
@@ -62,13 +64,15 @@ TEST_F(FrameLoopTest, TimeScaleZeroStopsStepsButNotFrames) {
     int steps = counter->steps;
     int frames = counter->frames;
     double unscaled = engine.clock.unscaledTime;
-    for (int i = 0; i < 120; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 120; ++i)
+        engine.runHeadlessFrame();
     EXPECT_EQ(counter->steps, steps);
     EXPECT_EQ(counter->frames, frames + 120);
     EXPECT_FLOAT_EQ(counter->lastFrameDelta, 0.0f);
     EXPECT_NEAR(engine.clock.unscaledTime - unscaled, 2.0, 1e-9);
     Time::setTimeScale(0.5f);
-    for (int i = 0; i < 60; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 60; ++i)
+        engine.runHeadlessFrame();
     EXPECT_EQ(counter->steps - steps, 25);
 }
 

@@ -44,7 +44,8 @@ TEST(InputTest, TwoFingersHoldTogether) {
     Input::queuePointer(1, {100, 100}, false);
     Input::beginFrame();
     int down = 0;
-    for (const auto& p : Input::pointers()) down += p.down;
+    for (const auto& p : Input::pointers())
+        down += p.down;
     EXPECT_EQ(down, 1);
 }
 

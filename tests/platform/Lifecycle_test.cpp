@@ -54,11 +54,13 @@ TEST_F(LifecycleTest, EveryObjectIsCreatedBeforeAnyStartsAndStartsBeforeItsFirst
     g_calls.clear();
     // Two frames of 1/60 s give no physics step, the third makes 0.05 s: one step.
     engine.runHeadlessFrame();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.start", "B.start", "A.frame", "B.frame", "A.late", "B.late"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"A.start", "B.start", "A.frame", "B.frame", "A.late", "B.late"}));
     engine.runHeadlessFrame();
     g_calls.clear();
     engine.runHeadlessFrame();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.step", "B.step", "A.frame", "B.frame", "A.late", "B.late"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"A.step", "B.step", "A.frame", "B.frame", "A.late", "B.late"}));
 }
 
 TEST_F(LifecycleTest, AnObjectInactiveAtLoadIsCreatedAtItsFirstActivation) {
@@ -86,8 +88,10 @@ TEST_F(LifecycleTest, DisabledComponentsAreCreatedButGetNoHooks) {
     auto* r = o->addComponent<Recorder>("L");  // live scene: created at once
     r->setEnabled(false);
     g_calls.clear();
-    for (int i = 0; i < 3; ++i) engine.runHeadlessFrame();
-    EXPECT_EQ(std::count_if(g_calls.begin(), g_calls.end(), [](auto& s) { return s.rfind("L.", 0) == 0; }), 0);
+    for (int i = 0; i < 3; ++i)
+        engine.runHeadlessFrame();
+    EXPECT_EQ(std::count_if(g_calls.begin(), g_calls.end(), [](auto& s) { return s.rfind("L.", 0) == 0; }),
+              0);
     r->setEnabled(true);
     engine.runHeadlessFrame();
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "L.start"), g_calls.end());
@@ -112,7 +116,8 @@ TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrame) {
 TEST_F(LifecycleTest, DelayedDestroyWaitsInGameTime) {
     engine.loadScene(200);
     GameObject::destroy(GameObject::find("A"), 0.1);
-    for (int i = 0; i < 5; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 5; ++i)
+        engine.runHeadlessFrame();
     EXPECT_NE(GameObject::find("A"), nullptr);
     engine.runHeadlessFrame();  // 6/60 s = 0.1
     EXPECT_EQ(GameObject::find("A"), nullptr);

@@ -28,7 +28,8 @@ public:
         }
     }
     Routine Child(int steps) {
-        for (int i = 0; i < steps; ++i) co_await nextFrame();
+        for (int i = 0; i < steps; ++i)
+            co_await nextFrame();
         ticks += 100;
     }
     Routine Parent() {
@@ -37,7 +38,8 @@ public:
     }
 };
 
-SceneCatalog::Entry routineScene(202, "Routines", [](Scene& s) { s.createObject("W")->addComponent<Waiter>(); });
+SceneCatalog::Entry routineScene(202, "Routines",
+                                 [](Scene& s) { s.createObject("W")->addComponent<Waiter>(); });
 
 struct RoutineTest : ::testing::Test {
     void SetUp() override {
@@ -52,7 +54,8 @@ struct RoutineTest : ::testing::Test {
 TEST_F(RoutineTest, HalfSecondWaitResumesOnTheFirstFrameAtOrAfterHalfASecond) {
     engine.runHeadlessFrame();  // frame 1, t = 1/60
     waiter->startRoutine(waiter->WaitThenMark(0.5));
-    while (engine.clock.frameCount < 40) engine.runHeadlessFrame();
+    while (engine.clock.frameCount < 40)
+        engine.runHeadlessFrame();
     // 1/60 + 0.5 = 31/60: frame 31, not the 32 a float clock would give.
     EXPECT_EQ(waiter->resumedFrame, 31u);
     EXPECT_NEAR(waiter->resumedAt, 31.0 / 60.0, 1e-9);
@@ -82,10 +85,12 @@ TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZero) {
     engine.runHeadlessFrame();
     waiter->startRoutine(waiter->WaitThenMark(0.1));
     Time::setTimeScale(0);
-    for (int i = 0; i < 300; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 300; ++i)
+        engine.runHeadlessFrame();
     EXPECT_EQ(waiter->resumedFrame, 0u);
     Time::setTimeScale(1);
-    for (int i = 0; i < 6; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 6; ++i)
+        engine.runHeadlessFrame();
     EXPECT_NE(waiter->resumedFrame, 0u);
 }
 
@@ -125,7 +130,8 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
     RoutineId ticking = waiter->startRoutine(waiter->TickEveryFrame());
     waiter->startRoutine(waiter->WaitThenMark(0.05));
     waiter->stopRoutine(ticking);
-    for (int i = 0; i < 5; ++i) engine.runHeadlessFrame();
+    for (int i = 0; i < 5; ++i)
+        engine.runHeadlessFrame();
     EXPECT_EQ(waiter->ticks, 1);
     EXPECT_NE(waiter->resumedFrame, 0u);
 }

@@ -52,7 +52,8 @@ TEST(SettingsTest, ADamagedLineIsSkippedAndTheRestKept) {
     Log::setEcho(false);
     Log::clear();
     TempDataFolder folder;
-    ASSERT_TRUE(writeFileAtomically(DataFolder::path() + "/settings.txt", "i\ta\t5\ngarbage\ni\tb\tx7\ni\tc\t9\n"));
+    ASSERT_TRUE(
+        writeFileAtomically(DataFolder::path() + "/settings.txt", "i\ta\t5\ngarbage\ni\tb\tx7\ni\tc\t9\n"));
     Settings::reload();
     EXPECT_EQ(Settings::getInt("a"), 5);
     EXPECT_EQ(Settings::getInt("b", -1), -1);
@@ -63,7 +64,8 @@ TEST(SettingsTest, ADamagedLineIsSkippedAndTheRestKept) {
 TEST(RandomTest, WholeNumberRangesIncludeBothEnds) {
     Random::seed(42);
     std::map<int, int> seen;
-    for (int i = 0; i < 2000; ++i) ++seen[Random::range(2, 6)];
+    for (int i = 0; i < 2000; ++i)
+        ++seen[Random::range(2, 6)];
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen.begin()->first, 2);
     EXPECT_EQ(seen.rbegin()->first, 6);
@@ -100,7 +102,8 @@ TEST(ApplicationTest, OnlyHttpAndHttpsLinksAreOpened) {
         {"http:/", false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Application::isOpenableUrl(c.url), c.ok) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(Application::isOpenableUrl(c.url), c.ok) << c.url;
     Log::setEcho(false);
     Log::clear();
     EXPECT_FALSE(Application::openUrl("file:///etc/passwd"));
@@ -112,7 +115,8 @@ TEST(ApplicationTest, StartsAProgramWithAnArgumentVectorNotAShell) {
     std::string marker = (folder.path / "ran; rm -rf x").string();
     // The argument reaches the program as one word, shell characters and all.
     ASSERT_TRUE(Application::startProgram("/usr/bin/touch", {marker}));
-    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) usleep(10000);
+    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
+        usleep(10000);
     EXPECT_TRUE(std::filesystem::exists(marker));
     Log::setEcho(false);
     EXPECT_FALSE(Application::startProgram("/no/such/program"));
@@ -128,7 +132,8 @@ TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
     EXPECT_EQ(readFile(path).value(), "short");
     // No temporary files are left behind.
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(folder.path)) (void)e, ++files;
+    for (auto& e : std::filesystem::directory_iterator(folder.path))
+        (void)e, ++files;
     EXPECT_EQ(files, 1);
 }
 

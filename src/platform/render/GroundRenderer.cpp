@@ -18,7 +18,8 @@ void GroundRenderer::rebuild() {
     vertices.clear();
     indices.clear();
     // The ground mesh and this renderer share the object's space, so the points carry over as they are.
-    for (Vec2 v : mesh.vertices) vertices.push_back({v, mesh.profile.fillColor});
+    for (Vec2 v : mesh.vertices)
+        vertices.push_back({v, mesh.profile.fillColor});
     indices.assign(mesh.triangles.begin(), mesh.triangles.end());
     // The grass band: one quad per surface segment, hanging edgeWidth below the line.
     const float w = mesh.profile.edgeWidth;
