@@ -18,6 +18,9 @@
 #include "platform/physics/WheelJoint.h"
 #include "platform/render/GroundRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/world/FollowCamera.h"
 #include "platform/world/SplineGround.h"
 
@@ -133,9 +136,28 @@ void buildSandbox(Scene& scene) {
     driver->wheelRadius = radius;
     driver->startX = start.x;
     driver->finishX = finish;
+
+    // The dashboard: what the truck is doing, and how to drive it.
+    GameObject* canvas = scene.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* status = scene.createObject("status", canvas);
+    status->addComponent<RectTransform>()->set({0, 1}, {40, -40}, {900, 80}, {0, 1});
+    Text* statusText = status->addComponent<Text>();
+    statusText->fontSize = 48;
+    statusText->outline = 4;
+    statusText->align = TextAlign::Left;
+    driver->statusText = statusText;
+    GameObject* hint = scene.createObject("hint", canvas);
+    hint->addComponent<RectTransform>()->set({0.5f, 0}, {0, 50}, {1600, 60}, {0.5f, 0});
+    Text* hintText = hint->addComponent<Text>();
+    hintText->text = "Right / Left: drive and reverse      Up / Down: tilt      F11: fullscreen";
+    hintText->fontSize = 34;
+    hintText->outline = 3;
 }
 
 SceneCatalog::Entry sandboxScene(kSandboxSceneIndex, "sandbox", buildSandbox);
+// Until the game's start screen takes build index 0, the game opens on the drivable test truck.
+SceneCatalog::Entry startScene(0, "sandbox", buildSandbox);
 
 bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -146,6 +168,20 @@ bool finite(Vec2 v) {
 void SandboxDriver::onStart() {
     figures_.roadLength = finishX - startX;
     measure();
+}
+
+void SandboxDriver::onFrame() {
+    if (!statusText) return;
+    // The text changes only when the whole numbers do, so the cached text is drawn most frames.
+    int speed = static_cast<int>(5 * body->velocity().length());
+    int left = std::max(0, static_cast<int>(finishX - body->position().x));
+    if (speed == shownSpeed_ && left == shownLeft_) return;
+    shownSpeed_ = speed;
+    shownLeft_ = left;
+    statusText->text = figures_.reachedEnd
+                           ? "<color=#FFD23F>Finish!</color>  " + std::to_string(speed) + " km/h"
+                           : std::to_string(speed) + " km/h   <color=#FFD23F>" + std::to_string(left) +
+                                 " m</color> to the flag";
 }
 
 void SandboxDriver::onFixedStep() {

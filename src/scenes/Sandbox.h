@@ -10,6 +10,7 @@ namespace hh {
 
 class Rigidbody;
 class SplineGround;
+class Text;
 
 inline constexpr int kSandboxSceneIndex = 101;
 
@@ -33,6 +34,8 @@ public:
     Rigidbody* frontWheel = nullptr;
     Rigidbody* backWheel = nullptr;
     SplineGround* ground = nullptr;
+    // The dashboard line: speed and distance to the flag (optional).
+    Text* statusText = nullptr;
     float wheelRadius = 0.9f;
     Vec2 bodyHalfSize{2.2f, 0.55f};
     float startX = 0;
@@ -52,6 +55,7 @@ public:
 
     void onStart() override;
     void onFixedStep() override;
+    void onFrame() override;
 
 private:
     void drive();
@@ -59,6 +63,8 @@ private:
     float addForceX_ = 0;
     bool upsideDown_ = false;
     bool measured_ = false;
+    int shownSpeed_ = -1;
+    int shownLeft_ = -1;
 };
 
 }  // namespace hh

@@ -1,6 +1,5 @@
 // Small scenes for the engine's own checks and the scenario runner's tests: named objects, a nested
-// text, an inactive object, timed log lines, a key that loads the other scene, and the progress store. Scene
-// 0 is the first test scene until the game's start screen takes that index.
+// text, an inactive object, timed log lines, a key that loads the other scene, and the progress store.
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -60,7 +59,6 @@ void buildProgress(Scene& scene) {
 SceneCatalog::Entry first(90, "TestScene", buildFirst);
 SceneCatalog::Entry second(91, "SecondTestScene", buildSecond);
 SceneCatalog::Entry progress(92, "ProgressTestScene", buildProgress);
-SceneCatalog::Entry start(0, "TestScene", buildFirst);
 
 }  // namespace
 }  // namespace hh

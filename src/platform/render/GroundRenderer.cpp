@@ -17,23 +17,33 @@ void GroundRenderer::rebuild() {
     drawnVersion_ = mesh.version;
     vertices.clear();
     indices.clear();
-    // The ground mesh and this renderer share the object's space, so the points carry over as they are.
-    for (Vec2 v : mesh.vertices)
-        vertices.push_back({v, mesh.profile.fillColor});
-    indices.assign(mesh.triangles.begin(), mesh.triangles.end());
-    // The grass band: one quad per surface segment, hanging edgeWidth below the line.
-    const float w = mesh.profile.edgeWidth;
-    if (w <= 0) return;
-    for (size_t i = 0; i + 1 < mesh.surface.size(); ++i) {
-        Vec2 a = mesh.surface[i], b = mesh.surface[i + 1];
+    // One column per surface segment: the fill down to the strip's bottom, then the grass band hanging
+    // edgeWidth below the line. Each column reaches a hair into the next, so no rasterizer leaves a
+    // crack along the shared edge. The ground and this renderer share the object's space.
+    constexpr float kOverlap = 0.02f;
+    const GroundProfile& profile = mesh.profile;
+    const Color grass = profile.edgeColor;
+    const Color grassUnder{grass.r * 0.8f, grass.g * 0.8f, grass.b * 0.8f, grass.a};
+    const float band = profile.edgeWidth;
+    auto quad = [this](Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color top, Color under) {
         auto base = static_cast<uint32_t>(vertices.size());
-        Color top = mesh.profile.edgeColor;
-        Color under{top.r * 0.8f, top.g * 0.8f, top.b * 0.8f, top.a};
         vertices.push_back({a, top});
         vertices.push_back({b, top});
-        vertices.push_back({b - Vec2(0, w), under});
-        vertices.push_back({a - Vec2(0, w), under});
+        vertices.push_back({c, under});
+        vertices.push_back({d, under});
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    const auto& line = mesh.surface;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        Vec2 a = line[i], b = line[i + 1];
+        if (i + 2 < line.size()) b.x += kOverlap;
+        quad(a, b, {b.x, mesh.bottom}, {a.x, mesh.bottom}, profile.fillColor, profile.fillColor);
+    }
+    if (band <= 0) return;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        Vec2 a = line[i], b = line[i + 1];
+        if (i + 2 < line.size()) b.x += kOverlap;
+        quad(a, b, b - Vec2(0, band), a - Vec2(0, band), grass, grassUnder);
     }
 }
 
