@@ -410,7 +410,9 @@ bool Parser::primitiveArray(int32_t id, int32_t length, uint8_t p) {
     if (p == kSingle) {
         obj.first = static_cast<uint32_t>(floats_.size());
         floats_.resize(floats_.size() + static_cast<size_t>(length));
-        std::memcpy(floats_.data() + obj.first, in_.data() + pos_, static_cast<size_t>(length) * 4);
+        // An empty array copies nothing (and the table may not have storage yet).
+        if (length > 0)
+            std::memcpy(floats_.data() + obj.first, in_.data() + pos_, static_cast<size_t>(length) * 4);
         pos_ += static_cast<size_t>(length) * 4;
     } else if (size > 0) {
         pos_ += static_cast<size_t>(length) * static_cast<size_t>(size);
