@@ -732,7 +732,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         d.enableMotor = j->useMotor_;
         d.motorSpeed = j->motor_.motorSpeed * kDegToRad;
         d.maxMotorTorque = j->motor_.maxMotorTorque;
-        d.collideConnected = j->enableCollision_;
+        // Without a connected body the joint holds on to the ground body, which carries every ground
+        // collider: the body must still touch them.
+        d.collideConnected = j->enableCollision_ || !B;
         if (!(j->suspension_.frequency > 0)) {
             d.enableLimit = true;
             d.lowerTranslation = 0;
