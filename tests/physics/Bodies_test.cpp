@@ -1,6 +1,7 @@
 // Bodies: drags, gravity scale, explicit mass across collider changes, force and impulse units,
 // freeze constraints, teleporting and the pose written back after each step.
 #include <cmath>
+#include <limits>
 
 #include "PhysicsFixture.h"
 
@@ -192,6 +193,47 @@ TEST_F(Bodies, CircleRadiusScalesWithTheLargerAxis) {
         step(150);
         EXPECT_NEAR(rb->position().y, c.radius, 0.02f) << "scale " << c.scale.x << "," << c.scale.y;
     }
+}
+
+// Values Box2D would abort on when the body is made again (switched off and on): the body comes back
+// with no negative drag, an endless drag stops it, and a pose or velocity that is not a number
+// starts over at rest at the origin.
+TEST_F(Bodies, BadValuesSurviveSwitchingTheBodyOffAndOn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float drag, angularDrag;
+        Vec2 velocity;
+        float expectedVx;  // after one step from vx 2, gravity off
+    };
+    const Case cases[] = {
+        {"negative drag", -1, 0.05f, {2, 0}, 2},
+        {"negative angular drag", 0, -0.5f, {2, 0}, 2},
+        {"endless drag", inf, 0.05f, {2, 0}, 0},
+        {"velocity not a number", 0, 0.05f, {nan, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* rb = ball("b", {3, 4});
+        rb->setGravityScale(0);
+        rb->setDrag(c.drag);
+        rb->setAngularDrag(c.angularDrag);
+        rb->setVelocity(c.velocity);
+        rb->gameObject->setActive(false);
+        rb->gameObject->setActive(true);
+        ASSERT_TRUE(rb->simulated()) << c.what;
+        if (std::isfinite(c.velocity.x)) rb->setVelocity({2, 0});
+        step();
+        EXPECT_NEAR(rb->velocity().x, c.expectedVx, 1e-5) << c.what;
+        rb->gameObject->setActive(false);
+    }
+    Rigidbody* lost = ball("lost", {0, 0});
+    lost->gameObject->transform.setPosition(Vec3(nan, 1, 0));
+    lost->gameObject->setActive(false);
+    lost->gameObject->setActive(true);
+    step();
+    EXPECT_TRUE(std::isfinite(lost->position().x));
+    EXPECT_TRUE(std::isfinite(lost->gameObject->transform.position().x));
 }
 
 }  // namespace

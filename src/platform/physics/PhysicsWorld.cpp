@@ -45,6 +45,10 @@ Affine2 bodyFrame(const Rigidbody* rb) {
     return m;
 }
 
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
 bool sameMap(const Affine2& x, const Affine2& y) {
     auto near = [](float p, float q) { return std::fabs(p - q) <= kMapTolerance * (1 + std::fabs(p)); };
     return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.t.x, y.t.x) &&
@@ -577,15 +581,24 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
 
     void addBody(Rigidbody* rb) {
         if (rb->body_) return;
-        const Transform& t = rb->gameObject->transform;
+        Transform& t = rb->gameObject->transform;
         b2BodyDef def;
         def.type = b2Type(rb->type_);
-        def.position = toB2(t.position().xy());
-        def.angle = t.rotation() * kDegToRad;
-        def.linearVelocity = toB2(rb->velocity_);
-        def.angularVelocity = rb->angularVelocity_ * kDegToRad;
-        def.linearDamping = rb->drag_;
-        def.angularDamping = rb->angularDrag_;
+        // Box2D aborts on a body made with a pose or velocity that is not a number (one that went
+        // wrong and is switched off and on again): such a body starts over at rest at the origin.
+        Vec2 at = t.position().xy();
+        float angle = t.rotation() * kDegToRad;
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(angle)) {
+            at = {};
+            angle = 0;
+            t.setPoseFromPhysics(at, 0);
+        }
+        def.position = toB2(at);
+        def.angle = angle;
+        def.linearVelocity = b2Vec2(finiteOr(rb->velocity_.x, 0), finiteOr(rb->velocity_.y, 0));
+        def.angularVelocity = finiteOr(rb->angularVelocity_ * kDegToRad, 0);
+        def.linearDamping = Rigidbody::appliedDrag(rb->drag_);
+        def.angularDamping = Rigidbody::appliedDrag(rb->angularDrag_);
         def.gravityScale = rb->gravityScale_;
         def.fixedRotation = hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation);
         def.userData.pointer = reinterpret_cast<uintptr_t>(rb);

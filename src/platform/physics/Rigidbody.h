@@ -96,6 +96,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // The drag the body really gets: none below 0, and an endless one is the largest finite one (the
+    // body stops at once). Box2D aborts on a body made with any other.
+    static float appliedDrag(float drag);
 
     RigidbodyType type_ = RigidbodyType::Dynamic;
     float mass_ = 1;
