@@ -236,5 +236,34 @@ TEST_F(Bodies, BadValuesSurviveSwitchingTheBodyOffAndOn) {
     EXPECT_TRUE(std::isfinite(lost->gameObject->transform.position().x));
 }
 
+// A body whose object sits under another moving body's object: its object ends each step where its
+// body is, whichever of the two joined the world first.
+TEST_F(Bodies, BodyUnderAMovingBodyIsWrittenBackWhereItIs) {
+    for (bool childFirst : {true, false}) {
+        Engine fresh{EngineConfig{true}};
+        GameObject* parent = GameObject::create("body");
+        GameObject* child = GameObject::create("wheel", parent);
+        child->transform.setLocalPosition({2, 0, 0});
+        auto add = [](GameObject* o) {
+            auto* rb = o->addComponent<Rigidbody>();
+            rb->setGravityScale(0);
+            rb->setAngularDrag(0);
+            o->addComponent<CircleCollider>()->setRadius(0.3f);
+            return rb;
+        };
+        Rigidbody* first = add(childFirst ? child : parent);
+        Rigidbody* second = add(childFirst ? parent : child);
+        Rigidbody* rp = childFirst ? second : first;
+        Rigidbody* rc = childFirst ? first : second;
+        rp->setVelocity({10, 0});
+        rp->setAngularVelocity(90);
+        step(5);
+        EXPECT_NEAR(rc->position().x, 2, 1e-4) << "child first " << childFirst;
+        EXPECT_NEAR(child->transform.position().x, rc->position().x, 1e-4) << "child first " << childFirst;
+        EXPECT_NEAR(child->transform.position().y, rc->position().y, 1e-4) << "child first " << childFirst;
+        EXPECT_NEAR(child->transform.rotation(), rc->rotation(), 1e-3) << "child first " << childFirst;
+    }
+}
+
 }  // namespace
 }  // namespace hh

@@ -800,6 +800,28 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         }
     }
 
+    // Writes a body's pose back to its object once per step. A body whose object sits under another
+    // body's object is kept relative to that parent, so the parent's pose is written first.
+    void writePose(Rigidbody* rb) {
+        if (rb->poseStep_ == step) return;
+        rb->poseStep_ = step;
+        for (GameObject* o = rb->gameObject->parent(); o; o = o->parent())
+            if (auto* up = o->getComponent<Rigidbody>(); up && up->body_) {
+                writePose(up);
+                break;
+            }
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) return;
+        if (rb->constraints_ != RigidbodyConstraints::None) {
+            b2Vec2 v = b->GetLinearVelocity();
+            if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+            if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+            b->SetLinearVelocity(v);
+            if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation)) b->SetAngularVelocity(0);
+        }
+        rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
+    }
+
     void stepOnce(float dt) {
         for (WheelJoint* j : joints) {
             if (j->dirty_) buildJoint(j);
@@ -808,18 +830,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         locked = true;
         step += 1;
         world.Step(dt, 8, 3);
-        for (Rigidbody* rb : bodies) {
-            b2Body* b = rb->body_;
-            if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-            if (rb->constraints_ != RigidbodyConstraints::None) {
-                b2Vec2 v = b->GetLinearVelocity();
-                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
-                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) v.y = 0;
-                b->SetLinearVelocity(v);
-                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation)) b->SetAngularVelocity(0);
-            }
-            rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
-        }
+        for (Rigidbody* rb : bodies)
+            writePose(rb);
         if (!sensors.empty()) querySensors();
         dispatch();
         locked = false;

@@ -113,6 +113,7 @@ private:
     b2Joint* constraintJoint_ = nullptr;
     bool constraintDirty_ = false;
     int worldIndex_ = -1;
+    uint64_t poseStep_ = 0;  // the step whose pose was last written back
 };
 
 }  // namespace hh
