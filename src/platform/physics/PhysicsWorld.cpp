@@ -969,6 +969,7 @@ void PhysicsWorld::addJoint(WheelJoint* j) {
 }
 void PhysicsWorld::removeJoint(WheelJoint* arg) {
     HH_DEFER(removeJoint);
+    if (arg->engineState.enabledCalled) return;  // switched off and on again while the removal waited
     auto& js = impl_->joints;
     js.erase(std::remove(js.begin(), js.end(), arg), js.end());
     if (arg->joint_) {
