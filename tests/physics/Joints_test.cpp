@@ -141,7 +141,7 @@ TEST_F(Joints, BodyJoinedToAWorldPointStillLandsOnTheGround) {
     Rigidbody* ball = box("wheel", {0, 0}, {1, 1}, 1, RigidbodyType::Dynamic);
     ball->setGravityScale(1);
     auto* j = ball->gameObject->addComponent<WheelJoint>();  // no connected body: a fixed world point
-    j->setSuspension({0.7f, 0.3f, 90});                       // soft: it would sag 2.8 below its point
+    j->setSuspension({0.7f, 0.3f, 90});                      // soft: it would sag 2.8 below its point
     step(150);
     EXPECT_NEAR(ball->position().y, -0.1f, 0.02f);
 }
