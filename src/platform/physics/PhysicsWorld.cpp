@@ -537,7 +537,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
 
     void removeCollider(Collider* c) {
         if (!c->inWorld_) return;
-        c->removing_ = true;
+        // A collider switched off leaves: its exits go to the other party only. One that stays on
+        // (rebuilt as another kind) ends its touches for both.
+        c->removing_ = !c->engineState.enabledCalled;
         if (c->kinematicSensor_) unregisterSensor(c);
         destroyFixtures(c);
         forgetInSensors(c);
