@@ -9,6 +9,7 @@ namespace hh {
 namespace {
 
 constexpr float kH = 0.02f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class Bodies : public PhysicsTest {};
 
@@ -262,6 +263,31 @@ TEST_F(Bodies, BodyUnderAMovingBodyIsWrittenBackWhereItIs) {
         EXPECT_NEAR(child->transform.position().x, rc->position().x, 1e-4) << "child first " << childFirst;
         EXPECT_NEAR(child->transform.position().y, rc->position().y, 1e-4) << "child first " << childFirst;
         EXPECT_NEAR(child->transform.rotation(), rc->rotation(), 1e-3) << "child first " << childFirst;
+    }
+}
+
+// A small collider far from its body's origin, or an endless mass: the body is made without aborting,
+// keeps its mass, and near the origin the inertia is exact.
+TEST_F(Bodies, SmallColliderFarFromItsBodyKeepsTheMass) {
+    struct Case {
+        float distance, mass;
+        float inertia;  // about the centre; 0: only positive and finite asked
+    };
+    // A 0.05 box: I = M·(0.05² + 0.05²)/12.
+    const Case cases[] = {{1, 250, 250 * 0.005f / 12}, {80, 250, 0}, {400, 1, 0}, {3, kInfinity, 0}};
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::create("body");
+        auto* rb = o->addComponent<Rigidbody>();
+        rb->setMass(c.mass);
+        GameObject* part = GameObject::create("part", o);
+        part->transform.setLocalPosition({c.distance, c.distance * 0.3f, 0});
+        part->addComponent<BoxCollider>()->setSize({0.05f, 0.05f});
+        step();
+        EXPECT_FLOAT_EQ(rb->mass(), c.mass) << c.distance;
+        EXPECT_NEAR(rb->worldCenterOfMass().x, c.distance, 1e-3f * c.distance) << c.distance;
+        if (c.inertia > 0) EXPECT_NEAR(rb->inertia(), c.inertia, 1e-3f * c.inertia) << c.distance;
+        EXPECT_TRUE(std::isfinite(rb->position().y)) << c.distance;
+        o->setActive(false);
     }
 }
 

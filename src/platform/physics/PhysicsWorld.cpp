@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -504,7 +505,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         Vec2 s = c->gameObject->transform.lossyScale();
         builder.radiusScale = std::max(std::fabs(s.x), std::fabs(s.y));
         builder.def = b2FixtureDef();
-        builder.def.density = 1;
+        builder.def.density = 0;  // the body's mass is set by applyMass
         builder.def.friction = c->friction_;
         builder.def.restitution = c->bounciness_;
         builder.def.isSensor = c->isTrigger_;
@@ -562,22 +563,44 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         }
     }
 
-    // Mass stays as set; centre and inertia come from the colliders as if uniformly dense.
+    // Mass stays as set; centre and inertia come from the colliders as if uniformly dense. Fixtures
+    // carry no density and the sums are made here: Box2D's own pass works in float and aborts when a
+    // small collider sits far from its body's origin (the inertia about the centre vanishes in the
+    // rounding); here the centre's share is taken off in double and what Box2D keeps stays positive.
     static void applyMass(Rigidbody* rb) {
         b2Body* b = rb->body_;
         if (!b || b->GetType() != b2_dynamicBody) return;
-        b->ResetMassData();
+        double m0 = 0, cx = 0, cy = 0, i0 = 0;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2MassData fm;
+            f->GetShape()->ComputeMass(&fm, 1.0f);
+            m0 += fm.mass;
+            cx += static_cast<double>(fm.mass) * fm.center.x;
+            cy += static_cast<double>(fm.mass) * fm.center.y;
+            i0 += fm.I;  // about the body origin
+        }
+        constexpr float kMaxMass = 1e30f;
+        float m = rb->mass_ > 0 ? std::min(rb->mass_, kMaxMass) : 1e-4f;
         b2MassData md;
-        b->GetMassData(&md);
-        float m = rb->mass_ > 0 ? rb->mass_ : 1e-4f;
-        float cc = b2Dot(md.center, md.center);
-        float inertia = 0;
-        if (md.mass > 0)
-            inertia = (md.I - md.mass * cc) * m / md.mass + m * cc;
-        else
-            md.center.SetZero();
         md.mass = m;
-        md.I = inertia;
+        md.center.SetZero();
+        md.I = 0;
+        if (m0 > 0) {
+            cx /= m0;
+            cy /= m0;
+            double cc = cx * cx + cy * cy;
+            double aboutCenter = std::max(0.0, i0 - m0 * cc) * m / m0;
+            md.center.Set(static_cast<float>(cx), static_cast<float>(cy));
+            // Box2D stores I − M·|c|², computed in float: nudge I up until that stays positive.
+            float shift = m * b2Dot(md.center, md.center);
+            float inertia = static_cast<float>(aboutCenter + m * cc);
+            if (std::isfinite(inertia) && std::isfinite(shift)) {
+                for (int k = 0; k < 64 && !(inertia - shift > 0); ++k)
+                    inertia = std::nextafter(inertia, std::numeric_limits<float>::infinity());
+                if (inertia - shift > 0)
+                    md.I = std::nextafter(inertia, std::numeric_limits<float>::infinity());
+            }
+        }
         b->SetMassData(&md);
     }
 
