@@ -1,6 +1,7 @@
 // Bodies: drags, gravity scale, explicit mass across collider changes, force and impulse units,
 // freeze constraints, teleporting and the pose written back after each step.
 #include <cmath>
+#include <limits>
 
 #include "PhysicsFixture.h"
 
@@ -8,6 +9,7 @@ namespace hh {
 namespace {
 
 constexpr float kH = 0.02f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class Bodies : public PhysicsTest {};
 
@@ -191,6 +193,101 @@ TEST_F(Bodies, CircleRadiusScalesWithTheLargerAxis) {
         rb->gameObject->transform.setLocalScale(c.scale);
         step(150);
         EXPECT_NEAR(rb->position().y, c.radius, 0.02f) << "scale " << c.scale.x << "," << c.scale.y;
+    }
+}
+
+// Values Box2D would abort on when the body is made again (switched off and on): the body comes back
+// with no negative drag, an endless drag stops it, and a pose or velocity that is not a number
+// starts over at rest at the origin.
+TEST_F(Bodies, BadValuesSurviveSwitchingTheBodyOffAndOn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float drag, angularDrag;
+        Vec2 velocity;
+        float expectedVx;  // after one step from vx 2, gravity off
+    };
+    const Case cases[] = {
+        {"negative drag", -1, 0.05f, {2, 0}, 2},
+        {"negative angular drag", 0, -0.5f, {2, 0}, 2},
+        {"endless drag", inf, 0.05f, {2, 0}, 0},
+        {"velocity not a number", 0, 0.05f, {nan, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* rb = ball("b", {3, 4});
+        rb->setGravityScale(0);
+        rb->setDrag(c.drag);
+        rb->setAngularDrag(c.angularDrag);
+        rb->setVelocity(c.velocity);
+        rb->gameObject->setActive(false);
+        rb->gameObject->setActive(true);
+        ASSERT_TRUE(rb->simulated()) << c.what;
+        if (std::isfinite(c.velocity.x)) rb->setVelocity({2, 0});
+        step();
+        EXPECT_NEAR(rb->velocity().x, c.expectedVx, 1e-5) << c.what;
+        rb->gameObject->setActive(false);
+    }
+    Rigidbody* lost = ball("lost", {0, 0});
+    lost->gameObject->transform.setPosition(Vec3(nan, 1, 0));
+    lost->gameObject->setActive(false);
+    lost->gameObject->setActive(true);
+    step();
+    EXPECT_TRUE(std::isfinite(lost->position().x));
+    EXPECT_TRUE(std::isfinite(lost->gameObject->transform.position().x));
+}
+
+// A body whose object sits under another moving body's object: its object ends each step where its
+// body is, whichever of the two joined the world first.
+TEST_F(Bodies, BodyUnderAMovingBodyIsWrittenBackWhereItIs) {
+    for (bool childFirst : {true, false}) {
+        Engine fresh{EngineConfig{true}};
+        GameObject* parent = GameObject::create("body");
+        GameObject* child = GameObject::create("wheel", parent);
+        child->transform.setLocalPosition({2, 0, 0});
+        auto add = [](GameObject* o) {
+            auto* rb = o->addComponent<Rigidbody>();
+            rb->setGravityScale(0);
+            rb->setAngularDrag(0);
+            o->addComponent<CircleCollider>()->setRadius(0.3f);
+            return rb;
+        };
+        Rigidbody* first = add(childFirst ? child : parent);
+        Rigidbody* second = add(childFirst ? parent : child);
+        Rigidbody* rp = childFirst ? second : first;
+        Rigidbody* rc = childFirst ? first : second;
+        rp->setVelocity({10, 0});
+        rp->setAngularVelocity(90);
+        step(5);
+        EXPECT_NEAR(rc->position().x, 2, 1e-4) << "child first " << childFirst;
+        EXPECT_NEAR(child->transform.position().x, rc->position().x, 1e-4) << "child first " << childFirst;
+        EXPECT_NEAR(child->transform.position().y, rc->position().y, 1e-4) << "child first " << childFirst;
+        EXPECT_NEAR(child->transform.rotation(), rc->rotation(), 1e-3) << "child first " << childFirst;
+    }
+}
+
+// A small collider far from its body's origin, or an endless mass: the body is made without aborting,
+// keeps its mass, and near the origin the inertia is exact.
+TEST_F(Bodies, SmallColliderFarFromItsBodyKeepsTheMass) {
+    struct Case {
+        float distance, mass;
+        float inertia;  // about the centre; 0: only positive and finite asked
+    };
+    // A 0.05 box: I = M·(0.05² + 0.05²)/12.
+    const Case cases[] = {{1, 250, 250 * 0.005f / 12}, {80, 250, 0}, {400, 1, 0}, {3, kInfinity, 0}};
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::create("body");
+        auto* rb = o->addComponent<Rigidbody>();
+        rb->setMass(c.mass);
+        GameObject* part = GameObject::create("part", o);
+        part->transform.setLocalPosition({c.distance, c.distance * 0.3f, 0});
+        part->addComponent<BoxCollider>()->setSize({0.05f, 0.05f});
+        step();
+        EXPECT_FLOAT_EQ(rb->mass(), c.mass) << c.distance;
+        EXPECT_NEAR(rb->worldCenterOfMass().x, c.distance, 1e-3f * c.distance) << c.distance;
+        if (c.inertia > 0) EXPECT_NEAR(rb->inertia(), c.inertia, 1e-3f * c.inertia) << c.distance;
+        EXPECT_TRUE(std::isfinite(rb->position().y)) << c.distance;
+        o->setActive(false);
     }
 }
 

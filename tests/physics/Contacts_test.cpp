@@ -193,5 +193,22 @@ TEST_F(Contacts, TwoSidedGroundHoldsFromBelow) {
     EXPECT_NEAR(r->position().y, -1, 0.02f);
 }
 
+// A touching collider that turns from trigger to solid (or back) leaves both parties as what it was
+// and comes back as what it is now.
+TEST_F(Contacts, ChangingTriggerToSolidEndsTheTouchForBothParties) {
+    GameObject* sensor = party("flag", Kind::Ground, true, {0, 0});
+    GameObject* truck = party("truck", Kind::Dynamic, false, {0.3f, 0});
+    step(2);
+    auto* rs = sensor->getComponent<Recorder>();
+    auto* rt = truck->getComponent<Recorder>();
+    ASSERT_TRUE(rs->has("trigger enter truck"));
+    sensor->getComponent<BoxCollider>()->setTrigger(false);
+    step(2);
+    EXPECT_TRUE(rs->has("trigger exit truck"));
+    EXPECT_TRUE(rt->has("trigger exit flag"));
+    EXPECT_TRUE(rs->has("collision enter truck own flag"));
+    EXPECT_TRUE(rt->has("collision enter flag own truck"));
+}
+
 }  // namespace
 }  // namespace hh

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/Collision.h"
 
 namespace hh {
 namespace {
@@ -133,6 +134,52 @@ TEST_F(Joints, JointToADestroyedWheelLetsGo) {
     GameObject::destroy(wheel->gameObject);
     step(2);
     EXPECT_EQ(j->connectedBody(), nullptr);
+}
+
+TEST_F(Joints, BodyJoinedToAWorldPointStillLandsOnTheGround) {
+    groundLine(-5, 5, -0.6f);
+    Rigidbody* ball = box("wheel", {0, 0}, {1, 1}, 1, RigidbodyType::Dynamic);
+    ball->setGravityScale(1);
+    auto* j = ball->gameObject->addComponent<WheelJoint>();  // no connected body: a fixed world point
+    j->setSuspension({0.7f, 0.3f, 90});                      // soft: it would sag 2.8 below its point
+    step(150);
+    EXPECT_NEAR(ball->position().y, -0.1f, 0.02f);
+}
+
+// Switches a joint off and on again from inside a contact hook.
+class JointFlicker : public Component {
+public:
+    WheelJoint* joint = nullptr;
+    int flickers = 0;
+    void onCollisionEnter(const Collision&) override {
+        if (!joint) return;
+        ++flickers;
+        joint->setEnabled(false);
+        joint->setEnabled(true);
+    }
+};
+
+TEST_F(Joints, JointSwitchedOffAndOnInsideAHookStaysOn) {
+    groundLine(-5, 5, 0.1f);  // the hanging wheel rests on it
+    Rigidbody* chassis = box("body", {0, 3}, {4, 1}, 250, RigidbodyType::Kinematic);
+    Rigidbody* wheel = box("wheel", {1.5f, 0.6f}, {1, 1}, 40, RigidbodyType::Dynamic);
+    wheel->setGravityScale(1);
+    auto* j = chassis->gameObject->addComponent<WheelJoint>();
+    j->setAnchor({1.5f, -2.4f});
+    j->setConnectedBody(wheel);
+    auto* flicker = wheel->gameObject->addComponent<JointFlicker>();
+    flicker->joint = j;
+    step(10);  // the wheel touches the ground and its hook flickers the joint
+    ASSERT_GT(flicker->flickers, 0);
+    EXPECT_TRUE(j->built());
+    chassis->setVelocity({0, 2});
+    step(20);
+    EXPECT_GT(wheel->position().y, 0.9f);  // carried up by the chassis
+    // Destroyed on its own, the joint lets go of the wheel.
+    flicker->joint = nullptr;
+    GameObject::destroyComponent(j);
+    step(40);
+    EXPECT_LT(wheel->position().y, 0.7f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -43,6 +44,10 @@ Affine2 bodyFrame(const Rigidbody* rb) {
     m.d = cs;
     m.t = t.position().xy();
     return m;
+}
+
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
 }
 
 bool sameMap(const Affine2& x, const Affine2& y) {
@@ -500,7 +505,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         Vec2 s = c->gameObject->transform.lossyScale();
         builder.radiusScale = std::max(std::fabs(s.x), std::fabs(s.y));
         builder.def = b2FixtureDef();
-        builder.def.density = 1;
+        builder.def.density = 0;  // the body's mass is set by applyMass
         builder.def.friction = c->friction_;
         builder.def.restitution = c->bounciness_;
         builder.def.isSensor = c->isTrigger_;
@@ -533,7 +538,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
 
     void removeCollider(Collider* c) {
         if (!c->inWorld_) return;
-        c->removing_ = true;
+        // A collider switched off leaves: its exits go to the other party only. One that stays on
+        // (rebuilt as another kind) ends its touches for both.
+        c->removing_ = !c->engineState.enabledCalled;
         if (c->kinematicSensor_) unregisterSensor(c);
         destroyFixtures(c);
         forgetInSensors(c);
@@ -556,36 +563,67 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         }
     }
 
-    // Mass stays as set; centre and inertia come from the colliders as if uniformly dense.
+    // Mass stays as set; centre and inertia come from the colliders as if uniformly dense. Fixtures
+    // carry no density and the sums are made here: Box2D's own pass works in float and aborts when a
+    // small collider sits far from its body's origin (the inertia about the centre vanishes in the
+    // rounding); here the centre's share is taken off in double and what Box2D keeps stays positive.
     static void applyMass(Rigidbody* rb) {
         b2Body* b = rb->body_;
         if (!b || b->GetType() != b2_dynamicBody) return;
-        b->ResetMassData();
+        double m0 = 0, cx = 0, cy = 0, i0 = 0;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2MassData fm;
+            f->GetShape()->ComputeMass(&fm, 1.0f);
+            m0 += fm.mass;
+            cx += static_cast<double>(fm.mass) * fm.center.x;
+            cy += static_cast<double>(fm.mass) * fm.center.y;
+            i0 += fm.I;  // about the body origin
+        }
+        constexpr float kMaxMass = 1e30f;
+        float m = rb->mass_ > 0 ? std::min(rb->mass_, kMaxMass) : 1e-4f;
         b2MassData md;
-        b->GetMassData(&md);
-        float m = rb->mass_ > 0 ? rb->mass_ : 1e-4f;
-        float cc = b2Dot(md.center, md.center);
-        float inertia = 0;
-        if (md.mass > 0)
-            inertia = (md.I - md.mass * cc) * m / md.mass + m * cc;
-        else
-            md.center.SetZero();
         md.mass = m;
-        md.I = inertia;
+        md.center.SetZero();
+        md.I = 0;
+        if (m0 > 0) {
+            cx /= m0;
+            cy /= m0;
+            double cc = cx * cx + cy * cy;
+            double aboutCenter = std::max(0.0, i0 - m0 * cc) * m / m0;
+            md.center.Set(static_cast<float>(cx), static_cast<float>(cy));
+            // Box2D stores I − M·|c|², computed in float: nudge I up until that stays positive.
+            float shift = m * b2Dot(md.center, md.center);
+            float inertia = static_cast<float>(aboutCenter + m * cc);
+            if (std::isfinite(inertia) && std::isfinite(shift)) {
+                for (int k = 0; k < 64 && !(inertia - shift > 0); ++k)
+                    inertia = std::nextafter(inertia, std::numeric_limits<float>::infinity());
+                if (inertia - shift > 0)
+                    md.I = std::nextafter(inertia, std::numeric_limits<float>::infinity());
+            }
+        }
         b->SetMassData(&md);
     }
 
     void addBody(Rigidbody* rb) {
         if (rb->body_) return;
-        const Transform& t = rb->gameObject->transform;
+        Transform& t = rb->gameObject->transform;
         b2BodyDef def;
         def.type = b2Type(rb->type_);
-        def.position = toB2(t.position().xy());
-        def.angle = t.rotation() * kDegToRad;
-        def.linearVelocity = toB2(rb->velocity_);
-        def.angularVelocity = rb->angularVelocity_ * kDegToRad;
-        def.linearDamping = rb->drag_;
-        def.angularDamping = rb->angularDrag_;
+        // Box2D aborts on a body made with a pose or velocity that is not a number (one that went
+        // wrong and is switched off and on again): such a body starts over at rest at the origin.
+        Vec2 at = t.position().xy();
+        float angle = t.rotation() * kDegToRad;
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(angle)) {
+            at = {};
+            angle = 0;
+            t.setPoseFromPhysics(at, 0);
+        }
+        def.position = toB2(at);
+        def.angle = angle;
+        def.linearVelocity = b2Vec2(finiteOr(rb->velocity_.x, 0), finiteOr(rb->velocity_.y, 0));
+        def.angularVelocity = finiteOr(rb->angularVelocity_ * kDegToRad, 0);
+        def.linearDamping = Rigidbody::appliedDrag(rb->drag_);
+        def.angularDamping = Rigidbody::appliedDrag(rb->angularDrag_);
         def.gravityScale = rb->gravityScale_;
         def.fixedRotation = hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation);
         def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
@@ -732,7 +770,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         d.enableMotor = j->useMotor_;
         d.motorSpeed = j->motor_.motorSpeed * kDegToRad;
         d.maxMotorTorque = j->motor_.maxMotorTorque;
-        d.collideConnected = j->enableCollision_;
+        // Without a connected body the joint holds on to the ground body, which carries every ground
+        // collider: the body must still touch them.
+        d.collideConnected = j->enableCollision_ || !B;
         if (!(j->suspension_.frequency > 0)) {
             d.enableLimit = true;
             d.lowerTranslation = 0;
@@ -785,6 +825,28 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         }
     }
 
+    // Writes a body's pose back to its object once per step. A body whose object sits under another
+    // body's object is kept relative to that parent, so the parent's pose is written first.
+    void writePose(Rigidbody* rb) {
+        if (rb->poseStep_ == step) return;
+        rb->poseStep_ = step;
+        for (GameObject* o = rb->gameObject->parent(); o; o = o->parent())
+            if (auto* up = o->getComponent<Rigidbody>(); up && up->body_) {
+                writePose(up);
+                break;
+            }
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) return;
+        if (rb->constraints_ != RigidbodyConstraints::None) {
+            b2Vec2 v = b->GetLinearVelocity();
+            if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+            if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+            b->SetLinearVelocity(v);
+            if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation)) b->SetAngularVelocity(0);
+        }
+        rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
+    }
+
     void stepOnce(float dt) {
         for (WheelJoint* j : joints) {
             if (j->dirty_) buildJoint(j);
@@ -793,18 +855,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         locked = true;
         step += 1;
         world.Step(dt, 8, 3);
-        for (Rigidbody* rb : bodies) {
-            b2Body* b = rb->body_;
-            if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-            if (rb->constraints_ != RigidbodyConstraints::None) {
-                b2Vec2 v = b->GetLinearVelocity();
-                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
-                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) v.y = 0;
-                b->SetLinearVelocity(v);
-                if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation)) b->SetAngularVelocity(0);
-            }
-            rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
-        }
+        for (Rigidbody* rb : bodies)
+            writePose(rb);
         if (!sensors.empty()) querySensors();
         dispatch();
         locked = false;
@@ -942,6 +994,7 @@ void PhysicsWorld::addJoint(WheelJoint* j) {
 }
 void PhysicsWorld::removeJoint(WheelJoint* arg) {
     HH_DEFER(removeJoint);
+    if (arg->engineState.enabledCalled) return;  // switched off and on again while the removal waited
     auto& js = impl_->joints;
     js.erase(std::remove(js.begin(), js.end(), arg), js.end());
     if (arg->joint_) {

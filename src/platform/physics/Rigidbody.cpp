@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelJoint.h"
@@ -9,6 +12,11 @@
 namespace hh {
 
 Rigidbody::~Rigidbody() = default;
+
+float Rigidbody::appliedDrag(float drag) {
+    if (!(drag > 0)) return 0;
+    return std::min(drag, std::numeric_limits<float>::max());
+}
 
 void Rigidbody::setBodyType(RigidbodyType type) {
     if (type == type_) return;
@@ -23,12 +31,12 @@ void Rigidbody::setMass(float mass) {
 
 void Rigidbody::setDrag(float drag) {
     drag_ = drag;
-    if (body_) body_->SetLinearDamping(drag);
+    if (body_) body_->SetLinearDamping(appliedDrag(drag));
 }
 
 void Rigidbody::setAngularDrag(float drag) {
     angularDrag_ = drag;
-    if (body_) body_->SetAngularDamping(drag);
+    if (body_) body_->SetAngularDamping(appliedDrag(drag));
 }
 
 void Rigidbody::setGravityScale(float scale) {

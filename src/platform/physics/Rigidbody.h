@@ -96,6 +96,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // The drag the body really gets: none below 0, and an endless one is the largest finite one (the
+    // body stops at once). Box2D aborts on a body made with any other.
+    static float appliedDrag(float drag);
 
     RigidbodyType type_ = RigidbodyType::Dynamic;
     float mass_ = 1;
@@ -110,6 +113,7 @@ private:
     b2Joint* constraintJoint_ = nullptr;
     bool constraintDirty_ = false;
     int worldIndex_ = -1;
+    uint64_t poseStep_ = 0;  // the step whose pose was last written back
 };
 
 }  // namespace hh
