@@ -285,7 +285,9 @@ TEST_F(Bodies, SmallColliderFarFromItsBodyKeepsTheMass) {
         step();
         EXPECT_FLOAT_EQ(rb->mass(), c.mass) << c.distance;
         EXPECT_NEAR(rb->worldCenterOfMass().x, c.distance, 1e-3f * c.distance) << c.distance;
-        if (c.inertia > 0) EXPECT_NEAR(rb->inertia(), c.inertia, 1e-3f * c.inertia) << c.distance;
+        if (c.inertia > 0) {
+            EXPECT_NEAR(rb->inertia(), c.inertia, 1e-3f * c.inertia) << c.distance;
+        }
         EXPECT_TRUE(std::isfinite(rb->position().y)) << c.distance;
         o->setActive(false);
     }
