@@ -237,6 +237,36 @@ TEST_F(UiTest, ButtonTintsFollowTheState) {
     EXPECT_EQ(img->color, Color(1, 0.5f, 0, 1)) << "the game's colour is left alone";
 }
 
+TEST_F(UiTest, TintFadesEvenlyAndArrivesWithinTheFadeTime) {
+    Button* b = control<Button>("Fading", {0, 0});  // the default fade of 0.1 s
+    Image* img = b->gameObject->getComponent<Image>();
+    frame();
+    const float pressed = 200 / 255.0f;
+    down(0, at(0, 0));
+    for (int i = 0; i < 3; ++i)
+        frame();  // 0.05 s: half way
+    EXPECT_NEAR(img->tint.r, (1 + pressed) / 2, 1e-3);
+    for (int i = 0; i < 4; ++i)
+        frame();  // past 0.1 s
+    EXPECT_EQ(img->tint, Color(pressed, pressed, pressed, 1));
+
+    // A change during a fade starts a new one from the colour shown then.
+    up(0, at(0, 0));
+    move(0, at(500, 500));
+    frame();
+    frame();
+    float shown = img->tint.r;
+    EXPECT_GT(shown, pressed);
+    b->interactable = false;
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_NEAR(img->tint.r, (shown + pressed) / 2, 1e-3);
+    EXPECT_NEAR(img->tint.a, (1 + 128 / 255.0f) / 2, 2e-2);
+    for (int i = 0; i < 7; ++i)
+        frame();
+    EXPECT_EQ(img->tint, Color(pressed, pressed, pressed, 128 / 255.0f));
+}
+
 TEST_F(UiTest, ToggleFiresOnEveryChangeFromClicksAndCodeOnly) {
     Toggle* t = control<Toggle>("Sound", {0, 0});
     Image* mark = element("Mark", {0, 0}, {50, 50}, t->gameObject)->getComponent<Image>();
