@@ -159,6 +159,37 @@ TEST_F(UiTest, SeveralFingersHoldSeveralControlsAndReleaseAnywhere) {
     EXPECT_EQ(tiltUps, 1);
 }
 
+TEST_F(UiTest, AFingerThatLandedOnALockedControlReleasesNothing) {
+    HoldButton* pedal = control<HoldButton>("Pedal", {600, -300});
+    Button* start = control<Button>("Start", {-600, -300});
+    int ups = 0, clicks = 0;
+    pedal->onUp.addListener([&] { ++ups; });
+    start->onClick.addListener([&] { ++clicks; });
+    pedal->interactable = false;
+    start->interactable = false;
+    down(1, at(600, -300));
+    down(3, at(-600, -300));
+    frame();
+    pedal->interactable = true;
+    start->interactable = true;
+    down(2, at(600, -300));
+    down(4, at(-600, -300));
+    frame();
+    ASSERT_TRUE(pedal->held());
+    up(1, at(600, -300));
+    up(3, at(-600, -300));
+    frame();
+    EXPECT_TRUE(pedal->held()) << "the second finger still holds the pedal";
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(clicks, 0) << "the finger that pressed the locked button does not click it";
+    up(2, at(600, -300));
+    up(4, at(-600, -300));
+    frame();
+    EXPECT_FALSE(pedal->held());
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, AClickIsAPressAndAReleaseOnTheSameControl) {
     Button* a = control<Button>("A", {-200, 0});
     Button* b = control<Button>("B", {200, 0});
