@@ -182,6 +182,18 @@ TEST_F(RendererTest, ScreenshotsGoToTheDataFolderScaledByAWholeFactor) {
     EXPECT_EQ(pixel(one, 10, 10), pixel(two, 21, 21));
 }
 
+TEST_F(RendererTest, AScreenshotNameWithoutAnExtensionGetsPng) {
+    struct Case {
+        const char* name;
+        const char* file;  // in the data folder
+    } cases[] = {{"Screenshot1", "Screenshot1.png"},
+                 {"end.png", "end.png"},
+                 {"shots.v2/Screenshot1", "shots.v2/Screenshot1.png"},
+                 {"./Screenshot3", "./Screenshot3.png"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Application::screenshotPath(c.name), (dir / c.file).string()) << c.name;
+}
+
 // Odd numbers from game code or scenes draw something sensible or nothing, never a crash.
 TEST_F(RendererTest, OddSizesAndMissingArtAreDrawnSafely) {
     SceneCatalog::add({997, "OddScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
