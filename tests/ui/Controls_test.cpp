@@ -342,6 +342,28 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
     EXPECT_EQ(events, (std::vector<std::string>{"a1", "a0", "b1", "b0"}));
 }
 
+TEST_F(UiTest, ToggleGroupOutlivesOrPredeceasesItsToggles) {
+    GameObject* holder = element("Group", {0, 300}, {10, 10});
+    ToggleGroup* group = holder->addComponent<ToggleGroup>();
+    Toggle* a = control<Toggle>("A", {-200, 0});
+    Toggle* b = control<Toggle>("B", {200, 0});
+    Toggle* c = control<Toggle>("C", {0, -200});
+    for (Toggle* t : {a, b, c})
+        t->setGroup(group);
+    a->setIsOn(true);
+    GameObject::destroy(a->gameObject);  // a toggle goes; the group stays
+    frame();
+    b->setIsOn(true);
+    EXPECT_TRUE(b->isOn());
+    GameObject::destroyComponent(group);  // the group goes; the toggles stay
+    frame();
+    EXPECT_EQ(b->group(), nullptr);
+    c->setIsOn(true);
+    EXPECT_TRUE(b->isOn()) << "without a group, toggles are independent";
+    b->setIsOn(false);
+    EXPECT_FALSE(b->isOn());
+}
+
 TEST_F(UiTest, SliderClampsRoundsAndFiresOnlyOnChange) {
     Slider* s = control<Slider>("Volume", {0, 0}, {400, 40});
     std::vector<float> seen;
