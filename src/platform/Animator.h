@@ -3,6 +3,7 @@
 // only sets booleans and plays states by name.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,7 @@ public:
     bool unscaledTime = false;
 
     // ---- Authoring ----
+    // The new state, to fill in now or later: adding more states leaves it where it is.
     State& addState(std::string name, bool loop = false);
     void addTransition(std::string from, std::string to, std::vector<Condition> conditions);
     // The state entered when the animator starts; the first added state when not set.
@@ -80,7 +82,7 @@ private:
     void enter(int index);
     void checkTransitions();
 
-    std::vector<State> states_;
+    std::deque<State> states_;  // a deque, so the states handed out never move
     std::vector<Transition> transitions_;
     std::vector<std::pair<std::string, bool>> parameters_;
     std::string defaultState_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -109,6 +111,9 @@ TEST_F(AudioSourceTest, SettingsAreClampedAndKept) {
     source->setPitch(0.0f);
     EXPECT_EQ(source->volume(), 0.0f);
     EXPECT_EQ(source->pitch(), 0.1f);
+    source->setVolume(1.0f);
+    source->setVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(source->volume(), 0.0f);
 }
 
 TEST_F(AudioSourceTest, DisablingOrHidingStopsAndSilencesPlay) {

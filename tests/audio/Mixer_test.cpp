@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/audio/AudioListener.h"
@@ -220,6 +222,24 @@ INSTANTIATE_TEST_SUITE_P(Volumes, Gain,
                                            GainCase{2, 1, 1},   // volume clamped to 1
                                            GainCase{-1, 1, 1},  // and to 0
                                            GainCase{1, 3, 1}));
+
+TEST_F(MixerTest, AVolumeThatIsNotANumberSilencesOnlyItsOwnSound) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    VoiceId other = Mixer::acquire();
+    ASSERT_GE(other, 0);
+    Mixer::setClip(voice, constantClip(kRate, 0.5f));
+    Mixer::setClip(other, constantClip(kRate, 0.25f));
+    Mixer::setVolume(other, nan);  // say, an engine sound at speed / top speed with both 0
+    Mixer::play(voice);
+    Mixer::play(other);
+    std::vector<float> out = render(1000);
+    EXPECT_NEAR(out[500], 0.5f, 1e-5) << "the other sound is silent and spoils nothing";
+    AudioListener::setVolume(nan);
+    out = render(1000);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    Mixer::release(other);
+}
 
 TEST_F(MixerTest, VolumeChangesGlideInsteadOfClicking) {
     Mixer::setClip(voice, constantClip(kRate));

@@ -79,6 +79,18 @@ TEST_F(AnimatorTest, BooleansDriveTransitionsAndLoopsRepeat) {
     EXPECT_EQ(graphic->color, Color(1, 0, 0, 1));
 }
 
+TEST_F(AnimatorTest, StatesStayEditableWhileMoreAreAdded) {
+    // A scene author may keep the states it made and fill them in later.
+    std::vector<State*> made;
+    for (int i = 0; i < 20; ++i)
+        made.push_back(&anim->addState("step" + std::to_string(i)));
+    for (int i = 0; i < 20; ++i)
+        made[static_cast<size_t>(i)]->tracks.push_back(
+            {Animator::Property::Alpha, nullptr, {Animator::key(0, static_cast<float>(i) / 20)}});
+    anim->play("step7");
+    EXPECT_NEAR(graphic->color.a, 7 / 20.0f, 1e-6);
+}
+
 TEST_F(AnimatorTest, RunsOnGameTimeUnlessToldOtherwise) {
     anim->play("fuelLedGreenOn");
     engine.clock.timeScale = 0;

@@ -125,6 +125,47 @@ TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     EXPECT_EQ(renderer->textRenderCount(), texts0 + 2);
 }
 
+TEST_F(RendererTest, AShrunkTextFitsItsRectangleAgainWhenTheRectangleChanges) {
+    SceneCatalog::add({998, "FitScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(998);
+    open(480, 270);  // a quarter of the reference size
+    GameObject* o = uiElement(GameObject::find("Canvas"), "Caption", {0, 0}, {1800, 200});
+    Text* t = o->addComponent<Text>();
+    t->text = "Fuel <color=#FFF600>1250</color> litres";
+    t->fontSize = 120;
+    // Columns (in canvas units) that show any letter.
+    auto drawnWidth = [&] {
+        renderer->draw();
+        Pixels p;
+        EXPECT_TRUE(renderer->readPixels(p));
+        int lo = p.width, hi = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (pixel(p, x, y)[0] > 64) lo = std::min(lo, x), hi = std::max(hi, x);
+        return hi < lo ? 0.0f : static_cast<float>(hi - lo + 1) * 4;
+    };
+    struct Case {
+        float rectWidth;
+        bool shrinks;
+    } cases[] = {{1800, false}, {600, true}, {300, true}, {1800, false}};
+    float natural = 0;
+    for (const Case& c : cases) {
+        o->getComponent<RectTransform>()->sizeDelta = {c.rectWidth, 200};
+        float w = drawnWidth();
+        if (!c.shrinks) {
+            if (natural == 0) natural = w;
+            EXPECT_NEAR(w, natural, 8) << c.rectWidth;
+        } else {
+            EXPECT_LE(w, c.rectWidth + 8) << c.rectWidth;
+            EXPECT_GT(w, c.rectWidth * 0.8f) << c.rectWidth;
+        }
+    }
+    EXPECT_GT(natural, 700) << "the caption's natural width";
+}
+
 TEST_F(RendererTest, ScreenshotsGoToTheDataFolderScaledByAWholeFactor) {
     SceneCatalog::add({994, "EmptyScene", [](Scene& s) { s.createObject("Cam")->addComponent<Camera>(); }});
     engine.loadScene(994);
@@ -139,6 +180,18 @@ TEST_F(RendererTest, ScreenshotsGoToTheDataFolderScaledByAWholeFactor) {
     EXPECT_EQ(two.width, 128);
     EXPECT_EQ(two.height, 72);
     EXPECT_EQ(pixel(one, 10, 10), pixel(two, 21, 21));
+}
+
+TEST_F(RendererTest, AScreenshotNameWithoutAnExtensionGetsPng) {
+    struct Case {
+        const char* name;
+        const char* file;  // in the data folder
+    } cases[] = {{"Screenshot1", "Screenshot1.png"},
+                 {"end.png", "end.png"},
+                 {"shots.v2/Screenshot1", "shots.v2/Screenshot1.png"},
+                 {"./Screenshot3", "./Screenshot3.png"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Application::screenshotPath(c.name), (dir / c.file).string()) << c.name;
 }
 
 // Odd numbers from game code or scenes draw something sensible or nothing, never a crash.

@@ -159,6 +159,37 @@ TEST_F(UiTest, SeveralFingersHoldSeveralControlsAndReleaseAnywhere) {
     EXPECT_EQ(tiltUps, 1);
 }
 
+TEST_F(UiTest, AFingerThatLandedOnALockedControlReleasesNothing) {
+    HoldButton* pedal = control<HoldButton>("Pedal", {600, -300});
+    Button* start = control<Button>("Start", {-600, -300});
+    int ups = 0, clicks = 0;
+    pedal->onUp.addListener([&] { ++ups; });
+    start->onClick.addListener([&] { ++clicks; });
+    pedal->interactable = false;
+    start->interactable = false;
+    down(1, at(600, -300));
+    down(3, at(-600, -300));
+    frame();
+    pedal->interactable = true;
+    start->interactable = true;
+    down(2, at(600, -300));
+    down(4, at(-600, -300));
+    frame();
+    ASSERT_TRUE(pedal->held());
+    up(1, at(600, -300));
+    up(3, at(-600, -300));
+    frame();
+    EXPECT_TRUE(pedal->held()) << "the second finger still holds the pedal";
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(clicks, 0) << "the finger that pressed the locked button does not click it";
+    up(2, at(600, -300));
+    up(4, at(-600, -300));
+    frame();
+    EXPECT_FALSE(pedal->held());
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, AClickIsAPressAndAReleaseOnTheSameControl) {
     Button* a = control<Button>("A", {-200, 0});
     Button* b = control<Button>("B", {200, 0});
@@ -237,6 +268,36 @@ TEST_F(UiTest, ButtonTintsFollowTheState) {
     EXPECT_EQ(img->color, Color(1, 0.5f, 0, 1)) << "the game's colour is left alone";
 }
 
+TEST_F(UiTest, TintFadesEvenlyAndArrivesWithinTheFadeTime) {
+    Button* b = control<Button>("Fading", {0, 0});  // the default fade of 0.1 s
+    Image* img = b->gameObject->getComponent<Image>();
+    frame();
+    const float pressed = 200 / 255.0f;
+    down(0, at(0, 0));
+    for (int i = 0; i < 3; ++i)
+        frame();  // 0.05 s: half way
+    EXPECT_NEAR(img->tint.r, (1 + pressed) / 2, 1e-3);
+    for (int i = 0; i < 4; ++i)
+        frame();  // past 0.1 s
+    EXPECT_EQ(img->tint, Color(pressed, pressed, pressed, 1));
+
+    // A change during a fade starts a new one from the colour shown then.
+    up(0, at(0, 0));
+    move(0, at(500, 500));
+    frame();
+    frame();
+    float shown = img->tint.r;
+    EXPECT_GT(shown, pressed);
+    b->interactable = false;
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_NEAR(img->tint.r, (shown + pressed) / 2, 1e-3);
+    EXPECT_NEAR(img->tint.a, (1 + 128 / 255.0f) / 2, 2e-2);
+    for (int i = 0; i < 7; ++i)
+        frame();
+    EXPECT_EQ(img->tint, Color(pressed, pressed, pressed, 128 / 255.0f));
+}
+
 TEST_F(UiTest, ToggleFiresOnEveryChangeFromClicksAndCodeOnly) {
     Toggle* t = control<Toggle>("Sound", {0, 0});
     Image* mark = element("Mark", {0, 0}, {50, 50}, t->gameObject)->getComponent<Image>();
@@ -279,6 +340,28 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
     group->allowSwitchOff = true;
     b->setIsOn(false);
     EXPECT_EQ(events, (std::vector<std::string>{"a1", "a0", "b1", "b0"}));
+}
+
+TEST_F(UiTest, ToggleGroupOutlivesOrPredeceasesItsToggles) {
+    GameObject* holder = element("Group", {0, 300}, {10, 10});
+    ToggleGroup* group = holder->addComponent<ToggleGroup>();
+    Toggle* a = control<Toggle>("A", {-200, 0});
+    Toggle* b = control<Toggle>("B", {200, 0});
+    Toggle* c = control<Toggle>("C", {0, -200});
+    for (Toggle* t : {a, b, c})
+        t->setGroup(group);
+    a->setIsOn(true);
+    GameObject::destroy(a->gameObject);  // a toggle goes; the group stays
+    frame();
+    b->setIsOn(true);
+    EXPECT_TRUE(b->isOn());
+    GameObject::destroyComponent(group);  // the group goes; the toggles stay
+    frame();
+    EXPECT_EQ(b->group(), nullptr);
+    c->setIsOn(true);
+    EXPECT_TRUE(b->isOn()) << "without a group, toggles are independent";
+    b->setIsOn(false);
+    EXPECT_FALSE(b->isOn());
 }
 
 TEST_F(UiTest, SliderClampsRoundsAndFiresOnlyOnChange) {

@@ -64,7 +64,7 @@ void AudioSource::setMute(bool mute) {
 }
 
 void AudioSource::setVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     Mixer::setVolume(voice_, volume_);
 }
 

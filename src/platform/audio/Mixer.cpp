@@ -408,7 +408,8 @@ void Mixer::stop(VoiceId v) {
 
 void Mixer::setVolume(VoiceId v, float volume) {
     if (!valid(v)) return;
-    volume = std::clamp(volume, 0.0f, 1.0f);
+    // A volume that is not a number is silence; let into the mix it would spoil every sound.
+    volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.slots[v].control.volume = volume;

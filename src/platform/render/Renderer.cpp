@@ -46,6 +46,7 @@ struct TextEntry {
     std::string text;
     Color color;
     int px = 0;        // the size asked for (the cache key)
+    int fitW = -1;     // the width in pixels it was shrunk to fit, -1 when it does not shrink
     int renderPx = 0;  // the size drawn, smaller when shrunk to fit
     int outlinePx = 0;
     Color outlineColor;
@@ -645,9 +646,13 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
                                      std::max(1, px / 10))
                         : 0;
     TextEntry& entry = m.texts[&t];
+    // A text that shrinks to fit is measured again when its rectangle's width changes.
+    float maxW = e.rect.w * k;
+    int fitW = t.shrinkToFit && maxW > 0 ? static_cast<int>(std::lround(maxW)) : -1;
     auto stale = [&] {
         return entry.text != t.text || !(entry.color == t.color) || entry.outlinePx != outlinePx ||
-               !(entry.outlineColor == t.outlineColor) || entry.align != static_cast<int>(t.align);
+               !(entry.outlineColor == t.outlineColor) || entry.align != static_cast<int>(t.align) ||
+               entry.fitW != fitW;
     };
     if (stale() || entry.px != px) {
         entry.text = t.text;
@@ -656,10 +661,10 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
         entry.outlinePx = outlinePx;
         entry.outlineColor = t.outlineColor;
         entry.align = static_cast<int>(t.align);
+        entry.fitW = fitW;
         // Shrink so the widest line fits the rectangle, measured before the one render.
-        float maxW = e.rect.w * k;
         entry.renderPx = px;
-        if (t.shrinkToFit && maxW > 0) {
+        if (fitW >= 0) {
             int wide = m.measureText(entry.text, px);
             if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
         }

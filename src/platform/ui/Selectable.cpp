@@ -85,11 +85,21 @@ void Selectable::updateTint(float dt) {
               std::min(1.0f, target.b * colorMultiplier), std::min(1.0f, target.a * colorMultiplier)};
     if (!tintStarted_ || fadeDuration <= 0) {
         tint_ = target;
+        fadeFrom_ = fadeTo_ = target;
         tintStarted_ = true;
     } else {
-        float u = clamp01(dt / fadeDuration);
-        tint_ = {lerp(tint_.r, target.r, u), lerp(tint_.g, target.g, u), lerp(tint_.b, target.b, u),
-                 lerp(tint_.a, target.a, u)};
+        // A new state colour starts a fade from wherever the tint is now; the fade runs evenly and
+        // lands on the colour once fadeDuration has passed.
+        if (!(target == fadeTo_)) {
+            fadeFrom_ = tint_;
+            fadeTo_ = target;
+            fadeElapsed_ = 0;
+        }
+        fadeElapsed_ = std::min(fadeDuration, fadeElapsed_ + dt);
+        float u = fadeElapsed_ / fadeDuration;
+        tint_ = u >= 1 ? target
+                       : Color{lerp(fadeFrom_.r, target.r, u), lerp(fadeFrom_.g, target.g, u),
+                               lerp(fadeFrom_.b, target.b, u), lerp(fadeFrom_.a, target.a, u)};
     }
     g->tint = tint_;
 }

@@ -71,6 +71,10 @@ private:
     bool selected_ = false;
     Color tint_{1, 1, 1, 1};
     bool tintStarted_ = false;
+    // The fade under way: from the tint it started at to the state's colour, over fadeDuration.
+    Color fadeFrom_{1, 1, 1, 1};
+    Color fadeTo_{1, 1, 1, 1};
+    float fadeElapsed_ = 0;
 };
 
 }  // namespace hh

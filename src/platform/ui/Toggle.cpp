@@ -5,6 +5,10 @@
 
 namespace hh {
 
+Toggle::~Toggle() {
+    if (group_) group_->remove(this);
+}
+
 void Toggle::showMark() {
     if (graphic) graphic->controlAlpha = isOn_ ? 1.0f : 0.0f;
 }

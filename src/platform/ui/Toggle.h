@@ -12,6 +12,9 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
 public:
+    // Leaves its group, so the group never calls a toggle that is gone.
+    ~Toggle() override;
+
     // The check mark, shown while the toggle is on.
     Graphic* graphic = nullptr;
     UiEvent<bool> onValueChanged;

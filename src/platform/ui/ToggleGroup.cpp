@@ -6,6 +6,13 @@
 
 namespace hh {
 
+ToggleGroup::~ToggleGroup() {
+    std::vector<Toggle*> members;
+    members.swap(toggles_);
+    for (Toggle* t : members)
+        t->setGroup(nullptr);
+}
+
 void ToggleGroup::add(Toggle* toggle) {
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
 }

@@ -12,6 +12,9 @@ class Toggle;
 
 class ToggleGroup : public Component {
 public:
+    // Its toggles are left without a group, as independent switches.
+    ~ToggleGroup() override;
+
     bool allowSwitchOff = false;
 
     void add(Toggle* toggle);

@@ -118,8 +118,11 @@ void UiSystem::routePointers() {
             Selectable* s = UiLayout::controlAt(e.canvasPosition);
             std::erase_if(held_, [&](const auto& h) { return h.first == p.id; });
             if (s) {
-                held_.emplace_back(p.id, s);
+                // A locked control takes the finger without being pressed: that finger then holds
+                // nothing, so lifting it cannot release or click what other fingers press later.
+                int before = s->pressCount();
                 s->pointerDown(e);
+                if (Selectable::isLive(s) && s->pressCount() > before) held_.emplace_back(p.id, s);
             }
         } else if (p.down) {
             if (Selectable* s = heldBy(p.id)) s->pointerDrag(e);
