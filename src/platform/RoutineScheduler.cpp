@@ -125,7 +125,9 @@ void RoutineScheduler::resume(RoutineId id) {
     if (h.done()) {
         RoutineId parent = s.parent;
         release(index);
-        if (running(parent)) resume(parent);
+        // A parent still inside its own resumption (its child ended before suspending once) goes on
+        // by itself when the await returns; resuming it here would run it twice.
+        if (running(parent) && !slots_[parent.slot].running) resume(parent);
     }
 }
 

@@ -1,6 +1,8 @@
 // Timed routines: when they resume, and what ends them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -35,6 +37,26 @@ public:
     Routine Parent() {
         co_await Child(2);
         reachedEnd = true;
+    }
+};
+
+class Quick : public Component {
+public:
+    int parentSteps = 0;
+    int childRuns = 0;
+    Routine Instant() {
+        ++childRuns;
+        co_return;
+    }
+    Routine Parent() {
+        co_await Instant();
+        ++parentSteps;
+        co_await nextFrame();
+        ++parentSteps;
+        co_await Instant();
+        ++parentSteps;
+        co_await wait(1);
+        ++parentSteps;
     }
 };
 
@@ -124,6 +146,18 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenTheChildEnds) {
     EXPECT_TRUE(waiter->reachedEnd);
     EXPECT_EQ(waiter->ticks, 100);
     EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, AChildThatEndsAtOnceLetsTheParentGoOn) {
+    auto* q = waiter->gameObject->addComponent<Quick>();
+    q->startRoutine(q->Parent());
+    EXPECT_EQ(q->childRuns, 1);
+    EXPECT_EQ(q->parentSteps, 1);
+    EXPECT_EQ(engine.routines().liveCount(), 1u);
+    engine.runHeadlessFrame();
+    EXPECT_EQ(q->childRuns, 2);
+    EXPECT_EQ(q->parentSteps, 3);
+    EXPECT_EQ(engine.routines().liveCount(), 1u);
 }
 
 TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
