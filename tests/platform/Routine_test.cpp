@@ -40,6 +40,26 @@ public:
     }
 };
 
+// Starts a next-frame routine from the hook named by `where` (once) and notes the frames.
+class HookStarter : public Component {
+public:
+    std::string where;
+    uint64_t startedFrame = 0;
+    uint64_t resumedFrame = 0;
+    Routine MarkNextFrame() {
+        startedFrame = Time::frameCount();
+        co_await nextFrame();
+        resumedFrame = Time::frameCount();
+    }
+    void begin(const char* hook) {
+        if (where == hook && startedFrame == 0) startRoutine(MarkNextFrame());
+    }
+    void onStart() override { begin("start"); }
+    void onFixedStep() override { begin("step"); }
+    void onFrame() override { begin("frame"); }
+    void onLateFrame() override { begin("late"); }
+};
+
 class Quick : public Component {
 public:
     int parentSteps = 0;
@@ -146,6 +166,17 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenTheChildEnds) {
     EXPECT_TRUE(waiter->reachedEnd);
     EXPECT_EQ(waiter->ticks, 100);
     EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, NextFrameResumesInTheFollowingFrameFromEveryHook) {
+    for (const char* hook : {"start", "step", "frame", "late"}) {
+        auto* h = GameObject::create(std::string("H-") + hook)->addComponent<HookStarter>();
+        h->where = hook;
+        for (int i = 0; i < 8; ++i)
+            engine.runHeadlessFrame();
+        ASSERT_NE(h->startedFrame, 0u) << hook;
+        EXPECT_EQ(h->resumedFrame, h->startedFrame + 1) << "started in " << hook;
+    }
 }
 
 TEST_F(RoutineTest, AChildThatEndsAtOnceLetsTheParentGoOn) {
