@@ -245,9 +245,10 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
     if (active_) {
         for (auto& root : active_->roots())
             teardown(*root);
-        // Destroy queue entries of the old scene are gone with it.
-        delayedDestroys_.clear();
-        destroyQueue_.clear();
+        // Destroy queue entries of the old scene are gone with it; those of survivors stay.
+        Scene* old = active_.get();
+        std::erase_if(delayedDestroys_, [old](const DelayedDestroy& d) { return d.object->scene() == old; });
+        std::erase_if(destroyQueue_, [old](GameObject* o) { return o->scene() == old; });
         active_.reset();
     }
     active_ = std::move(scene);

@@ -1,6 +1,8 @@
 // Loading scenes at once and in the background, and objects kept across loads.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -70,6 +72,17 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressAndReplacesWhenDone) {
     EXPECT_TRUE(load->isDone);
     EXPECT_FLOAT_EQ(load->progress, 1.0f);
     EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+}
+
+TEST_F(SceneTest, ASurvivorsDelayedDestroyOutlivesTheLoad) {
+    engine.loadScene(210);
+    GameObject* keeper = GameObject::find("Keeper");
+    keeper->keepAcrossLoads();
+    GameObject::destroy(keeper, 0.1);
+    engine.loadScene(211);
+    for (int i = 0; i < 10; ++i)
+        engine.runHeadlessFrame();
+    EXPECT_EQ(GameObject::find("Keeper"), nullptr) << "the destroy asked for still happens";
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
