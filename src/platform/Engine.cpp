@@ -27,13 +27,14 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     Engine* saved = g_current;
     g_current = this;
+    // By index: an object made by a hook during teardown joins the list and goes too.
     if (active_) {
-        for (auto& root : active_->roots())
-            teardown(*root);
+        for (size_t i = 0; i < active_->roots().size(); ++i)
+            teardown(*active_->roots()[i]);
         active_.reset();
     }
-    for (auto& root : persistent_->roots())
-        teardown(*root);
+    for (size_t i = 0; i < persistent_->roots().size(); ++i)
+        teardown(*persistent_->roots()[i]);
     persistent_.reset();
     asyncLoads_.clear();
     // Systems go last, newest first: the components' teardown may still have used them.
@@ -130,22 +131,29 @@ void Engine::queueDestroy(GameObject* object, double delay) {
     object->markDestroyQueued();
     pendingDestroy_.insert(object);
     destroyQueue_.push_back(object);
-    if (!inFrame_) runDestroyQueue();
+    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
 }
 
 void Engine::queueDestroy(Component* component) {
     if (!component || component->engineState.destroyed) return;
     componentDestroyQueue_.push_back(component);
-    if (!inFrame_) runDestroyQueue();
+    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
 }
 
 void Engine::teardown(GameObject& object) {
+    ++destroying_;
+    // The whole hierarchy counts as destroyed before any hook runs, so a hook that destroys one of
+    // these objects (or itself) asks for nothing more.
+    object.forEachInHierarchy([this](GameObject& o) {
+        o.markDestroyQueued();
+        pendingDestroy_.erase(&o);
+    });
     if (object.activeInHierarchy() && object.scene() && object.scene()->live())
         object.propagateActivation(false);
     object.forEachInHierarchy([this](GameObject& o) {
-        pendingDestroy_.erase(&o);
-        for (const auto& comp : o.components()) {
-            Component* c = comp.get();
+        // By index: a hook may add components.
+        for (size_t i = 0; i < o.components().size(); ++i) {
+            Component* c = o.components()[i].get();
             auto& s = c->engineState;
             if (s.destroyed) continue;
             disableComponent(c);
@@ -157,8 +165,11 @@ void Engine::teardown(GameObject& object) {
             if (s.created) c->onDestroy();
             s.destroyed = true;
             c->stopAllRoutines();
+            // It goes with its object: a destroy asked for it alone is void.
+            std::erase(componentDestroyQueue_, c);
         }
     });
+    --destroying_;
 }
 
 void Engine::destroyNow(GameObject* object) {
@@ -175,6 +186,8 @@ void Engine::destroyNow(GameObject* object) {
 }
 
 void Engine::runDestroyQueue() {
+    if (destroying_ > 0) return;  // the pass already under way picks new entries up
+    ++destroying_;
     // Delayed destroys that are due join the queue.
     for (size_t i = 0; i < delayedDestroys_.size();) {
         DelayedDestroy& d = delayedDestroys_[i];
@@ -189,6 +202,8 @@ void Engine::runDestroyQueue() {
             ++i;
         }
     }
+    // Hooks that run here may ask for more destroys: work until both queues are empty.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     while (!componentDestroyQueue_.empty()) {
         std::vector<Component*> queue;
         queue.swap(componentDestroyQueue_);
@@ -214,9 +229,11 @@ void Engine::runDestroyQueue() {
             destroyNow(o);
         }
     }
+    }
     // Delayed destroys of objects that died meanwhile are forgotten.
     std::erase_if(delayedDestroys_,
                   [this](const DelayedDestroy& d) { return !pendingDestroy_.count(d.object); });
+    --destroying_;
 }
 
 // ---- Scenes ----
@@ -243,16 +260,25 @@ void Engine::activateScene(Scene& scene) {
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
     if (active_) {
-        for (auto& root : active_->roots())
-            teardown(*root);
+        ++destroying_;
+        // By index: an object made by a hook during teardown joins the list and goes too.
+        for (size_t i = 0; i < active_->roots().size(); ++i)
+            teardown(*active_->roots()[i]);
+        --destroying_;
         // Destroy queue entries of the old scene are gone with it; those of survivors stay.
         Scene* old = active_.get();
         std::erase_if(delayedDestroys_, [old](const DelayedDestroy& d) { return d.object->scene() == old; });
         std::erase_if(destroyQueue_, [old](GameObject* o) { return o->scene() == old; });
+        std::erase_if(pendingDestroy_, [old](GameObject* o) { return o->scene() == old; });
+        std::erase_if(componentDestroyQueue_,
+                      [old](Component* c) { return !c->gameObject || c->gameObject->scene() == old; });
         active_.reset();
     }
     active_ = std::move(scene);
     activateScene(*active_);
+    // Survivors that a departing object destroyed go now when no frame is running.
+    if (!inFrame_ && destroying_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
+        runDestroyQueue();
 }
 
 void Engine::loadScene(int buildIndex) {

@@ -123,6 +123,9 @@ private:
     Engine* previous_ = nullptr;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    // Above zero while objects are being torn down or the destroy queue is worked: destroys asked for
+    // then wait in the queue instead of running inside the teardown.
+    int destroying_ = 0;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -23,6 +23,25 @@ SceneCatalog::Entry sceneA(210, "SceneA", [](Scene& s) {
     GameObject* child = s.createObject("Child", keeper);
     s.createObject("Grandchild", child);
 });
+// On its end, takes another object (and that object's component) down with it.
+class Dependant : public Component {
+public:
+    std::string other;
+    void onDestroy() override {
+        if (GameObject* o = GameObject::find(other, FindInactive::yes)) {
+            GameObject::destroyComponent(o->getComponent<Mortal>());
+            GameObject::destroy(o);
+        }
+        GameObject::create("Debris");
+    }
+};
+SceneCatalog::Entry sceneLinked(212, "Linked", [](Scene& s) {
+    s.createObject("First")->addComponent<Dependant>()->other = "Second";
+    GameObject* second = s.createObject("Second");
+    second->addComponent<Mortal>();
+    s.createObject("Below", second)->addComponent<Dependant>()->other = "First";
+});
+
 SceneCatalog::Entry sceneB(211, "SceneB", [](Scene& s) { s.createObject("InB"); });
 
 struct SceneTest : ::testing::Test {
@@ -83,6 +102,50 @@ TEST_F(SceneTest, ASurvivorsDelayedDestroyOutlivesTheLoad) {
     for (int i = 0; i < 10; ++i)
         engine.runHeadlessFrame();
     EXPECT_EQ(GameObject::find("Keeper"), nullptr) << "the destroy asked for still happens";
+}
+
+TEST_F(SceneTest, ObjectsThatDestroyOthersAsTheyGoUnloadSafely) {
+    // Once outside a frame, once from inside one.
+    for (bool inFrame : {false, true}) {
+        engine.loadScene(212);
+        engine.runHeadlessFrame();
+        g_destroyed = 0;
+        if (inFrame) {
+            class Loader : public Component {
+            public:
+                void onFrame() override { Engine::current().loadScene(211); }
+            };
+            GameObject::find("First")->addComponent<Loader>();
+            engine.runHeadlessFrame();
+        } else {
+            engine.loadScene(211);
+        }
+        engine.runHeadlessFrame();
+        EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+        EXPECT_EQ(g_destroyed, 1) << (inFrame ? "in a frame" : "outside a frame");
+    }
+}
+
+TEST_F(SceneTest, DestroyingAnObjectThatDestroysOthersAsItGoes) {
+    for (bool inFrame : {false, true}) {
+        engine.loadScene(212);
+        engine.runHeadlessFrame();
+        g_destroyed = 0;
+        if (inFrame) {
+            class Killer : public Component {
+            public:
+                void onFrame() override { GameObject::destroy(GameObject::find("First")); }
+            };
+            GameObject::find("Second")->addComponent<Killer>();
+            engine.runHeadlessFrame();
+        } else {
+            GameObject::destroy(GameObject::find("First"));
+        }
+        engine.runHeadlessFrame();
+        EXPECT_EQ(GameObject::find("First", FindInactive::yes), nullptr);
+        EXPECT_EQ(GameObject::find("Second", FindInactive::yes), nullptr);
+        EXPECT_EQ(g_destroyed, 1) << (inFrame ? "in a frame" : "outside a frame");
+    }
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
