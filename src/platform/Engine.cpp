@@ -209,7 +209,8 @@ void Engine::runDestroyQueue() {
         queue.swap(componentDestroyQueue_);
         for (Component* c : queue) {
             GameObject* owner = c->gameObject;
-            if (!owner || pendingDestroy_.count(owner) || c->engineState.destroyed) continue;
+            // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
+            if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
             disableComponent(c);
             c->stopAllRoutines();
             if (c->engineState.created) c->onDestroy();

@@ -123,5 +123,19 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsInGameTime) {
     EXPECT_EQ(GameObject::find("A"), nullptr);
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedAloneGoesAtTheEndOfTheFrameEvenIfItsObjectGoesLater) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    GameObject* a = GameObject::find("A");
+    GameObject::destroy(a, 1.0);
+    g_calls.clear();
+    GameObject::destroyComponent(a->getComponent<Recorder>());
+    engine.runHeadlessFrame();
+    std::vector<std::string> head(g_calls.begin(), g_calls.begin() + std::min<size_t>(2, g_calls.size()));
+    EXPECT_EQ(head, (std::vector<std::string>{"A.disable", "A.destroy"})) << "at once, outside a frame";
+    EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(GameObject::find("A"), a) << "the object itself waits for its delay";
+}
+
 }  // namespace
 }  // namespace hh
