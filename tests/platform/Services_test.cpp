@@ -77,6 +77,15 @@ TEST(RandomTest, WholeNumberRangesIncludeBothEnds) {
     }
 }
 
+TEST(RandomTest, ADecimalAtTheTopOfItsRangeStaysInsideIt) {
+    // This seed's first draw is the largest the generator gives, where lo + (hi - lo) rounds past hi.
+    const float lo = -82.9911575f, hi = 65.9206696f;
+    Random::seed(3138459);
+    EXPECT_EQ(Random::value(), 1.0f);
+    Random::seed(3138459);
+    EXPECT_LE(Random::range(lo, hi), hi);
+}
+
 TEST(RandomTest, TheSameSeedGivesTheSameDraws) {
     Random::seed(7);
     int a = Random::range(0, 1000000);
