@@ -131,6 +131,22 @@ TEST(ApplicationTest, StartsAProgramWithAnArgumentVectorNotAShell) {
     EXPECT_FALSE(Application::startProgram("/no/such/program"));
 }
 
+TEST(ApplicationTest, ScreenshotNamesWithoutAnExtensionGetPng) {
+    TempDataFolder folder;
+    const std::string data = DataFolder::path();
+    struct Case {
+        std::string name, path;
+    } cases[] = {
+        {"Screenshot1", data + "/Screenshot1.png"},
+        {"shot.png", data + "/shot.png"},
+        {"/tmp/run.3/shot", "/tmp/run.3/shot.png"},
+        {"/tmp/run/shot.bmp", "/tmp/run/shot.bmp"},
+        {"sub.dir/shot", data + "/sub.dir/shot.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Application::screenshotPath(c.name), c.path) << c.name;
+}
+
 TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
     TempDataFolder folder;
     std::string path = (folder.path / "f.bin").string();
