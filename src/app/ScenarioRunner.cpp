@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -126,7 +127,9 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         if (auto e = need(2, "load N"); !e.empty()) return e;
         long long n;
         if (!parseInt(w[1], n)) return "a scene number, found " + quote(w[1]);
-        if (!SceneCatalog::byIndex(static_cast<int>(n))) return "scene " + w[1] + " in the build, not found";
+        // A number past the range of build indices names no scene (rather than wrapping onto one).
+        if (n < INT_MIN || n > INT_MAX || !SceneCatalog::byIndex(static_cast<int>(n)))
+            return "scene " + w[1] + " in the build, not found";
         engine_.loadScene(static_cast<int>(n));
         return {};
     }

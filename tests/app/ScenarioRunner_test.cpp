@@ -55,6 +55,7 @@ TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
         {"expect visible Ghost true", "FAIL 2: object \"Ghost\" in the loaded scenes, not found"},
         {"expect visible Sky maybe", "FAIL 2: true or false, found \"maybe\""},
         {"load 4242", "FAIL 2: scene 4242 in the build, not found"},
+        {"load 4294967386", "FAIL 2: scene 4294967386 in the build, not found"},
         {"key tap Hyper", "FAIL 2: a key name, found \"Hyper\""},
         {"expect weather sunny", "FAIL 2: a known expectation, found \"weather\""},
         {"scene", "FAIL 2: \"scene N\", found \"scene\" with 0 argument(s)"},
