@@ -215,6 +215,7 @@ void Engine::runDestroyQueue() {
             c->stopAllRoutines();
             if (c->engineState.created) c->onDestroy();
             c->engineState.destroyed = true;
+            c->stopAllRoutines();  // those its onDestroy started
             if (c->engineState.startQueued)
                 std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
             auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());

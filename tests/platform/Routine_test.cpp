@@ -80,6 +80,20 @@ public:
     }
 };
 
+// Starts a farewell routine as it goes, which must not outlive it.
+class Farewell : public Component {
+public:
+    int* steps = nullptr;
+    Routine CountOn() {
+        for (;;) {
+            ++*steps;
+            co_await nextFrame();
+        }
+    }
+    void onDisable() override { startRoutine(CountOn()); }
+    void onDestroy() override { startRoutine(CountOn()); }
+};
+
 SceneCatalog::Entry routineScene(202, "Routines",
                                  [](Scene& s) { s.createObject("W")->addComponent<Waiter>(); });
 
@@ -189,6 +203,25 @@ TEST_F(RoutineTest, AChildThatEndsAtOnceLetsTheParentGoOn) {
     EXPECT_EQ(q->childRuns, 2);
     EXPECT_EQ(q->parentSteps, 3);
     EXPECT_EQ(engine.routines().liveCount(), 1u);
+}
+
+TEST_F(RoutineTest, RoutinesStartedByAComponentOnItsWayOutEndWithIt) {
+    for (bool alone : {true, false}) {
+        int steps = 0;
+        GameObject* o = GameObject::create("Leaving");
+        auto* f = o->addComponent<Farewell>();
+        f->steps = &steps;
+        engine.runHeadlessFrame();
+        if (alone)
+            GameObject::destroyComponent(f);
+        else
+            GameObject::destroy(o);
+        for (int i = 0; i < 3; ++i)
+            engine.runHeadlessFrame();
+        EXPECT_EQ(engine.routines().liveCount(), 0u) << (alone ? "component alone" : "whole object");
+        EXPECT_EQ(steps, 2) << "each ran up to its first wait only";
+        if (alone) GameObject::destroy(o);
+    }
 }
 
 TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
