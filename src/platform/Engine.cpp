@@ -253,11 +253,19 @@ std::unique_ptr<Scene> Engine::buildScene(int buildIndex) {
 
 void Engine::activateScene(Scene& scene) {
     scene.setLive(true);
-    // Every object of the scene exists before any wakes; then they wake in order.
-    for (size_t i = 0; i < scene.roots().size(); ++i) {
-        GameObject* root = scene.roots()[i].get();
+    // Every object of the scene exists before any wakes; then they wake in order. A waking object may
+    // move itself across loads or destroy itself: the list is taken first, and destroys asked for
+    // meanwhile wait until every object is awake.
+    std::vector<GameObject*> roots;
+    roots.reserve(scene.roots().size());
+    for (const auto& root : scene.roots())
+        roots.push_back(root.get());
+    ++destroying_;
+    for (GameObject* root : roots)
         if (root->activeSelf()) root->propagateActivation(true);
-    }
+    --destroying_;
+    if (!inFrame_ && destroying_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
+        runDestroyQueue();
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {

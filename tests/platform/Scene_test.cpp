@@ -42,6 +42,32 @@ SceneCatalog::Entry sceneLinked(212, "Linked", [](Scene& s) {
     s.createObject("Below", second)->addComponent<Dependant>()->other = "First";
 });
 
+// One of a kind across loads: the first keeps itself, a later copy removes itself as it wakes.
+class Singleton : public Component {
+public:
+    static inline Singleton* instance = nullptr;
+    void onCreate() override {
+        if (instance) {
+            GameObject::destroy(gameObject);
+            return;
+        }
+        instance = this;
+        gameObject->keepAcrossLoads();
+    }
+    void onDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+int g_woken = 0;
+class Woken : public Component {
+public:
+    void onCreate() override { ++g_woken; }
+};
+SceneCatalog::Entry sceneSingleton(213, "WithSingleton", [](Scene& s) {
+    s.createObject("Solo")->addComponent<Singleton>();
+    s.createObject("After")->addComponent<Woken>();
+});
+
 SceneCatalog::Entry sceneB(211, "SceneB", [](Scene& s) { s.createObject("InB"); });
 
 struct SceneTest : ::testing::Test {
@@ -146,6 +172,17 @@ TEST_F(SceneTest, DestroyingAnObjectThatDestroysOthersAsItGoes) {
         EXPECT_EQ(GameObject::find("Second", FindInactive::yes), nullptr);
         EXPECT_EQ(g_destroyed, 1) << (inFrame ? "in a frame" : "outside a frame");
     }
+}
+
+TEST_F(SceneTest, AnObjectThatKeepsOrRemovesItselfAsItWakesLeavesTheOthersAwake) {
+    g_woken = 0;
+    engine.loadScene(213);  // the first Solo keeps itself
+    EXPECT_EQ(g_woken, 1);
+    engine.loadScene(213);  // the second one goes
+    EXPECT_EQ(g_woken, 2);
+    engine.runHeadlessFrame();
+    EXPECT_EQ(GameObject::findObjectsOfType<Singleton>().size(), 1u);
+    EXPECT_EQ(GameObject::find("Solo")->scene(), &engine.persistentScene());
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
