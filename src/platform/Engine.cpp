@@ -136,6 +136,10 @@ void Engine::queueDestroy(GameObject* object, double delay) {
 
 void Engine::queueDestroy(Component* component) {
     if (!component || component->engineState.destroyed) return;
+    // Asked for twice in a frame, it still goes once.
+    if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), component) !=
+        componentDestroyQueue_.end())
+        return;
     componentDestroyQueue_.push_back(component);
     if (!inFrame_ && destroying_ == 0) runDestroyQueue();
 }
@@ -204,23 +208,23 @@ void Engine::runDestroyQueue() {
     }
     // Hooks that run here may ask for more destroys: work until both queues are empty.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    // One at a time from the front: the hooks of one may ask again for it or for one further on.
     while (!componentDestroyQueue_.empty()) {
-        std::vector<Component*> queue;
-        queue.swap(componentDestroyQueue_);
-        for (Component* c : queue) {
-            GameObject* owner = c->gameObject;
-            // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
-            if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
-            disableComponent(c);
-            c->stopAllRoutines();
-            if (c->engineState.created) c->onDestroy();
-            c->engineState.destroyed = true;
-            c->stopAllRoutines();  // those its onDestroy started
-            if (c->engineState.startQueued)
-                std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
-            auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
-            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
-        }
+        Component* c = componentDestroyQueue_.front();
+        componentDestroyQueue_.erase(componentDestroyQueue_.begin());
+        GameObject* owner = c->gameObject;
+        // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
+        if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
+        disableComponent(c);
+        c->stopAllRoutines();
+        if (c->engineState.created) c->onDestroy();
+        c->engineState.destroyed = true;
+        c->stopAllRoutines();  // those its onDestroy started
+        if (c->engineState.startQueued)
+            std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+        auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
+        std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+        std::erase(componentDestroyQueue_, c);  // asked for again meanwhile: it is gone now
     }
     while (!destroyQueue_.empty()) {
         std::vector<GameObject*> queue;

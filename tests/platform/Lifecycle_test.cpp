@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -135,6 +136,24 @@ TEST_F(LifecycleTest, AComponentDestroyedAloneGoesAtTheEndOfTheFrameEvenIfItsObj
     EXPECT_EQ(head, (std::vector<std::string>{"A.disable", "A.destroy"})) << "at once, outside a frame";
     EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
     EXPECT_EQ(GameObject::find("A"), a) << "the object itself waits for its delay";
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedTwiceInAFrameGoesOnce) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    class Remover : public Component {
+    public:
+        Component* victim = nullptr;
+        void onFrame() override { GameObject::destroyComponent(std::exchange(victim, nullptr)); }
+    };
+    GameObject* a = GameObject::find("A");
+    for (const char* name : {"A", "B"})
+        GameObject::find(name)->addComponent<Remover>()->victim = a->getComponent<Recorder>();
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.destroy"), 1);
+    EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
 }
 
 }  // namespace
