@@ -111,5 +111,22 @@ TEST(ScenarioRunnerTest, TheCommandLineExitsWithTheResult) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLineTest, ADisplayThatCannotBeReachedIsReportedNotPlayedUnseen) {
+    // A display named but not there (a stale DISPLAY): the game says so and stops, it does not run
+    // on an invisible fallback. `timeout` only keeps a broken build from holding the test run.
+    std::string cmd = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4242 timeout 120 " +
+                      std::string(HILLHAUL_BINARY) + " --quiet --data-dir " +
+                      (std::filesystem::temp_directory_path() / "hillhaul-nodisplay").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p))
+        out += buf;
+    int rc = WEXITSTATUS(pclose(p));
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_NE(out.find("hillhaul: no display"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace hh
