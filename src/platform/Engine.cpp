@@ -66,8 +66,18 @@ void Engine::enableComponent(Component* c) {
     auto& s = c->engineState;
     if (s.enabledCalled || s.destroyed || !s.created) return;
     s.enabledCalled = true;
-    s.liveIndex = static_cast<int>(live_.size());
-    live_.push_back(c);
+    // Switched off and on again before the list was compacted: back into its own place, so it is
+    // neither run twice nor skipped in the hooks of this frame.
+    if (s.holeEpoch == liveEpoch_ && s.holeIndex >= 0 && static_cast<size_t>(s.holeIndex) < live_.size() &&
+        live_[s.holeIndex] == nullptr) {
+        s.liveIndex = s.holeIndex;
+        live_[s.holeIndex] = c;
+        --liveHoles_;
+    } else {
+        s.liveIndex = static_cast<int>(live_.size());
+        live_.push_back(c);
+    }
+    s.holeIndex = -1;
     c->onEnable();
     if (!s.started && !s.startQueued) {
         s.startQueued = true;
@@ -82,6 +92,8 @@ void Engine::disableComponent(Component* c) {
     if (s.liveIndex >= 0 && static_cast<size_t>(s.liveIndex) < live_.size() && live_[s.liveIndex] == c) {
         live_[s.liveIndex] = nullptr;
         ++liveHoles_;
+        s.holeIndex = s.liveIndex;
+        s.holeEpoch = liveEpoch_;
     }
     s.liveIndex = -1;
     c->onDisable();
@@ -102,6 +114,7 @@ void Engine::compactLive() {
     }
     live_.resize(out);
     liveHoles_ = 0;
+    ++liveEpoch_;
 }
 
 void Engine::runStarts() {

@@ -138,6 +138,7 @@ private:
 
     std::vector<Component*> live_;
     size_t liveHoles_ = 0;
+    uint64_t liveEpoch_ = 1;  // counts compactions of live_
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

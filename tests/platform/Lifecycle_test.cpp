@@ -156,5 +156,26 @@ TEST_F(LifecycleTest, AComponentDestroyedTwiceInAFrameGoesOnce) {
     EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
 }
 
+TEST_F(LifecycleTest, SwitchingAComponentOffAndOnWithinAFrameGivesItOneFrameHook) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    class Toggler : public Component {
+    public:
+        Component* other = nullptr;
+        void onFrame() override {
+            if (!other) return;
+            other->setEnabled(false);
+            other->setEnabled(true);
+        }
+    };
+    auto* toggler = GameObject::find("B")->addComponent<Toggler>();
+    engine.runHeadlessFrame();  // the toggler starts
+    toggler->other = GameObject::find("A")->getComponent<Recorder>();
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.frame"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.late"), 1);
+}
+
 }  // namespace
 }  // namespace hh
