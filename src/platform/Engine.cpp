@@ -373,8 +373,12 @@ void Engine::requestQuit() {
                 if (c->engineState.created && !c->engineState.destroyed) all.push_back(c.get());
         });
     });
+    // Destroys asked for by these hooks wait until every component has been told.
+    ++destroying_;
     for (Component* c : all)
         c->onApplicationQuit();
+    --destroying_;
+    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
     g_current = saved;
 }
 

@@ -177,5 +177,28 @@ TEST_F(LifecycleTest, SwitchingAComponentOffAndOnWithinAFrameGivesItOneFrameHook
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.late"), 1);
 }
 
+TEST_F(LifecycleTest, QuittingReachesEveryComponentEvenIfOneDestroysAnother) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    static int told = 0;
+    told = 0;
+    class Quitter : public Component {
+    public:
+        void onApplicationQuit() override {
+            ++told;
+            GameObject::destroy(GameObject::find("B"));
+        }
+    };
+    class Listener : public Component {
+    public:
+        void onApplicationQuit() override { ++told; }
+    };
+    GameObject::find("A")->addComponent<Quitter>();
+    GameObject::find("B")->addComponent<Listener>();
+    engine.requestQuit();  // as closing the window does, between frames
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(GameObject::find("B"), nullptr) << "the destroy asked for still happens";
+}
+
 }  // namespace
 }  // namespace hh
