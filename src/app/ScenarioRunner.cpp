@@ -179,8 +179,17 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         GameObject* o;
         if (auto e = findObject(w[1], o); !e.empty()) return e;
         if (!engine_.automation) return "a UI layer to " + cmd + " " + quote(w[1]) + ", none is running";
-        std::string why =
-            cmd == "click" ? engine_.automation->click(*o) : engine_.automation->press(*o, cmd == "press");
+        // As a player's click lands inside a frame, what its handlers destroy goes once they are done.
+        struct Hold {
+            Engine& e;
+            explicit Hold(Engine& engine) : e(engine) { e.holdDestroys(); }
+            ~Hold() { e.releaseDestroys(); }
+        };
+        std::string why;
+        {
+            Hold hold(engine_);
+            why = cmd == "click" ? engine_.automation->click(*o) : engine_.automation->press(*o, cmd == "press");
+        }
         if (!why.empty()) return cmd + " on " + quote(w[1]) + ", " + why;
         return {};
     }

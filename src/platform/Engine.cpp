@@ -157,6 +157,11 @@ void Engine::queueDestroy(Component* component) {
     if (!inFrame_ && destroying_ == 0) runDestroyQueue();
 }
 
+void Engine::releaseDestroys() {
+    if (destroying_ > 0) --destroying_;
+    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
+}
+
 void Engine::teardown(GameObject& object) {
     ++destroying_;
     // The whole hierarchy counts as destroyed before any hook runs, so a hook that destroys one of

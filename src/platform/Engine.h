@@ -99,6 +99,10 @@ public:
     void disableComponent(Component* c);
     void queueDestroy(GameObject* object, double delay);
     void queueDestroy(Component* component);
+    // Between these two calls, made outside a frame (input injected between frames), destroys wait in
+    // the queue as they do inside a frame; the queue runs at the last end.
+    void holdDestroys() { ++destroying_; }
+    void releaseDestroys();
     // Tears an object's hierarchy down now (onDisable, onDestroy, routines) without deleting it.
     void teardown(GameObject& object);
     // Wakes every active object of a scene that has just gone live.

@@ -10,7 +10,12 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hh {
 namespace {
@@ -66,6 +71,39 @@ TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
         EXPECT_EQ(s.failed, 1) << c.line;
         EXPECT_NE(out.find(c.report), std::string::npos) << c.line << "\n" << out;
     }
+}
+
+// A dialog whose close button destroys the dialog, and a button that removes itself.
+SceneCatalog::Entry closingScene(980, "ClosingDialog", [](Scene& s) {
+    GameObject* canvas = s.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* panel = s.createObject("Panel", canvas);
+    panel->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 0}, {400, 300});
+    GameObject* close = s.createObject("Close", panel);
+    close->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 0}, {100, 50});
+    Button* button = close->addComponent<Button>();
+    button->onClick.addListener([panel] { GameObject::destroy(panel); });
+    button->onClick.addListener([] { Log::write("dialog closed"); });
+    GameObject* once = s.createObject("Once", canvas);
+    once->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 200}, {100, 50});
+    once->addComponent<Button>()->onClick.addListener([once] { GameObject::destroy(once); });
+});
+
+TEST(ScenarioRunnerTest, AClickThatDestroysItsOwnControlIsSafe) {
+    Log::setEcho(false);
+    Engine engine{EngineConfig{.headless = true}};
+    engine.system<UiSystem>();
+    ScenarioRunner runner(engine);
+    std::ostringstream os;
+    ScenarioSummary s = runner.run(
+        "load 980\nframes 1\nclick Canvas/Panel/Close\nclick Canvas/Once\nframes 1\n"
+        "expect visible Canvas/Once false\nexpect visible Canvas/Panel false\nexpect log \"dialog closed\"\n",
+        os);
+    EXPECT_EQ(s.failed, 2) << os.str();
+    EXPECT_NE(os.str().find("FAIL 6: object \"Canvas/Once\" in the loaded scenes, not found"), std::string::npos)
+        << os.str();
+    EXPECT_NE(os.str().find("FAIL 7: object \"Canvas/Panel\" in the loaded scenes, not found"), std::string::npos)
+        << os.str();
 }
 
 TEST(ScenarioRunnerTest, WaitingOnStoppedGameTimeFailsInsteadOfHanging) {
