@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -159,7 +160,9 @@ void Engine::queueDestroy(Component* component) {
 
 void Engine::releaseDestroys() {
     if (destroying_ > 0) --destroying_;
-    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
+    if (inFrame_ || destroying_ > 0) return;
+    runDestroyQueue();
+    if (pendingLoad_ >= 0) loadScene(std::exchange(pendingLoad_, -1));
 }
 
 void Engine::teardown(GameObject& object) {
@@ -282,12 +285,10 @@ void Engine::activateScene(Scene& scene) {
     roots.reserve(scene.roots().size());
     for (const auto& root : scene.roots())
         roots.push_back(root.get());
-    ++destroying_;
+    holdDestroys();
     for (GameObject* root : roots)
         if (root->activeSelf()) root->propagateActivation(true);
-    --destroying_;
-    if (!inFrame_ && destroying_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
-        runDestroyQueue();
+    releaseDestroys();
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
@@ -318,7 +319,9 @@ void Engine::loadScene(int buildIndex) {
         Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
         return;
     }
-    if (inFrame_) {
+    // Inside a frame, or while destroys are held (a hook or injected input is still running), the old
+    // scene must outlive the caller: the load waits.
+    if (inFrame_ || destroying_ > 0) {
         pendingLoad_ = buildIndex;
         return;
     }
@@ -379,11 +382,10 @@ void Engine::requestQuit() {
         });
     });
     // Destroys asked for by these hooks wait until every component has been told.
-    ++destroying_;
+    holdDestroys();
     for (Component* c : all)
         c->onApplicationQuit();
-    --destroying_;
-    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
+    releaseDestroys();
     g_current = saved;
 }
 

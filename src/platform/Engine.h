@@ -59,7 +59,7 @@ public:
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return *persistent_; }
     // Replaces the active scene by scene `buildIndex`: at once outside a frame, otherwise at the end
-    // of this frame. Unknown indices are logged and ignored.
+    // of this frame (or when held destroys are released). Unknown indices are logged and ignored.
     void loadScene(int buildIndex);
     // Loads in the background: built in the next frame, replacing the old scene one frame later.
     std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
@@ -99,8 +99,8 @@ public:
     void disableComponent(Component* c);
     void queueDestroy(GameObject* object, double delay);
     void queueDestroy(Component* component);
-    // Between these two calls, made outside a frame (input injected between frames), destroys wait in
-    // the queue as they do inside a frame; the queue runs at the last end.
+    // Between these two calls, made outside a frame (input injected between frames), destroys and
+    // scene loads wait as they do inside a frame; they run at the last end.
     void holdDestroys() { ++destroying_; }
     void releaseDestroys();
     // Tears an object's hierarchy down now (onDisable, onDestroy, routines) without deleting it.

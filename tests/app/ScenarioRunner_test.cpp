@@ -87,6 +87,11 @@ SceneCatalog::Entry closingScene(980, "ClosingDialog", [](Scene& s) {
     GameObject* once = s.createObject("Once", canvas);
     once->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 200}, {100, 50});
     once->addComponent<Button>()->onClick.addListener([once] { GameObject::destroy(once); });
+    GameObject* play = s.createObject("Play", canvas);
+    play->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, -200}, {100, 50});
+    Button* playButton = play->addComponent<Button>();
+    playButton->onClick.addListener([] { Engine::current().loadScene(90); });
+    playButton->onClick.addListener([] { Log::write("play pressed"); });
 });
 
 TEST(ScenarioRunnerTest, AClickThatDestroysItsOwnControlIsSafe) {
@@ -104,6 +109,20 @@ TEST(ScenarioRunnerTest, AClickThatDestroysItsOwnControlIsSafe) {
         << os.str();
     EXPECT_NE(os.str().find("FAIL 7: object \"Canvas/Panel\" in the loaded scenes, not found"), std::string::npos)
         << os.str();
+}
+
+TEST(ScenarioRunnerTest, AClickThatLoadsASceneRunsEveryHandlerFirst) {
+    std::string out;
+    Engine engine{EngineConfig{.headless = true}};
+    engine.system<UiSystem>();
+    ScenarioRunner runner(engine);
+    std::ostringstream os;
+    Log::setEcho(false);
+    Log::clear();
+    ScenarioSummary s =
+        runner.run("load 980\nframes 1\nclick Canvas/Play\nscene 90\nexpect log \"play pressed\"\n", os);
+    EXPECT_EQ(s.failed, 0) << os.str();
+    EXPECT_EQ(s.passed, 2) << os.str();
 }
 
 TEST(ScenarioRunnerTest, WaitingOnStoppedGameTimeFailsInsteadOfHanging) {
