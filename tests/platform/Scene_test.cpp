@@ -68,6 +68,16 @@ SceneCatalog::Entry sceneSingleton(213, "WithSingleton", [](Scene& s) {
     s.createObject("After")->addComponent<Woken>();
 });
 
+// A splash that moves straight on as it wakes.
+class MoveOn : public Component {
+public:
+    void onCreate() override { Engine::current().loadScene(211); }
+};
+SceneCatalog::Entry sceneSplash(214, "Splash", [](Scene& s) {
+    s.createObject("Splash")->addComponent<MoveOn>();
+    s.createObject("SplashBelow")->addComponent<Mortal>();
+});
+
 SceneCatalog::Entry sceneB(211, "SceneB", [](Scene& s) { s.createObject("InB"); });
 
 struct SceneTest : ::testing::Test {
@@ -183,6 +193,13 @@ TEST_F(SceneTest, AnObjectThatKeepsOrRemovesItselfAsItWakesLeavesTheOthersAwake)
     engine.runHeadlessFrame();
     EXPECT_EQ(GameObject::findObjectsOfType<Singleton>().size(), 1u);
     EXPECT_EQ(GameObject::find("Solo")->scene(), &engine.persistentScene());
+}
+
+TEST_F(SceneTest, ASceneThatLoadsTheNextAsItWakesFinishesWakingFirst) {
+    engine.loadScene(214);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    EXPECT_EQ(g_destroyed, 1) << "the splash's other objects woke and went";
+    EXPECT_NE(GameObject::find("InB"), nullptr);
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
