@@ -188,7 +188,8 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         std::string why;
         {
             Hold hold(engine_);
-            why = cmd == "click" ? engine_.automation->click(*o) : engine_.automation->press(*o, cmd == "press");
+            why = cmd == "click" ? engine_.automation->click(*o)
+                                 : engine_.automation->press(*o, cmd == "press");
         }
         if (!why.empty()) return cmd + " on " + quote(w[1]) + ", " + why;
         return {};

@@ -229,33 +229,33 @@ void Engine::runDestroyQueue() {
     }
     // Hooks that run here may ask for more destroys: work until both queues are empty.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-    // One at a time from the front: the hooks of one may ask again for it or for one further on.
-    while (!componentDestroyQueue_.empty()) {
-        Component* c = componentDestroyQueue_.front();
-        componentDestroyQueue_.erase(componentDestroyQueue_.begin());
-        GameObject* owner = c->gameObject;
-        // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
-        if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
-        disableComponent(c);
-        c->stopAllRoutines();
-        if (c->engineState.created) c->onDestroy();
-        c->engineState.destroyed = true;
-        c->stopAllRoutines();  // those its onDestroy started
-        if (c->engineState.startQueued)
-            std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
-        auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
-        std::erase_if(list, [c](const auto& p) { return p.get() == c; });
-        std::erase(componentDestroyQueue_, c);  // asked for again meanwhile: it is gone now
-    }
-    while (!destroyQueue_.empty()) {
-        std::vector<GameObject*> queue;
-        queue.swap(destroyQueue_);
-        for (GameObject* o : queue) {
-            // An object destroyed with its parent earlier in this pass is gone already.
-            if (!pendingDestroy_.count(o)) continue;
-            destroyNow(o);
+        // One at a time from the front: the hooks of one may ask again for it or for one further on.
+        while (!componentDestroyQueue_.empty()) {
+            Component* c = componentDestroyQueue_.front();
+            componentDestroyQueue_.erase(componentDestroyQueue_.begin());
+            GameObject* owner = c->gameObject;
+            // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
+            if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
+            disableComponent(c);
+            c->stopAllRoutines();
+            if (c->engineState.created) c->onDestroy();
+            c->engineState.destroyed = true;
+            c->stopAllRoutines();  // those its onDestroy started
+            if (c->engineState.startQueued)
+                std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+            auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
+            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+            std::erase(componentDestroyQueue_, c);  // asked for again meanwhile: it is gone now
         }
-    }
+        while (!destroyQueue_.empty()) {
+            std::vector<GameObject*> queue;
+            queue.swap(destroyQueue_);
+            for (GameObject* o : queue) {
+                // An object destroyed with its parent earlier in this pass is gone already.
+                if (!pendingDestroy_.count(o)) continue;
+                destroyNow(o);
+            }
+        }
     }
     // Delayed destroys of objects that died meanwhile are forgotten.
     std::erase_if(delayedDestroys_,

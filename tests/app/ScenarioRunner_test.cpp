@@ -105,9 +105,11 @@ TEST(ScenarioRunnerTest, AClickThatDestroysItsOwnControlIsSafe) {
         "expect visible Canvas/Once false\nexpect visible Canvas/Panel false\nexpect log \"dialog closed\"\n",
         os);
     EXPECT_EQ(s.failed, 2) << os.str();
-    EXPECT_NE(os.str().find("FAIL 6: object \"Canvas/Once\" in the loaded scenes, not found"), std::string::npos)
+    EXPECT_NE(os.str().find("FAIL 6: object \"Canvas/Once\" in the loaded scenes, not found"),
+              std::string::npos)
         << os.str();
-    EXPECT_NE(os.str().find("FAIL 7: object \"Canvas/Panel\" in the loaded scenes, not found"), std::string::npos)
+    EXPECT_NE(os.str().find("FAIL 7: object \"Canvas/Panel\" in the loaded scenes, not found"),
+              std::string::npos)
         << os.str();
 }
 

@@ -137,10 +137,8 @@ TEST(ApplicationTest, ScreenshotNamesWithoutAnExtensionGetPng) {
     struct Case {
         std::string name, path;
     } cases[] = {
-        {"Screenshot1", data + "/Screenshot1.png"},
-        {"shot.png", data + "/shot.png"},
-        {"/tmp/run.3/shot", "/tmp/run.3/shot.png"},
-        {"/tmp/run/shot.bmp", "/tmp/run/shot.bmp"},
+        {"Screenshot1", data + "/Screenshot1.png"},   {"shot.png", data + "/shot.png"},
+        {"/tmp/run.3/shot", "/tmp/run.3/shot.png"},   {"/tmp/run/shot.bmp", "/tmp/run/shot.bmp"},
         {"sub.dir/shot", data + "/sub.dir/shot.png"},
     };
     for (const auto& c : cases)
