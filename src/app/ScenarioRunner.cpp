@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -126,7 +127,9 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         if (auto e = need(2, "load N"); !e.empty()) return e;
         long long n;
         if (!parseInt(w[1], n)) return "a scene number, found " + quote(w[1]);
-        if (!SceneCatalog::byIndex(static_cast<int>(n))) return "scene " + w[1] + " in the build, not found";
+        // A number past the range of build indices names no scene (rather than wrapping onto one).
+        if (n < INT_MIN || n > INT_MAX || !SceneCatalog::byIndex(static_cast<int>(n)))
+            return "scene " + w[1] + " in the build, not found";
         engine_.loadScene(static_cast<int>(n));
         return {};
     }
@@ -176,8 +179,18 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         GameObject* o;
         if (auto e = findObject(w[1], o); !e.empty()) return e;
         if (!engine_.automation) return "a UI layer to " + cmd + " " + quote(w[1]) + ", none is running";
-        std::string why =
-            cmd == "click" ? engine_.automation->click(*o) : engine_.automation->press(*o, cmd == "press");
+        // As a player's click lands inside a frame, what its handlers destroy goes once they are done.
+        struct Hold {
+            Engine& e;
+            explicit Hold(Engine& engine) : e(engine) { e.holdDestroys(); }
+            ~Hold() { e.releaseDestroys(); }
+        };
+        std::string why;
+        {
+            Hold hold(engine_);
+            why = cmd == "click" ? engine_.automation->click(*o)
+                                 : engine_.automation->press(*o, cmd == "press");
+        }
         if (!why.empty()) return cmd + " on " + quote(w[1]) + ", " + why;
         return {};
     }

@@ -93,9 +93,10 @@ Reachability Application::reachability() {
 
 std::string Application::screenshotPath(std::string_view name) {
     std::string file(name);
-    // Only the file's own name counts: a dot in a folder name is no extension.
-    size_t slash = file.rfind('/');
-    if (file.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) file += ".png";
+    // Only the file's own name counts: a dot in a folder name is not an extension.
+    size_t base = file.rfind('/');
+    base = base == std::string::npos ? 0 : base + 1;
+    if (file.find('.', base) == std::string::npos) file += ".png";
     if (!file.empty() && file.front() == '/') return file;
     return DataFolder::path() + "/" + file;
 }

@@ -15,6 +15,7 @@
 // must not rely on it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ public:
         bool destroyed = false;
         bool startQueued = false;
         int liveIndex = -1;  // position in the engine's list of running components
+        int holeIndex = -1;  // where it was in that list when last disabled, until the list is compacted
+        uint64_t holeEpoch = 0;
         std::vector<RoutineId> routines;
     } engineState;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -27,13 +28,14 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     Engine* saved = g_current;
     g_current = this;
+    // By index: an object made by a hook during teardown joins the list and goes too.
     if (active_) {
-        for (auto& root : active_->roots())
-            teardown(*root);
+        for (size_t i = 0; i < active_->roots().size(); ++i)
+            teardown(*active_->roots()[i]);
         active_.reset();
     }
-    for (auto& root : persistent_->roots())
-        teardown(*root);
+    for (size_t i = 0; i < persistent_->roots().size(); ++i)
+        teardown(*persistent_->roots()[i]);
     persistent_.reset();
     asyncLoads_.clear();
     // Systems go last, newest first: the components' teardown may still have used them.
@@ -65,8 +67,18 @@ void Engine::enableComponent(Component* c) {
     auto& s = c->engineState;
     if (s.enabledCalled || s.destroyed || !s.created) return;
     s.enabledCalled = true;
-    s.liveIndex = static_cast<int>(live_.size());
-    live_.push_back(c);
+    // Switched off and on again before the list was compacted: back into its own place, so it is
+    // neither run twice nor skipped in the hooks of this frame.
+    if (s.holeEpoch == liveEpoch_ && s.holeIndex >= 0 && static_cast<size_t>(s.holeIndex) < live_.size() &&
+        live_[s.holeIndex] == nullptr) {
+        s.liveIndex = s.holeIndex;
+        live_[s.holeIndex] = c;
+        --liveHoles_;
+    } else {
+        s.liveIndex = static_cast<int>(live_.size());
+        live_.push_back(c);
+    }
+    s.holeIndex = -1;
     c->onEnable();
     if (!s.started && !s.startQueued) {
         s.startQueued = true;
@@ -81,6 +93,8 @@ void Engine::disableComponent(Component* c) {
     if (s.liveIndex >= 0 && static_cast<size_t>(s.liveIndex) < live_.size() && live_[s.liveIndex] == c) {
         live_[s.liveIndex] = nullptr;
         ++liveHoles_;
+        s.holeIndex = s.liveIndex;
+        s.holeEpoch = liveEpoch_;
     }
     s.liveIndex = -1;
     c->onDisable();
@@ -101,6 +115,7 @@ void Engine::compactLive() {
     }
     live_.resize(out);
     liveHoles_ = 0;
+    ++liveEpoch_;
 }
 
 void Engine::runStarts() {
@@ -130,22 +145,40 @@ void Engine::queueDestroy(GameObject* object, double delay) {
     object->markDestroyQueued();
     pendingDestroy_.insert(object);
     destroyQueue_.push_back(object);
-    if (!inFrame_) runDestroyQueue();
+    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
 }
 
 void Engine::queueDestroy(Component* component) {
     if (!component || component->engineState.destroyed) return;
+    // Asked for twice in a frame, it still goes once.
+    if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), component) !=
+        componentDestroyQueue_.end())
+        return;
     componentDestroyQueue_.push_back(component);
-    if (!inFrame_) runDestroyQueue();
+    if (!inFrame_ && destroying_ == 0) runDestroyQueue();
+}
+
+void Engine::releaseDestroys() {
+    if (destroying_ > 0) --destroying_;
+    if (inFrame_ || destroying_ > 0) return;
+    runDestroyQueue();
+    if (pendingLoad_ >= 0) loadScene(std::exchange(pendingLoad_, -1));
 }
 
 void Engine::teardown(GameObject& object) {
+    ++destroying_;
+    // The whole hierarchy counts as destroyed before any hook runs, so a hook that destroys one of
+    // these objects (or itself) asks for nothing more.
+    object.forEachInHierarchy([this](GameObject& o) {
+        o.markDestroyQueued();
+        pendingDestroy_.erase(&o);
+    });
     if (object.activeInHierarchy() && object.scene() && object.scene()->live())
         object.propagateActivation(false);
     object.forEachInHierarchy([this](GameObject& o) {
-        pendingDestroy_.erase(&o);
-        for (const auto& comp : o.components()) {
-            Component* c = comp.get();
+        // By index: a hook may add components.
+        for (size_t i = 0; i < o.components().size(); ++i) {
+            Component* c = o.components()[i].get();
             auto& s = c->engineState;
             if (s.destroyed) continue;
             disableComponent(c);
@@ -157,8 +190,11 @@ void Engine::teardown(GameObject& object) {
             if (s.created) c->onDestroy();
             s.destroyed = true;
             c->stopAllRoutines();
+            // It goes with its object: a destroy asked for it alone is void.
+            std::erase(componentDestroyQueue_, c);
         }
     });
+    --destroying_;
 }
 
 void Engine::destroyNow(GameObject* object) {
@@ -175,6 +211,8 @@ void Engine::destroyNow(GameObject* object) {
 }
 
 void Engine::runDestroyQueue() {
+    if (destroying_ > 0) return;  // the pass already under way picks new entries up
+    ++destroying_;
     // Delayed destroys that are due join the queue.
     for (size_t i = 0; i < delayedDestroys_.size();) {
         DelayedDestroy& d = delayedDestroys_[i];
@@ -189,34 +227,40 @@ void Engine::runDestroyQueue() {
             ++i;
         }
     }
-    while (!componentDestroyQueue_.empty()) {
-        std::vector<Component*> queue;
-        queue.swap(componentDestroyQueue_);
-        for (Component* c : queue) {
+    // Hooks that run here may ask for more destroys: work until both queues are empty.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        // One at a time from the front: the hooks of one may ask again for it or for one further on.
+        while (!componentDestroyQueue_.empty()) {
+            Component* c = componentDestroyQueue_.front();
+            componentDestroyQueue_.erase(componentDestroyQueue_.begin());
             GameObject* owner = c->gameObject;
-            if (!owner || pendingDestroy_.count(owner) || c->engineState.destroyed) continue;
+            // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
+            if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
             disableComponent(c);
             c->stopAllRoutines();
             if (c->engineState.created) c->onDestroy();
             c->engineState.destroyed = true;
+            c->stopAllRoutines();  // those its onDestroy started
             if (c->engineState.startQueued)
                 std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
             auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+            std::erase(componentDestroyQueue_, c);  // asked for again meanwhile: it is gone now
         }
-    }
-    while (!destroyQueue_.empty()) {
-        std::vector<GameObject*> queue;
-        queue.swap(destroyQueue_);
-        for (GameObject* o : queue) {
-            // An object destroyed with its parent earlier in this pass is gone already.
-            if (!pendingDestroy_.count(o)) continue;
-            destroyNow(o);
+        while (!destroyQueue_.empty()) {
+            std::vector<GameObject*> queue;
+            queue.swap(destroyQueue_);
+            for (GameObject* o : queue) {
+                // An object destroyed with its parent earlier in this pass is gone already.
+                if (!pendingDestroy_.count(o)) continue;
+                destroyNow(o);
+            }
         }
     }
     // Delayed destroys of objects that died meanwhile are forgotten.
     std::erase_if(delayedDestroys_,
                   [this](const DelayedDestroy& d) { return !pendingDestroy_.count(d.object); });
+    --destroying_;
 }
 
 // ---- Scenes ----
@@ -234,24 +278,40 @@ std::unique_ptr<Scene> Engine::buildScene(int buildIndex) {
 
 void Engine::activateScene(Scene& scene) {
     scene.setLive(true);
-    // Every object of the scene exists before any wakes; then they wake in order.
-    for (size_t i = 0; i < scene.roots().size(); ++i) {
-        GameObject* root = scene.roots()[i].get();
+    // Every object of the scene exists before any wakes; then they wake in order. A waking object may
+    // move itself across loads or destroy itself: the list is taken first, and destroys asked for
+    // meanwhile wait until every object is awake.
+    std::vector<GameObject*> roots;
+    roots.reserve(scene.roots().size());
+    for (const auto& root : scene.roots())
+        roots.push_back(root.get());
+    holdDestroys();
+    for (GameObject* root : roots)
         if (root->activeSelf()) root->propagateActivation(true);
-    }
+    releaseDestroys();
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
     if (active_) {
-        for (auto& root : active_->roots())
-            teardown(*root);
-        // Destroy queue entries of the old scene are gone with it.
-        delayedDestroys_.clear();
-        destroyQueue_.clear();
+        ++destroying_;
+        // By index: an object made by a hook during teardown joins the list and goes too.
+        for (size_t i = 0; i < active_->roots().size(); ++i)
+            teardown(*active_->roots()[i]);
+        --destroying_;
+        // Destroy queue entries of the old scene are gone with it; those of survivors stay.
+        Scene* old = active_.get();
+        std::erase_if(delayedDestroys_, [old](const DelayedDestroy& d) { return d.object->scene() == old; });
+        std::erase_if(destroyQueue_, [old](GameObject* o) { return o->scene() == old; });
+        std::erase_if(pendingDestroy_, [old](GameObject* o) { return o->scene() == old; });
+        std::erase_if(componentDestroyQueue_,
+                      [old](Component* c) { return !c->gameObject || c->gameObject->scene() == old; });
         active_.reset();
     }
     active_ = std::move(scene);
     activateScene(*active_);
+    // Survivors that a departing object destroyed go now when no frame is running.
+    if (!inFrame_ && destroying_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
+        runDestroyQueue();
 }
 
 void Engine::loadScene(int buildIndex) {
@@ -259,7 +319,9 @@ void Engine::loadScene(int buildIndex) {
         Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
         return;
     }
-    if (inFrame_) {
+    // Inside a frame, or while destroys are held (a hook or injected input is still running), the old
+    // scene must outlive the caller: the load waits.
+    if (inFrame_ || destroying_ > 0) {
         pendingLoad_ = buildIndex;
         return;
     }
@@ -319,8 +381,11 @@ void Engine::requestQuit() {
                 if (c->engineState.created && !c->engineState.destroyed) all.push_back(c.get());
         });
     });
+    // Destroys asked for by these hooks wait until every component has been told.
+    holdDestroys();
     for (Component* c : all)
         c->onApplicationQuit();
+    releaseDestroys();
     g_current = saved;
 }
 

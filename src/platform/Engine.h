@@ -59,7 +59,7 @@ public:
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return *persistent_; }
     // Replaces the active scene by scene `buildIndex`: at once outside a frame, otherwise at the end
-    // of this frame. Unknown indices are logged and ignored.
+    // of this frame (or when held destroys are released). Unknown indices are logged and ignored.
     void loadScene(int buildIndex);
     // Loads in the background: built in the next frame, replacing the old scene one frame later.
     std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
@@ -99,6 +99,10 @@ public:
     void disableComponent(Component* c);
     void queueDestroy(GameObject* object, double delay);
     void queueDestroy(Component* component);
+    // Between these two calls, made outside a frame (input injected between frames), destroys and
+    // scene loads wait as they do inside a frame; they run at the last end.
+    void holdDestroys() { ++destroying_; }
+    void releaseDestroys();
     // Tears an object's hierarchy down now (onDisable, onDestroy, routines) without deleting it.
     void teardown(GameObject& object);
     // Wakes every active object of a scene that has just gone live.
@@ -123,6 +127,9 @@ private:
     Engine* previous_ = nullptr;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    // Above zero while objects are being torn down or the destroy queue is worked: destroys asked for
+    // then wait in the queue instead of running inside the teardown.
+    int destroying_ = 0;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -135,6 +142,7 @@ private:
 
     std::vector<Component*> live_;
     size_t liveHoles_ = 0;
+    uint64_t liveEpoch_ = 1;  // counts compactions of live_
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -34,7 +35,9 @@ float Random::value() {
 }
 
 float Random::range(float lo, float hi) {
-    return lo + (hi - lo) * value();
+    // Rounding can carry lo + (hi - lo) a hair past hi; the range is closed, so keep to its ends.
+    float v = lo + (hi - lo) * value();
+    return std::clamp(v, std::min(lo, hi), std::max(lo, hi));
 }
 
 }  // namespace hh

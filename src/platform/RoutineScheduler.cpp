@@ -125,7 +125,9 @@ void RoutineScheduler::resume(RoutineId id) {
     if (h.done()) {
         RoutineId parent = s.parent;
         release(index);
-        if (running(parent)) resume(parent);
+        // A parent still inside its own resumption (its child ended before suspending once) goes on
+        // by itself when the await returns; resuming it here would run it twice.
+        if (running(parent) && !slots_[parent.slot].running) resume(parent);
     }
 }
 
@@ -134,7 +136,7 @@ void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
     switch (kind) {
         case WaitKind::GameTime:
             if (seconds <= kTimeTolerance) {
-                nextFrame_.push_back(id);
+                nextFrame_.push_back({id, clock_.frameCount});
             } else {
                 gameTimers_.push_back({clock_.gameTime + seconds, clock_.frameCount, id});
                 std::push_heap(gameTimers_.begin(), gameTimers_.end(), std::greater<>());
@@ -145,7 +147,7 @@ void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
             std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
             break;
         case WaitKind::NextFrame:
-            nextFrame_.push_back(id);
+            nextFrame_.push_back({id, clock_.frameCount});
             break;
         case WaitKind::FixedStep:
             fixedStep_.push_back(id);
@@ -189,10 +191,19 @@ void RoutineScheduler::resumeFixedStep() {
 }
 
 void RoutineScheduler::resumeNextFrame() {
-    std::vector<RoutineId> scratch;
-    scratch.swap(scratch_);
-    resumeList(nextFrame_, scratch);
-    scratch.swap(scratch_);
+    if (nextFrame_.empty()) return;
+    // Those that suspended earlier in this very frame (in a start, a step or a frame hook) wait for
+    // the next one; those that suspend again while the list is worked go to the fresh list.
+    std::vector<Waiting>& work = nextFrameScratch_;
+    work.clear();
+    work.swap(nextFrame_);
+    for (const Waiting& w : work) {
+        if (w.frame >= clock_.frameCount)
+            nextFrame_.push_back(w);
+        else
+            resume(w.id);
+    }
+    work.clear();
 }
 
 void RoutineScheduler::resumeDueWaits() {

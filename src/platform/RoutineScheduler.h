@@ -53,6 +53,11 @@ private:
         bool operator>(const Timed& o) const { return due > o.due; }
     };
 
+    struct Waiting {
+        RoutineId id;
+        uint64_t frame;  // the frame it suspended in; it resumes in a later one
+    };
+
     RoutineId allocate(Component* owner, Routine::Handle h, RoutineId parent);
     void resume(RoutineId id);
     void release(uint32_t slot);
@@ -64,7 +69,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
-    std::vector<RoutineId> nextFrame_, fixedStep_, endOfFrame_, scratch_;
+    std::vector<RoutineId> fixedStep_, endOfFrame_, scratch_;
+    std::vector<Waiting> nextFrame_, nextFrameScratch_;
     std::vector<Timed> gameTimers_, realTimers_;
 };
 

@@ -10,7 +10,12 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hh {
 namespace {
@@ -55,6 +60,7 @@ TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
         {"expect visible Ghost true", "FAIL 2: object \"Ghost\" in the loaded scenes, not found"},
         {"expect visible Sky maybe", "FAIL 2: true or false, found \"maybe\""},
         {"load 4242", "FAIL 2: scene 4242 in the build, not found"},
+        {"load 4294967386", "FAIL 2: scene 4294967386 in the build, not found"},
         {"key tap Hyper", "FAIL 2: a key name, found \"Hyper\""},
         {"expect weather sunny", "FAIL 2: a known expectation, found \"weather\""},
         {"scene", "FAIL 2: \"scene N\", found \"scene\" with 0 argument(s)"},
@@ -65,6 +71,60 @@ TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
         EXPECT_EQ(s.failed, 1) << c.line;
         EXPECT_NE(out.find(c.report), std::string::npos) << c.line << "\n" << out;
     }
+}
+
+// A dialog whose close button destroys the dialog, and a button that removes itself.
+SceneCatalog::Entry closingScene(980, "ClosingDialog", [](Scene& s) {
+    GameObject* canvas = s.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* panel = s.createObject("Panel", canvas);
+    panel->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 0}, {400, 300});
+    GameObject* close = s.createObject("Close", panel);
+    close->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 0}, {100, 50});
+    Button* button = close->addComponent<Button>();
+    button->onClick.addListener([panel] { GameObject::destroy(panel); });
+    button->onClick.addListener([] { Log::write("dialog closed"); });
+    GameObject* once = s.createObject("Once", canvas);
+    once->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 200}, {100, 50});
+    once->addComponent<Button>()->onClick.addListener([once] { GameObject::destroy(once); });
+    GameObject* play = s.createObject("Play", canvas);
+    play->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, -200}, {100, 50});
+    Button* playButton = play->addComponent<Button>();
+    playButton->onClick.addListener([] { Engine::current().loadScene(90); });
+    playButton->onClick.addListener([] { Log::write("play pressed"); });
+});
+
+TEST(ScenarioRunnerTest, AClickThatDestroysItsOwnControlIsSafe) {
+    Log::setEcho(false);
+    Engine engine{EngineConfig{.headless = true}};
+    engine.system<UiSystem>();
+    ScenarioRunner runner(engine);
+    std::ostringstream os;
+    ScenarioSummary s = runner.run(
+        "load 980\nframes 1\nclick Canvas/Panel/Close\nclick Canvas/Once\nframes 1\n"
+        "expect visible Canvas/Once false\nexpect visible Canvas/Panel false\nexpect log \"dialog closed\"\n",
+        os);
+    EXPECT_EQ(s.failed, 2) << os.str();
+    EXPECT_NE(os.str().find("FAIL 6: object \"Canvas/Once\" in the loaded scenes, not found"),
+              std::string::npos)
+        << os.str();
+    EXPECT_NE(os.str().find("FAIL 7: object \"Canvas/Panel\" in the loaded scenes, not found"),
+              std::string::npos)
+        << os.str();
+}
+
+TEST(ScenarioRunnerTest, AClickThatLoadsASceneRunsEveryHandlerFirst) {
+    std::string out;
+    Engine engine{EngineConfig{.headless = true}};
+    engine.system<UiSystem>();
+    ScenarioRunner runner(engine);
+    std::ostringstream os;
+    Log::setEcho(false);
+    Log::clear();
+    ScenarioSummary s =
+        runner.run("load 980\nframes 1\nclick Canvas/Play\nscene 90\nexpect log \"play pressed\"\n", os);
+    EXPECT_EQ(s.failed, 0) << os.str();
+    EXPECT_EQ(s.passed, 2) << os.str();
 }
 
 TEST(ScenarioRunnerTest, WaitingOnStoppedGameTimeFailsInsteadOfHanging) {
@@ -108,6 +168,23 @@ TEST(ScenarioRunnerTest, TheCommandLineExitsWithTheResult) {
     EXPECT_EQ(out, "FAIL 2: \"Sky\" visible false, found true\n0 passed, 1 failed\n");
     EXPECT_EQ(run((dir / "missing.scn").string(), out), 1);
     std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTest, ADisplayThatCannotBeReachedIsReportedNotPlayedUnseen) {
+    // A display named but not there (a stale DISPLAY): the game says so and stops, it does not run
+    // on an invisible fallback. `timeout` only keeps a broken build from holding the test run.
+    std::string cmd = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4242 timeout 120 " +
+                      std::string(HILLHAUL_BINARY) + " --quiet --data-dir " +
+                      (std::filesystem::temp_directory_path() / "hillhaul-nodisplay").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p))
+        out += buf;
+    int rc = WEXITSTATUS(pclose(p));
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_NE(out.find("hillhaul: no display"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -121,6 +122,82 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsInGameTime) {
     EXPECT_NE(GameObject::find("A"), nullptr);
     engine.runHeadlessFrame();  // 6/60 s = 0.1
     EXPECT_EQ(GameObject::find("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedAloneGoesAtTheEndOfTheFrameEvenIfItsObjectGoesLater) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    GameObject* a = GameObject::find("A");
+    GameObject::destroy(a, 1.0);
+    g_calls.clear();
+    GameObject::destroyComponent(a->getComponent<Recorder>());
+    engine.runHeadlessFrame();
+    std::vector<std::string> head(g_calls.begin(), g_calls.begin() + std::min<size_t>(2, g_calls.size()));
+    EXPECT_EQ(head, (std::vector<std::string>{"A.disable", "A.destroy"})) << "at once, outside a frame";
+    EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(GameObject::find("A"), a) << "the object itself waits for its delay";
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedTwiceInAFrameGoesOnce) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    class Remover : public Component {
+    public:
+        Component* victim = nullptr;
+        void onFrame() override { GameObject::destroyComponent(std::exchange(victim, nullptr)); }
+    };
+    GameObject* a = GameObject::find("A");
+    for (const char* name : {"A", "B"})
+        GameObject::find(name)->addComponent<Remover>()->victim = a->getComponent<Recorder>();
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.destroy"), 1);
+    EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, SwitchingAComponentOffAndOnWithinAFrameGivesItOneFrameHook) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    class Toggler : public Component {
+    public:
+        Component* other = nullptr;
+        void onFrame() override {
+            if (!other) return;
+            other->setEnabled(false);
+            other->setEnabled(true);
+        }
+    };
+    auto* toggler = GameObject::find("B")->addComponent<Toggler>();
+    engine.runHeadlessFrame();  // the toggler starts
+    toggler->other = GameObject::find("A")->getComponent<Recorder>();
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.frame"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.late"), 1);
+}
+
+TEST_F(LifecycleTest, QuittingReachesEveryComponentEvenIfOneDestroysAnother) {
+    engine.loadScene(200);
+    engine.runHeadlessFrame();
+    static int told = 0;
+    told = 0;
+    class Quitter : public Component {
+    public:
+        void onApplicationQuit() override {
+            ++told;
+            GameObject::destroy(GameObject::find("B"));
+        }
+    };
+    class Listener : public Component {
+    public:
+        void onApplicationQuit() override { ++told; }
+    };
+    GameObject::find("A")->addComponent<Quitter>();
+    GameObject::find("B")->addComponent<Listener>();
+    engine.requestQuit();  // as closing the window does, between frames
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(GameObject::find("B"), nullptr) << "the destroy asked for still happens";
 }
 
 }  // namespace

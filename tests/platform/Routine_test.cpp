@@ -1,6 +1,8 @@
 // Timed routines: when they resume, and what ends them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -36,6 +38,60 @@ public:
         co_await Child(2);
         reachedEnd = true;
     }
+};
+
+// Starts a next-frame routine from the hook named by `where` (once) and notes the frames.
+class HookStarter : public Component {
+public:
+    std::string where;
+    uint64_t startedFrame = 0;
+    uint64_t resumedFrame = 0;
+    Routine MarkNextFrame() {
+        startedFrame = Time::frameCount();
+        co_await nextFrame();
+        resumedFrame = Time::frameCount();
+    }
+    void begin(const char* hook) {
+        if (where == hook && startedFrame == 0) startRoutine(MarkNextFrame());
+    }
+    void onStart() override { begin("start"); }
+    void onFixedStep() override { begin("step"); }
+    void onFrame() override { begin("frame"); }
+    void onLateFrame() override { begin("late"); }
+};
+
+class Quick : public Component {
+public:
+    int parentSteps = 0;
+    int childRuns = 0;
+    Routine Instant() {
+        ++childRuns;
+        co_return;
+    }
+    Routine Parent() {
+        co_await Instant();
+        ++parentSteps;
+        co_await nextFrame();
+        ++parentSteps;
+        co_await Instant();
+        ++parentSteps;
+        co_await wait(1);
+        ++parentSteps;
+    }
+};
+
+// Starts a farewell routine as it goes, which must not outlive it.
+class Farewell : public Component {
+public:
+    int* steps = nullptr;
+    Routine CountOn() {
+        for (;;) {
+            ++*steps;
+            co_await nextFrame();
+        }
+    }
+    void onDisable() override { startRoutine(CountOn()); }
+    void onDestroy() override { startRoutine(CountOn()); }
 };
 
 SceneCatalog::Entry routineScene(202, "Routines",
@@ -124,6 +180,48 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenTheChildEnds) {
     EXPECT_TRUE(waiter->reachedEnd);
     EXPECT_EQ(waiter->ticks, 100);
     EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, NextFrameResumesInTheFollowingFrameFromEveryHook) {
+    for (const char* hook : {"start", "step", "frame", "late"}) {
+        auto* h = GameObject::create(std::string("H-") + hook)->addComponent<HookStarter>();
+        h->where = hook;
+        for (int i = 0; i < 8; ++i)
+            engine.runHeadlessFrame();
+        ASSERT_NE(h->startedFrame, 0u) << hook;
+        EXPECT_EQ(h->resumedFrame, h->startedFrame + 1) << "started in " << hook;
+    }
+}
+
+TEST_F(RoutineTest, AChildThatEndsAtOnceLetsTheParentGoOn) {
+    auto* q = waiter->gameObject->addComponent<Quick>();
+    q->startRoutine(q->Parent());
+    EXPECT_EQ(q->childRuns, 1);
+    EXPECT_EQ(q->parentSteps, 1);
+    EXPECT_EQ(engine.routines().liveCount(), 1u);
+    engine.runHeadlessFrame();
+    EXPECT_EQ(q->childRuns, 2);
+    EXPECT_EQ(q->parentSteps, 3);
+    EXPECT_EQ(engine.routines().liveCount(), 1u);
+}
+
+TEST_F(RoutineTest, RoutinesStartedByAComponentOnItsWayOutEndWithIt) {
+    for (bool alone : {true, false}) {
+        int steps = 0;
+        GameObject* o = GameObject::create("Leaving");
+        auto* f = o->addComponent<Farewell>();
+        f->steps = &steps;
+        engine.runHeadlessFrame();
+        if (alone)
+            GameObject::destroyComponent(f);
+        else
+            GameObject::destroy(o);
+        for (int i = 0; i < 3; ++i)
+            engine.runHeadlessFrame();
+        EXPECT_EQ(engine.routines().liveCount(), 0u) << (alone ? "component alone" : "whole object");
+        EXPECT_EQ(steps, 2) << "each ran up to its first wait only";
+        if (alone) GameObject::destroy(o);
+    }
 }
 
 TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {

@@ -1,6 +1,8 @@
 // Loading scenes at once and in the background, and objects kept across loads.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -21,6 +23,61 @@ SceneCatalog::Entry sceneA(210, "SceneA", [](Scene& s) {
     GameObject* child = s.createObject("Child", keeper);
     s.createObject("Grandchild", child);
 });
+// On its end, takes another object (and that object's component) down with it.
+class Dependant : public Component {
+public:
+    std::string other;
+    void onDestroy() override {
+        if (GameObject* o = GameObject::find(other, FindInactive::yes)) {
+            GameObject::destroyComponent(o->getComponent<Mortal>());
+            GameObject::destroy(o);
+        }
+        GameObject::create("Debris");
+    }
+};
+SceneCatalog::Entry sceneLinked(212, "Linked", [](Scene& s) {
+    s.createObject("First")->addComponent<Dependant>()->other = "Second";
+    GameObject* second = s.createObject("Second");
+    second->addComponent<Mortal>();
+    s.createObject("Below", second)->addComponent<Dependant>()->other = "First";
+});
+
+// One of a kind across loads: the first keeps itself, a later copy removes itself as it wakes.
+class Singleton : public Component {
+public:
+    static inline Singleton* instance = nullptr;
+    void onCreate() override {
+        if (instance) {
+            GameObject::destroy(gameObject);
+            return;
+        }
+        instance = this;
+        gameObject->keepAcrossLoads();
+    }
+    void onDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+int g_woken = 0;
+class Woken : public Component {
+public:
+    void onCreate() override { ++g_woken; }
+};
+SceneCatalog::Entry sceneSingleton(213, "WithSingleton", [](Scene& s) {
+    s.createObject("Solo")->addComponent<Singleton>();
+    s.createObject("After")->addComponent<Woken>();
+});
+
+// A splash that moves straight on as it wakes.
+class MoveOn : public Component {
+public:
+    void onCreate() override { Engine::current().loadScene(211); }
+};
+SceneCatalog::Entry sceneSplash(214, "Splash", [](Scene& s) {
+    s.createObject("Splash")->addComponent<MoveOn>();
+    s.createObject("SplashBelow")->addComponent<Mortal>();
+});
+
 SceneCatalog::Entry sceneB(211, "SceneB", [](Scene& s) { s.createObject("InB"); });
 
 struct SceneTest : ::testing::Test {
@@ -70,6 +127,79 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressAndReplacesWhenDone) {
     EXPECT_TRUE(load->isDone);
     EXPECT_FLOAT_EQ(load->progress, 1.0f);
     EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+}
+
+TEST_F(SceneTest, ASurvivorsDelayedDestroyOutlivesTheLoad) {
+    engine.loadScene(210);
+    GameObject* keeper = GameObject::find("Keeper");
+    keeper->keepAcrossLoads();
+    GameObject::destroy(keeper, 0.1);
+    engine.loadScene(211);
+    for (int i = 0; i < 10; ++i)
+        engine.runHeadlessFrame();
+    EXPECT_EQ(GameObject::find("Keeper"), nullptr) << "the destroy asked for still happens";
+}
+
+TEST_F(SceneTest, ObjectsThatDestroyOthersAsTheyGoUnloadSafely) {
+    // Once outside a frame, once from inside one.
+    for (bool inFrame : {false, true}) {
+        engine.loadScene(212);
+        engine.runHeadlessFrame();
+        g_destroyed = 0;
+        if (inFrame) {
+            class Loader : public Component {
+            public:
+                void onFrame() override { Engine::current().loadScene(211); }
+            };
+            GameObject::find("First")->addComponent<Loader>();
+            engine.runHeadlessFrame();
+        } else {
+            engine.loadScene(211);
+        }
+        engine.runHeadlessFrame();
+        EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+        EXPECT_EQ(g_destroyed, 1) << (inFrame ? "in a frame" : "outside a frame");
+    }
+}
+
+TEST_F(SceneTest, DestroyingAnObjectThatDestroysOthersAsItGoes) {
+    for (bool inFrame : {false, true}) {
+        engine.loadScene(212);
+        engine.runHeadlessFrame();
+        g_destroyed = 0;
+        if (inFrame) {
+            class Killer : public Component {
+            public:
+                void onFrame() override { GameObject::destroy(GameObject::find("First")); }
+            };
+            GameObject::find("Second")->addComponent<Killer>();
+            engine.runHeadlessFrame();
+        } else {
+            GameObject::destroy(GameObject::find("First"));
+        }
+        engine.runHeadlessFrame();
+        EXPECT_EQ(GameObject::find("First", FindInactive::yes), nullptr);
+        EXPECT_EQ(GameObject::find("Second", FindInactive::yes), nullptr);
+        EXPECT_EQ(g_destroyed, 1) << (inFrame ? "in a frame" : "outside a frame");
+    }
+}
+
+TEST_F(SceneTest, AnObjectThatKeepsOrRemovesItselfAsItWakesLeavesTheOthersAwake) {
+    g_woken = 0;
+    engine.loadScene(213);  // the first Solo keeps itself
+    EXPECT_EQ(g_woken, 1);
+    engine.loadScene(213);  // the second one goes
+    EXPECT_EQ(g_woken, 2);
+    engine.runHeadlessFrame();
+    EXPECT_EQ(GameObject::findObjectsOfType<Singleton>().size(), 1u);
+    EXPECT_EQ(GameObject::find("Solo")->scene(), &engine.persistentScene());
+}
+
+TEST_F(SceneTest, ASceneThatLoadsTheNextAsItWakesFinishesWakingFirst) {
+    engine.loadScene(214);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    EXPECT_EQ(g_destroyed, 1) << "the splash's other objects woke and went";
+    EXPECT_NE(GameObject::find("InB"), nullptr);
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {

@@ -77,6 +77,15 @@ TEST(RandomTest, WholeNumberRangesIncludeBothEnds) {
     }
 }
 
+TEST(RandomTest, ADecimalAtTheTopOfItsRangeStaysInsideIt) {
+    // This seed's first draw is the largest the generator gives, where lo + (hi - lo) rounds past hi.
+    const float lo = -82.9911575f, hi = 65.9206696f;
+    Random::seed(3138459);
+    EXPECT_EQ(Random::value(), 1.0f);
+    Random::seed(3138459);
+    EXPECT_LE(Random::range(lo, hi), hi);
+}
+
 TEST(RandomTest, TheSameSeedGivesTheSameDraws) {
     Random::seed(7);
     int a = Random::range(0, 1000000);
@@ -120,6 +129,20 @@ TEST(ApplicationTest, StartsAProgramWithAnArgumentVectorNotAShell) {
     EXPECT_TRUE(std::filesystem::exists(marker));
     Log::setEcho(false);
     EXPECT_FALSE(Application::startProgram("/no/such/program"));
+}
+
+TEST(ApplicationTest, ScreenshotNamesWithoutAnExtensionGetPng) {
+    TempDataFolder folder;
+    const std::string data = DataFolder::path();
+    struct Case {
+        std::string name, path;
+    } cases[] = {
+        {"Screenshot1", data + "/Screenshot1.png"},   {"shot.png", data + "/shot.png"},
+        {"/tmp/run.3/shot", "/tmp/run.3/shot.png"},   {"/tmp/run/shot.bmp", "/tmp/run/shot.bmp"},
+        {"sub.dir/shot", data + "/sub.dir/shot.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Application::screenshotPath(c.name), c.path) << c.name;
 }
 
 TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {

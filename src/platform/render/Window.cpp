@@ -95,6 +95,20 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         std::fprintf(stderr, "hillhaul: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
+    // A display that is named but cannot be reached makes SDL fall back to an invisible driver, where
+    // the game would run unseen: say so and stop, unless that driver was asked for by name.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        const char* display = SDL_getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "hillhaul: no display could be opened (DISPLAY=%s); run it from a desktop session, or "
+                     "use --headless\n",
+                     display ? display : "");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::write(std::string("No game controllers: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
