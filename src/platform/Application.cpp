@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 #include <cstring>
 
 #include "platform/Engine.h"
@@ -35,9 +37,13 @@ bool spawn(const std::string& path, const std::vector<std::string>& args, bool s
         Log::write("Cannot start " + path + ": " + std::strerror(rc));
         return false;
     }
-    // Reap it without waiting for it; the game does not follow the program.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The game does not follow the program, but someone must collect its exit, or every link opened
+    // would leave a finished process behind until the game quits.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 }  // namespace

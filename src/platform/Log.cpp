@@ -22,6 +22,9 @@ Sink& sink() {
 void Log::write(std::string_view line) {
     Sink& s = sink();
     std::lock_guard lock(s.mutex);
+    // A game left running for days must not grow without end: past the cap the oldest half goes.
+    constexpr size_t kMaxLines = 200000;
+    if (s.lines.size() >= kMaxLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxLines / 2);
     s.lines.emplace_back(line);
     if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }

@@ -16,7 +16,8 @@ public:
     // Whether lines also go to stderr (default true; `--quiet` and tests turn it off).
     static void setEcho(bool echo);
 
-    // Every line written since start or the last clear(), oldest first.
+    // Every line written since start or the last clear(), oldest first (the newest 100,000 at least,
+    // once there have been 200,000).
     static std::vector<std::string> lines();
     // True when any line written since start or the last clear() contains `text`.
     static bool contains(std::string_view text);

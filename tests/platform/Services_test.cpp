@@ -127,6 +127,23 @@ TEST(ApplicationTest, StartsAProgramWithAnArgumentVectorNotAShell) {
     for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
         usleep(10000);
     EXPECT_TRUE(std::filesystem::exists(marker));
+    // The finished program is collected, not left behind as a zombie of the game.
+    auto zombies = [] {
+        int count = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream stat(e.path() / "stat");
+            std::string pid, name, state;
+            long long ppid = 0;
+            if (stat >> pid >> name >> state >> ppid && ppid == ::getpid() && state == "Z") ++count;
+        }
+        return count;
+    };
+    int left = zombies();
+    for (int i = 0; i < 200 && left > 0; ++i) {
+        usleep(10000);
+        left = zombies();
+    }
+    EXPECT_EQ(left, 0);
     Log::setEcho(false);
     EXPECT_FALSE(Application::startProgram("/no/such/program"));
 }
