@@ -123,6 +123,19 @@ TEST_F(StoreTest, FirstStartCreatesAndWritesANewGame) {
     EXPECT_EQ(hh::AudioListener::volume(), 1);
 }
 
+// A new game empties every selection list before it fills any: two trucks that share one list
+// object (as a loaded file may have them) end up with both trucks' five entries in it.
+TEST_F(StoreTest, ANewGameEmptiesEverySelectionListBeforeFillingThem) {
+    SAVEandLOAD store;
+    StringList shared = std::make_shared<Strings>(Strings{"stale"});
+    store.storgeCar02Selected = shared;
+    store.storgeCar03Selected = shared;
+    store.Add_Tires_Color_Tank_Engine_Trans();
+    EXPECT_EQ(*shared, (Strings{"color01car02", "tire01car02", "0.1", "0.1", "0.1", "color01car03",
+                                "tire01car03", "0.1", "0.1", "0.1"}));
+    EXPECT_EQ(*store.storgeCar01Selected, (Strings{"color01car01", "tire01car01", "0.1", "0.1", "0.1"}));
+}
+
 TEST_F(StoreTest, TheWorkingSelectionListIsTheSelectedTrucksList) {
     hh::Engine engine(headless());
     SAVEandLOAD* store = open(engine);
