@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -355,6 +356,17 @@ TEST_F(StoreTest, ScreenshotKeyCountsAndCaptures) {
     hh::Input::queueKey(hh::Key::C, false);
     engine.runHeadlessFrame();
     EXPECT_EQ(store->Screenshotint, 1);
+    // The file is named after the counter: the first press asks for "Screenshot1".
+    std::vector<std::string> names;
+    hh::Application::setScreenshotHandler([&](const std::string& path, int) { names.push_back(path); });
+    hh::Input::queueKey(hh::Key::C, true);
+    engine.runHeadlessFrame();
+    hh::Input::queueKey(hh::Key::C, false);
+    engine.runHeadlessFrame();
+    hh::Application::setScreenshotHandler(nullptr);
+    EXPECT_EQ(store->Screenshotint, 2);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(fs::path(names[0]).stem(), "Screenshot2");
     hh::Input::reset();
 }
 
