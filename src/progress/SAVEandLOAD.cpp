@@ -188,10 +188,14 @@ void SAVEandLOAD::Add_Tires_Color_Tank_Engine_Trans() {
         storgeCarColor->push_back("color01" + truckName(i));
     }
     gameVolume0 = 1;
+    // Every list is emptied before any is filled: a list object shared by two trucks keeps both.
     for (int i = 0; i < 10; ++i) {
         StringList& list = selectionList(i);
         if (!list) list = newStringList();
         list->clear();
+    }
+    for (int i = 0; i < 10; ++i) {
+        StringList& list = selectionList(i);
         list->push_back("color01" + truckName(i));
         list->push_back("tire01" + truckName(i));
         list->push_back("0.1");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -121,6 +122,19 @@ TEST_F(StoreTest, FirstStartCreatesAndWritesANewGame) {
         engine.runHeadlessFrame();  // started, then physics steps
     EXPECT_TRUE(store->SoundBool);
     EXPECT_EQ(hh::AudioListener::volume(), 1);
+}
+
+// A new game empties every selection list before it fills any: two trucks that share one list
+// object (as a loaded file may have them) end up with both trucks' five entries in it.
+TEST_F(StoreTest, ANewGameEmptiesEverySelectionListBeforeFillingThem) {
+    SAVEandLOAD store;
+    StringList shared = std::make_shared<Strings>(Strings{"stale"});
+    store.storgeCar02Selected = shared;
+    store.storgeCar03Selected = shared;
+    store.Add_Tires_Color_Tank_Engine_Trans();
+    EXPECT_EQ(*shared, (Strings{"color01car02", "tire01car02", "0.1", "0.1", "0.1", "color01car03",
+                                "tire01car03", "0.1", "0.1", "0.1"}));
+    EXPECT_EQ(*store.storgeCar01Selected, (Strings{"color01car01", "tire01car01", "0.1", "0.1", "0.1"}));
 }
 
 TEST_F(StoreTest, TheWorkingSelectionListIsTheSelectedTrucksList) {
@@ -342,6 +356,17 @@ TEST_F(StoreTest, ScreenshotKeyCountsAndCaptures) {
     hh::Input::queueKey(hh::Key::C, false);
     engine.runHeadlessFrame();
     EXPECT_EQ(store->Screenshotint, 1);
+    // The file is named after the counter: the first press asks for "Screenshot1".
+    std::vector<std::string> names;
+    hh::Application::setScreenshotHandler([&](const std::string& path, int) { names.push_back(path); });
+    hh::Input::queueKey(hh::Key::C, true);
+    engine.runHeadlessFrame();
+    hh::Input::queueKey(hh::Key::C, false);
+    engine.runHeadlessFrame();
+    hh::Application::setScreenshotHandler(nullptr);
+    EXPECT_EQ(store->Screenshotint, 2);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(fs::path(names[0]).stem(), "Screenshot2");
     hh::Input::reset();
 }
 
