@@ -8,8 +8,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <thread>
 #include <cstring>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Files.h"

@@ -338,7 +338,8 @@ TEST(SaveStream, MalformedStreamsAreRefusedWithAReason) {
         {"dangling reference", Stream().header(1).u8(16).i32(3).i32(1).ref(77).end().bytes, "does not exist"},
         {"missing root", Stream().header(9).string(4, "a").end().bytes, "root object 9"},
         // An empty float array as the stream's first copies nothing (the fuzzer found a copy from it).
-        {"only an empty float array", Stream().header(1).u8(15).i32(3).i32(0).u8(11).end().bytes, "root object 1"},
+        {"only an empty float array", Stream().header(1).u8(15).i32(3).i32(0).u8(11).end().bytes,
+         "root object 1"},
         {"member count beyond the input", Stream().header(1).u8(2).i32(3).text("C").i32(0x10000000).bytes,
          "more than"},
         {"float array beyond the input", Stream().header(1).u8(15).i32(3).i32(0x7fffffff).u8(11).bytes,

@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // An empty scene: the expectation needs no store, only the file.
-hh::SceneCatalog::Entry emptyScene(141, "SaveExpectScene", [](hh::Scene& scene) { scene.createObject("Empty"); });
+hh::SceneCatalog::Entry emptyScene(141, "SaveExpectScene",
+                                   [](hh::Scene& scene) { scene.createObject("Empty"); });
 
 TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
     fs::path dir = fs::temp_directory_path() / ("hillhaul-scnsave-" + std::to_string(::getpid()));
