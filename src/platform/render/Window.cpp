@@ -163,9 +163,11 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
                 break;
             case SDL_WINDOWEVENT:
                 // Switching away while a pedal or key is held would leave it held: let go of all.
+                // The fingers lift far off the screen, so the button under one is released without
+                // being clicked: switching away is not a choice.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     for (const Pointer& p : Input::pointers())
-                        if (p.down) Input::queuePointer(p.id, p.position, false);
+                        if (p.down) Input::queuePointer(p.id, {-1e6f, -1e6f}, false);
                     for (int k = 1; k < static_cast<int>(Key::Count); ++k)
                         if (Input::key(static_cast<Key>(k))) Input::queueKey(static_cast<Key>(k), false);
                 }
