@@ -1,28 +1,19 @@
 #include "platform/Camera.h"
 
-#include <algorithm>
-#include <vector>
+#include "platform/EnabledList.h"
 
 namespace hh {
-namespace {
-std::vector<Camera*>& enabledCameras() {
-    static std::vector<Camera*> c;
-    return c;
-}
-}  // namespace
 
 Camera* Camera::main() {
-    auto& c = enabledCameras();
-    return c.empty() ? nullptr : c.back();
+    return EnabledList<Camera>::newest();
 }
 
 void Camera::onEnable() {
-    enabledCameras().push_back(this);
+    EnabledList<Camera>::add(this);
 }
 
 void Camera::onDisable() {
-    auto& c = enabledCameras();
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    EnabledList<Camera>::remove(this);
 }
 
 }  // namespace hh

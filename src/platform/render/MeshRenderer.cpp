@@ -1,24 +1,16 @@
 #include "platform/render/MeshRenderer.h"
 
-#include <algorithm>
+#include "platform/EnabledList.h"
 
 namespace hh {
-namespace {
-std::vector<MeshRenderer*>& registry() {
-    static std::vector<MeshRenderer*> r;
-    return r;
-}
-}  // namespace
-
 const std::vector<MeshRenderer*>& MeshRenderer::all() {
-    return registry();
+    return EnabledList<MeshRenderer>::all();
 }
 void MeshRenderer::onEnable() {
-    registry().push_back(this);
+    EnabledList<MeshRenderer>::add(this);
 }
 void MeshRenderer::onDisable() {
-    auto& r = registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    EnabledList<MeshRenderer>::remove(this);
 }
 
 }  // namespace hh

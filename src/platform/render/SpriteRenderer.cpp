@@ -2,26 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/EnabledList.h"
 #include "platform/GameObject.h"
 #include "platform/render/SvgArt.h"
 
 namespace hh {
-namespace {
-std::vector<SpriteRenderer*>& registry() {
-    static std::vector<SpriteRenderer*> r;
-    return r;
-}
-}  // namespace
-
 const std::vector<SpriteRenderer*>& SpriteRenderer::all() {
-    return registry();
+    return EnabledList<SpriteRenderer>::all();
 }
 void SpriteRenderer::onEnable() {
-    registry().push_back(this);
+    EnabledList<SpriteRenderer>::add(this);
 }
 void SpriteRenderer::onDisable() {
-    auto& r = registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    EnabledList<SpriteRenderer>::remove(this);
 }
 
 Vec2 SpriteRenderer::localSize() const {

@@ -2,34 +2,26 @@
 
 #include <algorithm>
 
+#include "platform/EnabledList.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace hh {
-namespace {
-std::vector<Selectable*>& registry() {
-    static std::vector<Selectable*> r;
-    return r;
-}
-}  // namespace
-
 const std::vector<Selectable*>& Selectable::all() {
-    return registry();
+    return EnabledList<Selectable>::all();
 }
 
 bool Selectable::isLive(const Selectable* s) {
-    const auto& r = registry();
-    return std::find(r.begin(), r.end(), s) != r.end();
+    return EnabledList<Selectable>::contains(s);
 }
 
 void Selectable::onEnable() {
-    registry().push_back(this);
+    EnabledList<Selectable>::add(this);
 }
 
 void Selectable::onDisable() {
-    auto& r = registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    EnabledList<Selectable>::remove(this);
     pressCount_ = 0;
     hovered_ = false;
     selected_ = false;

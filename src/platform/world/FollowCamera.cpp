@@ -5,31 +5,23 @@
 #include <vector>
 
 #include "platform/Camera.h"
+#include "platform/EnabledList.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hh {
-namespace {
-std::vector<FollowCamera*>& liveCameras() {
-    static std::vector<FollowCamera*> c;
-    return c;
-}
-}  // namespace
-
 FollowCamera* FollowCamera::active() {
-    auto& c = liveCameras();
-    return c.empty() ? nullptr : c.back();
+    return EnabledList<FollowCamera>::newest();
 }
 
 void FollowCamera::onEnable() {
-    liveCameras().push_back(this);
+    EnabledList<FollowCamera>::add(this);
     snap();
 }
 
 void FollowCamera::onDisable() {
-    auto& c = liveCameras();
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    EnabledList<FollowCamera>::remove(this);
 }
 
 void FollowCamera::snap() {
