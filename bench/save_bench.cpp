@@ -29,7 +29,7 @@ PlayerData newGameRecord() {
 // Every truck owned, every level of every truck finished with three stars, colours and tyres bought.
 PlayerData richRecord() {
     PlayerData r = newGameRecord();
-    auto copy = [](const StringList& l) { return std::make_shared<std::vector<std::string>>(*l); };
+    auto copy = [](const StringList& l) { return std::make_shared<std::vector<ListEntry>>(*l); };
     r.StorgeBuyCar000 = newStringList();
     r.StorgeStar000 = newStringList();
     r.storgeLevelComplate0000 = newStringList();

@@ -40,7 +40,7 @@ std::string valueText(const PlayerData& r, const SaveMember& m) {
             out = "[";
             if (const auto& l = r.*m.listField)
                 for (size_t i = 0; i < l->size(); ++i)
-                    out += (i ? ", " : "") + stringText((*l)[i]);
+                    out += (i ? ", " : "") + ((*l)[i] ? stringText(*(*l)[i]) : std::string("null"));
             return out + "]";
         }
         case SaveMemberKind::Floats: {
@@ -130,8 +130,12 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
                 if (!v.is_array()) return bad("a list of strings");
                 auto list = newStringList();
                 for (const auto& e : v) {
-                    if (!e.is_string()) return bad("a list of strings");
-                    list->push_back(e.get<std::string>());
+                    if (e.is_null())
+                        list->push_back(std::nullopt);
+                    else if (e.is_string())
+                        list->push_back(e.get<std::string>());
+                    else
+                        return bad("a list of strings (or nulls)");
                 }
                 r.*m.listField = list;
                 break;

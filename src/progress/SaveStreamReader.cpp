@@ -710,16 +710,28 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
     if (n < 0 || n > array->length)
         return fail("the _size " + std::to_string(n) + " of member " + name + " is outside its array of " +
                     std::to_string(array->length));
-    auto list = std::make_shared<std::vector<std::string>>();
-    // Never more than the entries actually present: a long run of nulls costs no memory.
+    auto list = newStringList();
+    // Never more than the entries actually present: the unused capacity after _size costs nothing,
+    // and null entries inside _size are kept only up to a fixed number.
     list->reserve(std::min<size_t>(static_cast<size_t>(n), array->count));
+    size_t nulls = 0;
     for (uint32_t e = 0; e < array->count && static_cast<int32_t>(list->size()) < n; ++e) {
         const Value& entry = values_[array->first + e];
+        if (entry.kind == Value::Null || entry.kind == Value::NullRun) {
+            size_t run = entry.kind == Value::Null ? 1 : static_cast<size_t>(entry.bits);
+            run = std::min(run, static_cast<size_t>(n) - list->size());
+            nulls += run;
+            if (nulls > SaveStreamReader::kMaxListNulls)
+                return fail("the list of member " + name + " holds more than " +
+                            std::to_string(SaveStreamReader::kMaxListNulls) + " null entries");
+            list->insert(list->end(), run, std::nullopt);
+            continue;
+        }
         const Object* s = entry.kind == Value::Reference ? find(entry.id) : nullptr;
         if (!s || s->kind != Object::String)
             return fail("element " + std::to_string(list->size()) + " of member " + name +
                         " is not a string");
-        list->emplace_back(s->text);
+        list->emplace_back(std::string(s->text));
     }
     lists_.emplace_back(v.id, list);
     out = std::move(list);

@@ -35,4 +35,7 @@ public:
 
     // Inline objects (an object written inside another) nest at most this deep.
     static constexpr int kMaxDepth = 32;
+    // A list keeps at most this many null entries inside its size: a run of nulls costs five bytes in
+    // the stream, so without a bound a tiny file could claim gigabytes of entries.
+    static constexpr size_t kMaxListNulls = 65536;
 };

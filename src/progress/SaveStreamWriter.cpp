@@ -170,9 +170,9 @@ private:
 
     // A member reference to an object written later; an object met again gets its first id.
     void reference(Pending::Kind kind, const void* object) {
-        static const std::vector<std::string> kNoItems;
+        static const std::vector<ListEntry> kNoItems;
         if (!object) object = kind == Pending::Floats ? static_cast<const void*>(&emptyFloats_) : &kNoItems;
-        if (kind == Pending::Items && static_cast<const std::vector<std::string>*>(object)->empty())
+        if (kind == Pending::Items && static_cast<const std::vector<ListEntry>*>(object)->empty())
             object = &kNoItems;
         putU8(out_, 9);
         for (const Pending& p : pending_)
@@ -185,7 +185,7 @@ private:
     }
 
     void list(const Pending& p) {
-        const auto& l = *static_cast<const std::vector<std::string>*>(p.object);
+        const auto& l = *static_cast<const std::vector<ListEntry>*>(p.object);
         if (listClassId_ == 0) {
             listClassId_ = p.id;
             putU8(out_, 4);
@@ -221,23 +221,35 @@ private:
     }
 
     void items(const Pending& p) {
-        const auto& l = *static_cast<const std::vector<std::string>*>(p.object);
+        const auto& l = *static_cast<const std::vector<ListEntry>*>(p.object);
         int32_t capacity = capacityFor(l.size());
         putU8(out_, 17);
         putI32(out_, p.id);
         putI32(out_, capacity);
-        for (const std::string& s : l)
-            string(s);
-        int32_t nulls = capacity - static_cast<int32_t>(l.size());
-        if (nulls == 1) {
-            putU8(out_, 10);
-        } else if (nulls > 1 && nulls < 256) {
-            putU8(out_, 13);
-            putU8(out_, static_cast<uint8_t>(nulls));
-        } else if (nulls >= 256) {
-            putU8(out_, 14);
-            putI32(out_, nulls);
+        // Null entries inside the list and the unused capacity after it are written as runs of nulls.
+        int32_t nulls = 0;
+        auto flushNulls = [&] {
+            if (nulls == 1) {
+                putU8(out_, 10);
+            } else if (nulls > 1 && nulls < 256) {
+                putU8(out_, 13);
+                putU8(out_, static_cast<uint8_t>(nulls));
+            } else if (nulls >= 256) {
+                putU8(out_, 14);
+                putI32(out_, nulls);
+            }
+            nulls = 0;
+        };
+        for (const ListEntry& s : l) {
+            if (!s) {
+                ++nulls;
+                continue;
+            }
+            flushNulls();
+            string(*s);
         }
+        nulls += capacity - static_cast<int32_t>(l.size());
+        flushNulls();
     }
 
     std::string& out_;

@@ -28,7 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Strings = std::vector<std::string>;
+using Strings = std::vector<ListEntry>;
 
 constexpr int kStoreScene = 140;
 

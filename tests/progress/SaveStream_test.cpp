@@ -95,7 +95,7 @@ TEST(SaveStream, ListsReadOnlyTheirSize) {
     PlayerData r = readFixture("capacity");
     EXPECT_EQ(r.StorgeBuyCar000->size(), 5u);  // 5 in a capacity of 8
     EXPECT_EQ(*r.storgeLevelComplate0000,
-              std::vector<std::string>{"car01Level (01)"});  // stale entries past _size
+              std::vector<ListEntry>{"car01Level (01)"});  // stale entries past _size
     EXPECT_TRUE(r.storgeVehicleValidWinner0000->empty());
 }
 
@@ -190,14 +190,17 @@ std::string otherConformingForm(const PlayerData& r) {
     bool forwardString = false;
     struct Later {
         int32_t id;
-        const std::vector<std::string>* list;
+        const std::vector<ListEntry>* list;
         const std::vector<float>* floats;
     };
     std::vector<Later> later;
     std::vector<std::pair<int32_t, std::string>> laterStrings;
-    auto items = [&](Stream& out, const std::vector<std::string>& l, int extra) {
-        for (const std::string& e : l)
-            out.string(nextId++, e);
+    auto items = [&](Stream& out, const std::vector<ListEntry>& l, int extra) {
+        for (const ListEntry& e : l)
+            if (e)
+                out.string(nextId++, *e);
+            else
+                out.u8(10);
         if (extra == 1)
             out.u8(10);
         else if (extra > 1)
@@ -387,7 +390,7 @@ TEST(SaveStream, WrongShapesOfTheRecordAreRefused) {
 // A list that claims two billion entries, all in one run of nulls: refused without reserving room.
 TEST(SaveStream, AHugeListOfNullsIsRefusedWithoutAllocating) {
     PlayerData r;
-    StringList one = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a"});
+    StringList one = std::make_shared<std::vector<ListEntry>>(std::vector<ListEntry>{"a"});
     FloatArray table = newFloatArray();
     for (const SaveMember& m : saveMembers()) {
         if (m.kind == SaveMemberKind::List) r.*m.listField = one;
@@ -409,7 +412,7 @@ TEST(SaveStream, AHugeListOfNullsIsRefusedWithoutAllocating) {
     std::memcpy(bytes.data() + size, &huge, 4);
     SaveReadResult result = SaveStreamReader::read(bytes);
     EXPECT_EQ(result.status, Status::Refused);
-    EXPECT_NE(result.reason.find("element 0"), std::string::npos) << result.reason;
+    EXPECT_NE(result.reason.find("null entries"), std::string::npos) << result.reason;
 }
 
 }  // namespace
