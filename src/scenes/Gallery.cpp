@@ -20,111 +20,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/Build.h"
 
 namespace hh {
 namespace {
 
-constexpr Color kInk{0.17f, 0.15f, 0.25f, 1};
-constexpr Color kGreen{0.36f, 0.83f, 0.33f, 1};
-constexpr Color kOrange{1.0f, 0.62f, 0.16f, 1};
-constexpr Color kBlue{0.36f, 0.72f, 0.98f, 1};
-constexpr Color kRed{0.95f, 0.3f, 0.3f, 1};
-
-// ---- Small builders: fill a few numbers, get the object ----
-
-GameObject* element(Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* o = s.createObject(name, parent);
-    o->addComponent<RectTransform>()->set(anchor, pos, size);
-    return o;
-}
-
-Image* image(GameObject* o, const char* sprite, Color color = Color::white()) {
-    Image* i = o->addComponent<Image>();
-    i->sprite = sprite;
-    i->color = color;
-    return i;
-}
-
-Image* sliced(GameObject* o, const char* sprite, float border, Color color = Color::white()) {
-    Image* i = image(o, sprite, color);
-    i->type = ImageType::Sliced;
-    for (float& b : i->border)
-        b = border;
-    return i;
-}
-
-Text* label(Scene& s, GameObject* parent, const char* name, std::string value, float size, Color color = kInk,
-            TextAlign align = TextAlign::Center) {
-    GameObject* o = s.createObject(name, parent);
-    o->addComponent<RectTransform>()->stretch();
-    Text* t = o->addComponent<Text>();
-    t->text = std::move(value);
-    t->fontSize = size;
-    t->color = color;
-    t->align = align;
-    return t;
-}
-
-Text* caption(Scene& s, GameObject* parent, const char* name, std::string value, Vec2 pos, Vec2 size,
-              float font, Color color = kInk, TextAlign align = TextAlign::Center) {
-    GameObject* o = element(s, parent, name, {0.5f, 0.5f}, pos, size);
-    Text* t = o->addComponent<Text>();
-    t->text = std::move(value);
-    t->fontSize = font;
-    t->color = color;
-    t->align = align;
-    return t;
-}
-
-GameObject* panel(Scene& s, GameObject* parent, const char* name, const char* title, Vec2 pos, Vec2 size) {
-    GameObject* p = element(s, parent, name, {0.5f, 0.5f}, pos, size);
-    sliced(p, "ui/panel.svg", 44);
-    Text* t = caption(s, p, (std::string(name) + "Title").c_str(), title, {0, size.y / 2 - 50},
-                      {size.x - 60, 60}, 44);
-    t->gameObject->name = std::string(name) + "Title";
-    return p;
-}
-
-Button* button(Scene& s, GameObject* parent, const char* name, const char* text, Vec2 pos, Vec2 size,
-               Color color) {
-    GameObject* o = element(s, parent, name, {0.5f, 0.5f}, pos, size);
-    sliced(o, "ui/button.svg", 40, color);
-    Button* b = o->addComponent<Button>();
-    Text* t = label(s, o, (std::string(name) + "Label").c_str(), text, 40, Color::white());
-    t->outline = 3;
-    return b;
-}
-
-HoldButton* holdButton(Scene& s, GameObject* parent, const char* name, const char* sprite, Vec2 pos,
-                       Vec2 size, float turn = 0) {
-    GameObject* o = element(s, parent, name, {0.5f, 0}, pos, size);
-    image(o, sprite)->preserveAspect = true;
-    o->transform.setLocalRotation(turn);
-    return o->addComponent<HoldButton>();
-}
-
-// A bar: a frame over a horizontally filled image.
-Image* bar(Scene& s, GameObject* parent, const char* name, const char* icon, Vec2 pos, Color color,
-           float amount) {
-    GameObject* holder =
-        element(s, parent, (std::string(name) + "Holder").c_str(), {0.5f, 0.5f}, pos, {440, 64});
-    GameObject* back =
-        element(s, holder, (std::string(name) + "Back").c_str(), {0.5f, 0.5f}, {30, 0}, {360, 48});
-    sliced(back, "ui/slider_track.svg", 16);
-    GameObject* fillObj = element(s, back, name, {0.5f, 0.5f}, {0, 0}, {348, 36});
-    Image* fill = image(fillObj, "ui/bar_fill.svg", color);
-    fill->type = ImageType::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->setFillAmount(amount);
-    GameObject* frame =
-        element(s, back, (std::string(name) + "Frame").c_str(), {0.5f, 0.5f}, {0, 0}, {366, 54});
-    sliced(frame, "ui/bar_frame.svg", 24);
-    frame->getComponent<Image>()->raycastTarget = false;
-    GameObject* ic =
-        element(s, holder, (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {-185, 0}, {64, 64});
-    image(ic, icon)->preserveAspect = true;
-    return fill;
-}
+using namespace build;
 
 // ---- The gallery's behaviour ----
 
