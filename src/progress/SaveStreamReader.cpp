@@ -113,6 +113,8 @@ struct ClassMeta {
     uint32_t first = 0;  // into members
     uint32_t count = 0;
     bool typed = false;
+    // A record without member types of a class the game knows: its members' types come from the game.
+    bool known = false;
 };
 
 struct Object {
@@ -128,6 +130,42 @@ struct Object {
 };
 
 enum class Where { Top, Member, Element };
+
+// The offset of the first byte that breaks UTF-8 (overlong forms, surrogates and code points past
+// U+10FFFF included), or npos when the whole text is UTF-8.
+size_t invalidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+        uint8_t lead = b(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return i;
+        }
+        for (size_t k = 1; k <= extra; ++k) {
+            if (i + k >= s.size() || (b(i + k) & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (b(i + k) & 0x3F);
+        }
+        static constexpr uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        i += extra + 1;
+    }
+    return std::string_view::npos;
+}
 
 // Text from the stream, made safe for a one-line reason: printable ASCII only, and short.
 std::string printable(std::string_view s) {
@@ -194,6 +232,9 @@ private:
             return fail("a string of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
                         " is longer than the rest of the stream");
         s = in_.substr(pos_, length);
+        if (size_t bad = invalidUtf8(s); bad != std::string_view::npos)
+            return fail("a string at byte " + std::to_string(at) + " is not UTF-8 (byte " +
+                        std::to_string(pos_ + bad) + ")");
         pos_ += length;
         return true;
     }
@@ -214,6 +255,7 @@ private:
     bool primitive(uint8_t p, Value& out);
     bool library();
     bool memberTypes(uint32_t first, uint32_t n);
+    bool knownMemberTypes(ClassMeta& meta);
     bool classRecord(uint8_t kind, int depth, int32_t& id);
     bool classValues(uint32_t metaIndex, int depth, int32_t id);
     bool primitiveArray(int32_t id, int32_t length, uint8_t p);
@@ -343,6 +385,66 @@ bool Parser::memberTypes(uint32_t first, uint32_t n) {
     return true;
 }
 
+// A class record without member types leaves the reader to know them. The game knows two classes:
+// its PlayerData record and the list of strings. Their primitive members are then read as bare values;
+// a member the game does not know has a size no one can tell, so the file cannot be read. Other
+// classes' members are read as records, as the format requires of them.
+bool Parser::knownMemberTypes(ClassMeta& meta) {
+    constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.String,";
+    bool record = meta.name == "PlayerData";
+    bool list = meta.name.substr(0, kListPrefix.size()) == kListPrefix;
+    if (!record && !list) return true;
+    for (uint32_t i = 0; i < meta.count; ++i) {
+        Member& m = members_[meta.first + i];
+        bool found = false;
+        if (list) {
+            if (m.name == "_items") {
+                m.type = kBtStringArray;
+                found = true;
+            } else if (m.name == "_size" || m.name == "_version") {
+                m.type = kBtPrimitive;
+                m.prim = kInt32;
+                found = true;
+            }
+        } else {
+            for (const SaveMember& sm : saveMembers()) {
+                if (sm.name != m.name) continue;
+                found = true;
+                switch (sm.kind) {
+                    case SaveMemberKind::Int32:
+                        m.type = kBtPrimitive;
+                        m.prim = kInt32;
+                        break;
+                    case SaveMemberKind::Single:
+                        m.type = kBtPrimitive;
+                        m.prim = kSingle;
+                        break;
+                    case SaveMemberKind::Boolean:
+                        m.type = kBtPrimitive;
+                        m.prim = kBoolean;
+                        break;
+                    case SaveMemberKind::String:
+                        m.type = kBtString;
+                        break;
+                    case SaveMemberKind::List:
+                        m.type = kBtClass;
+                        break;
+                    case SaveMemberKind::Floats:
+                        m.type = kBtPrimitiveArray;
+                        m.prim = kSingle;
+                        break;
+                }
+                break;
+            }
+        }
+        if (!found)
+            return fail("class " + printable(meta.name) + " without member types has a member " +
+                        printable(m.name) + " of unknown type");
+    }
+    meta.known = true;
+    return true;
+}
+
 bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
     if (kind == kClassWithId) {
         int32_t metaId = 0;
@@ -363,6 +465,7 @@ bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
     for (uint32_t i = 0; i < meta.count; ++i)
         if (!text(members_[meta.first + i].name)) return false;
     if (meta.typed && !memberTypes(meta.first, meta.count)) return false;
+    if (!meta.typed && !knownMemberTypes(meta)) return false;
     if (kind == kClassWithMembers || kind == kClassWithMembersAndTypes) {
         int32_t lib = 0;
         if (!i32(lib)) return false;
@@ -386,7 +489,13 @@ bool Parser::classValues(uint32_t metaIndex, int depth, int32_t id) {
     for (uint32_t i = 0; i < meta.count; ++i) {
         Value v;
         const Member member = members_[meta.first + i];
-        if (meta.typed && member.type == kBtPrimitive) {
+        if (meta.known && member.type == kBtPrimitive) {
+            // A record without member types may still wrap a primitive in a typed member record.
+            bool wrapped = left() >= 2 && static_cast<uint8_t>(in_[pos_]) == kMemberPrimitiveTyped &&
+                           static_cast<uint8_t>(in_[pos_ + 1]) == member.prim;
+            if (wrapped) pos_ += 2;
+            if (!primitive(member.prim, v)) return false;
+        } else if (meta.typed && member.type == kBtPrimitive) {
             if (!primitive(member.prim, v)) return false;
         } else if (!record(depth + 1, Where::Member, v)) {
             return false;

@@ -1,4 +1,4 @@
-// The invariant number texts against the shared vectors, and the fixed and grouped forms' rules.
+// The invariant number texts against the number-format vectors, and the fixed and grouped forms' rules.
 #include "platform/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 // The rows of a vector file after its header, split at tabs.
 std::vector<std::vector<std::string>> rows(const std::string& name) {
-    std::ifstream in(std::string(HILLHAUL_SHARED_DIR) + "/fixtures/format/" + name);
+    std::ifstream in(std::string(HILLHAUL_TEST_DATA_DIR) + "/format/" + name);
     EXPECT_TRUE(in.good()) << name;
     std::vector<std::vector<std::string>> out;
     std::string line;

@@ -370,10 +370,26 @@ TEST_F(StoreTest, ScreenshotKeyCountsAndCaptures) {
     hh::Input::reset();
 }
 
+// A save whose lists hold null entries is the player's progress, not a damaged file: it loads, stays
+// where it is, and the nulls match nothing.
+TEST_F(StoreTest, ASaveWithNullListEntriesLoads) {
+    std::ifstream in(fs::path(HILLHAUL_TEST_DATA_DIR) / "nrbf" / "null_entries.fun1", std::ios::binary);
+    writeFile(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    hh::Log::clear();
+    hh::Engine engine(headless());
+    SAVEandLOAD* store = open(engine);
+    EXPECT_FALSE(hh::Log::contains("NewGame"));
+    EXPECT_FALSE(hh::Log::contains("unreadable"));
+    EXPECT_EQ(store->storgeLevelComplate->size(), 5u);
+    EXPECT_TRUE(listContains(store->storgeLevelComplate, "car01Level (01)"));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_FALSE(e.path().filename().string().starts_with("GameSaved.fun1.damaged-"));
+}
+
 // A file that exists but gives no record is kept aside; the player starts a new game and the
 // damaged file is still there to recover from.
 TEST_F(StoreTest, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
-    const fs::path fixtures = fs::path(HILLHAUL_SHARED_DIR) / "fixtures" / "nrbf";
+    const fs::path fixtures = fs::path(HILLHAUL_TEST_DATA_DIR) / "nrbf";
     for (const char* name :
          {"damaged/trunc_01293.fun1", "damaged/random_garbage.fun1", "not_playerdata.fun1"}) {
         fs::remove_all(dir_);

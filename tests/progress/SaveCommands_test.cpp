@@ -11,7 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kFixtures = fs::path(HILLHAUL_SHARED_DIR) / "fixtures" / "nrbf";
+const fs::path kFixtures = fs::path(HILLHAUL_TEST_DATA_DIR) / "nrbf";
 
 struct ToolRun {
     int exitCode;
@@ -59,7 +59,8 @@ TEST_F(SaveCommands, NewWritesTheFirstStartsFile) {
 }
 
 TEST_F(SaveCommands, ImportThenDumpGivesBackTheJson) {
-    for (const char* name : {"newgame", "after_level1", "capacity", "shared_strings", "empty_lists_shared"}) {
+    for (const char* name :
+         {"newgame", "after_level1", "capacity", "shared_strings", "empty_lists_shared", "null_entries"}) {
         fs::path json = kFixtures / (std::string(name) + ".json");
         ASSERT_EQ(save("import " + json.string() + " " + at("imported.fun1")).exitCode, 0) << name;
         ToolRun dump = save("dump " + at("imported.fun1"));

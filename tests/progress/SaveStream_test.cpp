@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Status = SaveReadResult::Status;
 
-const fs::path kFixtures = fs::path(HILLHAUL_SHARED_DIR) / "fixtures" / "nrbf";
+const fs::path kFixtures = fs::path(HILLHAUL_TEST_DATA_DIR) / "nrbf";
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -55,7 +55,7 @@ TEST(SaveStream, EveryFixtureReadsToItsValues) {
         ASSERT_EQ(again.status, Status::Record) << name << ": " << again.reason;
         EXPECT_EQ(SaveJson::dump(*again.record), expected) << name;
     }
-    EXPECT_EQ(count, 8);
+    EXPECT_EQ(count, 9);
 }
 
 TEST(SaveStream, EveryDamagedFileIsRefusedWithOneLine) {
@@ -103,6 +103,32 @@ TEST(SaveStream, ListsReadOnlyTheirSize) {
 // with its member types, every member value and reference, and the first list records, up to the
 // first selection list's _version (a count of the list's changes, which readers ignore and we do
 // not keep: we write the size).
+// Null strings inside a list's size are entries of their own: kept where they stand, matching no key,
+// and written back as nulls, so a read and a write give the file back byte for byte.
+TEST(SaveStream, NullEntriesInsideAListAreKeptAndWrittenBack) {
+    std::string file = slurp(kFixtures / "null_entries.fun1");
+    SaveReadResult r = SaveStreamReader::read(file);
+    ASSERT_EQ(r.status, Status::Record) << r.reason;
+    const auto& levels = *r.record->storgeLevelComplate0000;
+    ASSERT_EQ(levels.size(), 5u);
+    EXPECT_FALSE(levels[0]);
+    EXPECT_EQ(levels[1], "car01LockLevel (02)");
+    EXPECT_FALSE(levels[2] || levels[3]);
+    EXPECT_TRUE(listContains(r.record->storgeLevelComplate0000, "car01Level (01)"));
+    EXPECT_FALSE(listContains(r.record->storgeLevelComplate0000, ""));
+    EXPECT_EQ(listText(r.record->storgeLevelComplate0000, 0), "");
+    EXPECT_EQ(r.record->StorgeBuyCar000->size(), 2u);
+    EXPECT_EQ(SaveStreamWriter::write(*r.record), file);
+}
+
+TEST(SaveStream, TextBeyondAsciiReadsBack) {
+    PlayerData r = readFixture("newgame");
+    r.levelSelected0000 = "Étape \xF0\x9F\x9A\x9A \xE2\x82\xAC";
+    SaveReadResult back = SaveStreamReader::read(SaveStreamWriter::write(r));
+    ASSERT_EQ(back.status, Status::Record) << back.reason;
+    EXPECT_EQ(back.record->levelSelected0000, r.levelSelected0000);
+}
+
 TEST(SaveStream, WriterReproducesTheLayoutOfANewGame) {
     std::string theirs = slurp(kFixtures / "newgame.fun1");
     PlayerData r = readFixture("newgame");
@@ -172,18 +198,20 @@ public:
 
 // The record written with the record choices a conforming writer may make and ours does not: a root
 // id other than 1, libraries between objects, a class without member types whose members come in
-// reverse order (plus one this game does not know), typed primitive members, strings referred to
+// reverse order, its primitives either wrapped in typed member records or bare (the reader knows the
+// record's types), strings referred to
 // before they appear, lists inline and referred to, a list class without member types and with
 // members in another order, general array records, object arrays as list storage, long null runs.
-std::string otherConformingForm(const PlayerData& r) {
+std::string otherConformingForm(const PlayerData& r, bool barePrimitives = false) {
     Stream s;
     s.header(7).library(5);
     const auto& members = saveMembers();
-    s.u8(3).i32(7).text("PlayerData").i32(static_cast<int32_t>(members.size() + 1));
+    s.u8(3).i32(7).text("PlayerData").i32(static_cast<int32_t>(members.size()));
     for (size_t i = members.size(); i-- > 0;)
         s.text(members[i].name);
-    s.text("memberFromAnotherBuild");
     s.i32(5);
+    // A primitive member of a record without member types: wrapped in a typed record, or bare.
+    auto prim = [&](uint8_t type) -> Stream& { return barePrimitives ? s : s.u8(8).u8(type); };
 
     int32_t nextId = 5000;
     int lists = 0, arrays = 0;
@@ -210,13 +238,13 @@ std::string otherConformingForm(const PlayerData& r) {
         const SaveMember& m = members[i];
         switch (m.kind) {
             case SaveMemberKind::Int32:
-                s.u8(8).u8(8).i32(r.*m.int32Field);
+                prim(8).i32(r.*m.int32Field);
                 break;
             case SaveMemberKind::Single:
-                s.u8(8).u8(11).f32(r.*m.singleField);
+                prim(11).f32(r.*m.singleField);
                 break;
             case SaveMemberKind::Boolean:
-                s.u8(8).u8(1).u8((r.*m.booleanField) ? 1 : 0);
+                prim(1).u8((r.*m.booleanField) ? 1 : 0);
                 break;
             case SaveMemberKind::String: {
                 const auto& v = r.*m.stringField;
@@ -236,12 +264,12 @@ std::string otherConformingForm(const PlayerData& r) {
                 int32_t size = static_cast<int32_t>(l.size());
                 if (lists == 0) {  // inline, no member types, _size first; items a general array
                     s.u8(2).i32(100).text(kStringListClassName).i32(2).text("_size").text("_items");
-                    s.u8(8).u8(8).i32(size);
+                    prim(8).i32(size);
                     s.u8(7).i32(101).u8(0).i32(1).i32(size + 300).u8(1);
                     items(s, l, 300);
                 } else if (lists == 1) {  // inline, the same class's metadata; items later
                     s.u8(1).i32(102).i32(100);
-                    s.u8(8).u8(8).i32(size);
+                    prim(8).i32(size);
                     s.ref(103);
                     later.push_back({103, &l, nullptr});
                 } else {
@@ -266,7 +294,6 @@ std::string otherConformingForm(const PlayerData& r) {
             }
         }
     }
-    s.u8(8).u8(8).i32(42);  // the unknown member
     s.library(6);
     for (auto& [id, text] : laterStrings)
         s.string(id, text);
@@ -305,9 +332,11 @@ std::string otherConformingForm(const PlayerData& r) {
 }
 
 TEST(SaveStream, OtherConformingRecordChoicesReadTheSame) {
-    for (const char* name : {"newgame", "after_level1", "shared_strings"}) {
+    for (bool bare : {false, true})
+    for (const char* name : {"newgame", "after_level1", "shared_strings", "null_entries"}) {
+        SCOPED_TRACE(bare ? "bare primitives" : "wrapped primitives");
         PlayerData r = readFixture(name);
-        SaveReadResult other = SaveStreamReader::read(otherConformingForm(r));
+        SaveReadResult other = SaveStreamReader::read(otherConformingForm(r, bare));
         ASSERT_EQ(other.status, Status::Record) << name << ": " << other.reason;
         EXPECT_EQ(SaveJson::dump(*other.record), SaveJson::dump(r)) << name;
         // That stream has the members in reverse order; the record remembers it for showing.
@@ -360,6 +389,19 @@ TEST(SaveStream, MalformedStreamsAreRefusedWithAReason) {
          "single-dimension"},
         {"class metadata unknown", Stream().header(1).u8(1).i32(3).i32(50).bytes, "metadata 50"},
         {"library unknown", Stream().header(1).u8(3).i32(3).text("C").i32(0).i32(8).bytes, "library 8"},
+        // A record without member types may hold only members the game knows the types of.
+        {"unknown member without types",
+         Stream().header(1).library(2).u8(3).i32(1).text("PlayerData").i32(1).text("fromAnotherBuild").i32(2).bytes,
+         "fromAnotherBuild of unknown type"},
+        {"unknown list member without types",
+         Stream().header(1).u8(2).i32(1).text(kStringListClassName).i32(1).text("_capacity").bytes,
+         "_capacity of unknown type"},
+        // Strings must be UTF-8: a stray continuation byte, a cut sequence, an overlong form, a surrogate.
+        {"not UTF-8", Stream().header(1).string(1, "car\x80").end().bytes, "not UTF-8 (byte 26)"},
+        {"cut UTF-8", Stream().header(1).string(1, "ab\xC3").end().bytes, "not UTF-8"},
+        {"overlong UTF-8", Stream().header(1).string(1, "\xC0\xAF").end().bytes, "not UTF-8"},
+        {"surrogate", Stream().header(1).string(1, "\xED\xA0\x80").end().bytes, "not UTF-8"},
+        {"past U+10FFFF", Stream().header(1).string(1, "\xF4\x90\x80\x80").end().bytes, "not UTF-8"},
     };
     for (const Refusal& c : cases) {
         SaveReadResult r = SaveStreamReader::read(c.bytes);
