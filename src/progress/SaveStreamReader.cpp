@@ -134,7 +134,12 @@ enum class Where { Top, Member, Element };
 // The offset of the first byte that breaks UTF-8 (overlong forms, surrogates and code points past
 // U+10FFFF included), or npos when the whole text is UTF-8.
 size_t invalidUtf8(std::string_view s) {
+    // Nearly every text of a save is ASCII: skip it eight bytes at a time.
     size_t i = 0;
+    for (uint64_t word; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
     while (i < s.size()) {
         auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
         uint8_t lead = b(i);
@@ -840,7 +845,7 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
         if (!s || s->kind != Object::String)
             return fail("element " + std::to_string(list->size()) + " of member " + name +
                         " is not a string");
-        list->emplace_back(std::string(s->text));
+        list->emplace_back(std::in_place, s->text);
     }
     lists_.emplace_back(v.id, list);
     out = std::move(list);
