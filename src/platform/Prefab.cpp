@@ -127,7 +127,8 @@ GameObject* Prefab::instantiate(const GameObject& original, GameObject* parent) 
     return root;
 }
 
-GameObject* Prefab::instantiate(const GameObject& original, Vec2 position, float rotation, GameObject* parent) {
+GameObject* Prefab::instantiate(const GameObject& original, Vec2 position, float rotation,
+                                GameObject* parent) {
     Scene* scene = sceneFor(parent, &original);
     CopyMap map;
     std::vector<Component*> copies;

@@ -27,9 +27,9 @@ public:
     float power = 1;
     std::string label = "boom";
     std::vector<float> steps;
-    GameObject* smoke = nullptr;      // inside the tree
-    GameObject* world = nullptr;      // outside it
-    Rigidbody* bodyRb = nullptr;      // inside the tree
+    GameObject* smoke = nullptr;  // inside the tree
+    GameObject* world = nullptr;  // outside it
+    Rigidbody* bodyRb = nullptr;  // inside the tree
     float seenPowerOnCreate = -1;
     void onCreate() override {
         ++g_created;
@@ -126,8 +126,8 @@ TEST_F(PrefabTest, ACopyHasTheTreeSettingsAndItsOwnReferences) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->power, 7);
     EXPECT_EQ(b->steps, (std::vector<float>{1, 2}));
-    EXPECT_EQ(b->smoke, smoke);                           // re-pointed inside the copy
-    EXPECT_EQ(b->world, ground);                          // kept: outside the copied tree
+    EXPECT_EQ(b->smoke, smoke);   // re-pointed inside the copy
+    EXPECT_EQ(b->world, ground);  // kept: outside the copied tree
     EXPECT_EQ(b->bodyRb, copy->getComponent<Rigidbody>());
     EXPECT_EQ(b->seenPowerOnCreate, 7);  // it woke once complete, with its settings
 
