@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
@@ -182,6 +183,48 @@ TEST_F(PrefabTest, AComponentThatCannotBeCopiedIsLeftOutAndLogged) {
     EXPECT_EQ(copy->getComponent<Handle>(), nullptr);
     EXPECT_NE(copy->getComponent<Blast>(), nullptr);
     EXPECT_TRUE(Log::contains("Copy of odd: Handle cannot be copied"));
+}
+
+TEST_F(PrefabTest, ACopyPlacedInsideItsOriginalCopiesTheOriginalOnce) {
+    GameObject* tree = GameObject::create("tree");
+    GameObject::create("branch", tree);
+    GameObject* copy = Prefab::instantiate(*tree, tree->child(0));
+    EXPECT_EQ(copy->parent(), tree->child(0));
+    ASSERT_EQ(copy->childCount(), 1u);
+    EXPECT_EQ(copy->child(0)->name, "branch");
+    EXPECT_EQ(copy->child(0)->childCount(), 0u);
+}
+
+// Explodes on its first hit: a copy of the blast template appears where the truck was.
+class Exploder : public Component {
+public:
+    GameObject* blastTemplate = nullptr;
+    GameObject* made = nullptr;
+    void onCollisionEnter(const Collision&) override {
+        if (!made) made = Prefab::instantiate(*blastTemplate, gameObject->transform.position().xy(), 0);
+    }
+};
+
+TEST_F(PrefabTest, ACopyMadeDuringAContactJoinsTheWorldAfterTheStep) {
+    GameObject* ground = GameObject::create("ground");
+    ground->addComponent<BoxCollider>()->setSize({50, 1});
+    GameObject* blast = GameObject::create("bodyCarExident");  // a wreck parked far off
+    blast->transform.setPosition(Vec2{100, 0});
+    auto* wreck = blast->addComponent<Rigidbody>();
+    wreck->setMass(5);
+    wreck->setBodyType(RigidbodyType::Static);
+    blast->addComponent<BoxCollider>()->setSize({2, 1});
+    GameObject* car = GameObject::create("car");
+    car->transform.setPosition(Vec2{0, 2});
+    car->addComponent<Rigidbody>();
+    car->addComponent<CircleCollider>()->setRadius(0.5f);
+    auto* ex = car->addComponent<Exploder>();
+    ex->blastTemplate = blast;
+    step(60);
+    ASSERT_NE(ex->made, nullptr);
+    EXPECT_NEAR(ex->made->transform.position().y, 1, 0.1f);  // where the car came to rest on the ground
+    EXPECT_TRUE(ex->made->getComponent<Rigidbody>()->simulated());
+    EXPECT_EQ(ex->made->getComponent<Rigidbody>()->mass(), 5);
 }
 
 Prefab::Entry decoration("tree", [](Scene& scene, GameObject* parent) {
