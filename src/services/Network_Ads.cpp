@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/services/AdNetwork.h"
@@ -39,6 +40,15 @@ void Network_Ads::onDestroy() {
     if (banner) banner->Destroy();
     if (interstitial) interstitial->Destroy();
     if (rewardedAd) rewardedAd->Destroy();
+}
+
+void Network_Ads::inspect(hh::Inspector& in) {
+    in.field("banner_adUnit", banner_adUnit);
+    in.field("interstital_adUnit", interstital_adUnit);
+    in.field("rewarded_adUnit", rewarded_adUnit);
+    in.field("InterIsLoded", InterIsLoded);
+    in.field("RewardedIsLoaded", RewardedIsLoaded);
+    in.field("WaitAds", WaitAds);
 }
 
 void Network_Ads::ReloadedAds() {
