@@ -17,6 +17,8 @@ namespace {
 
 std::optional<std::string> g_url;
 std::optional<std::string> g_caFile;
+long g_connectMs = 0;
+long g_totalMs = 0;
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -180,6 +182,11 @@ const std::optional<std::string>& RemoteConfig::url() {
     return g_url;
 }
 
+void RemoteConfig::setTimeouts(long connectMs, long totalMs) {
+    g_connectMs = connectMs;
+    g_totalMs = totalMs;
+}
+
 void RemoteConfig::setCaFile(std::optional<std::string> path) {
     g_caFile = std::move(path);
 }
@@ -262,8 +269,8 @@ void RemoteConfig::FetchConfigs(std::string userAttributes, std::string appAttri
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (g_caFile) curl_easy_setopt(e, CURLOPT_CAINFO, g_caFile->c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, g_connectMs > 0 ? g_connectMs : kConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, g_totalMs > 0 ? g_totalMs : kTotalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
     // Loopback never goes through a proxy from the environment.
