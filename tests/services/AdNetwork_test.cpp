@@ -15,6 +15,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/Scene.h"
+#include "services/te.h"
 
 namespace {
 
@@ -234,6 +236,34 @@ TEST_F(AdNetworkTest, SettingsFilesAreCheckedAsTheyAreRead) {
         EXPECT_FALSE(hh::AdSettings::parse(bad, error)) << bad;
         EXPECT_FALSE(error.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kTeScene = 152;
+hh::SceneCatalog::Entry teScene(kTeScene, "AdsTestComponentScene",
+                                [](hh::Scene& s) { s.createObject("te")->addComponent<te>(); });
+
+TEST_F(AdNetworkTest, TheTestComponentRunsTheSmallestCycle) {
+    settings_.interstitial.outcomes = {hh::AdOutcome::NoFill, hh::AdOutcome::Fill};
+    settings_.autoCloseAfter = 2;
+    hh::AdNetwork::configure(settings_);
+    hh::Engine engine(headless());
+    engine.loadScene(kTeScene);
+    te* t = hh::GameObject::find("te")->getComponent<te>();
+    runFor(engine, 4.1);
+    EXPECT_TRUE(hh::Log::contains("HandleFailedToReceiveAd event received with message: no fill"));
+    t->GameOver();  // nothing loaded: nothing shown
+    EXPECT_EQ(hh::AdNetwork::current().openAd(), nullptr);
+    t->RequestInterstitial();
+    runFor(engine, 1.1);
+    EXPECT_TRUE(hh::Log::contains("HandleAdLoaded event received"));
+    t->GameOver();
+    runFor(engine, 2.1);
+    EXPECT_TRUE(hh::Log::contains("HandleAdOpening event received"));
+    EXPECT_TRUE(hh::Log::contains("HandleAdClosed event received"));
 }
 
 }  // namespace
