@@ -242,7 +242,7 @@ private:
     float volume_ = 1;
     bool muted_ = false;
     std::vector<Creative> catalogue_;
-    int nextCreative_[3] = {0, 0, 0};
+    int nextCreative_[3] = {0, 1, 2};  // each format starts its round at another advertisement
     size_t outcomeIndex_[3] = {0, 0, 0};
     int requested_[3] = {0, 0, 0};
     std::vector<PendingLoad> loads_;
