@@ -5,6 +5,7 @@
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Reachability.h"
 #include "progress/SAVEandLOAD.h"
@@ -139,6 +140,9 @@ void Network_Ads::Request_Interstitial() {
         WaitAds = true;
         if (SAVEandLOAD* s = store()) s->SoundBool = false;
         hh::Time::setTimeScale(0);
+        // The store applies SoundBool in its physics step, and there are none at time scale 0: the
+        // sound goes off here, and comes back with the first step after the close.
+        hh::AudioListener::setVolume(0);
     };
     ad->OnAdClosed = [this] {
         hh::MobileAds::SetApplicationVolume(1);
@@ -185,6 +189,9 @@ void Network_Ads::Requst_Rewarded() {
         WaitAds = true;
         if (SAVEandLOAD* s = store()) s->SoundBool = false;
         hh::Time::setTimeScale(0);
+        // The store applies SoundBool in its physics step, and there are none at time scale 0: the
+        // sound goes off here, and comes back with the first step after the close.
+        hh::AudioListener::setVolume(0);
     };
     ad->OnAdClosed = [this] {
         hh::MobileAds::SetApplicationVolume(1);
