@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
+#include "platform/Graphic.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UiAutomation.h"
@@ -231,6 +233,13 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
             if (kind == "visible") {
                 if (engine_.automation) got = engine_.automation->visible(*o);
                 if (!got) got = o->activeInHierarchy();
+                // An object whose graphics are all switched off is not drawn, though it is active.
+                if (*got) {
+                    std::vector<Graphic*> graphics = o->getComponents<Graphic>();
+                    if (!graphics.empty() &&
+                        std::none_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->enabled(); }))
+                        got = false;
+                }
             } else {
                 if (!engine_.automation) return "a UI layer to ask, none is running";
                 got = engine_.automation->interactable(*o);

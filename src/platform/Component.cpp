@@ -1,11 +1,28 @@
 #include "platform/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace hh {
 
 Component::~Component() = default;
+
+std::string Component::typeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    // "hh::CarControlls" is "CarControlls"; template arguments (none in game code) are kept whole.
+    size_t cut = name.rfind("::", name.find('<'));
+    return cut == std::string::npos ? name : name.substr(cut + 2);
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -25,6 +25,7 @@ namespace hh {
 
 class GameObject;
 class Collider;
+class Inspector;
 struct Collision;
 
 class Component {
@@ -74,6 +75,13 @@ public:
     virtual void onCollisionExit(const Collision& collision) { (void)collision; }
     // The object's transform was set by code (not written back by physics).
     virtual void onTransformChanged() {}
+
+    // ---- Inspection ----
+
+    // The component's type name as scenarios name it: the class name without its namespace.
+    virtual std::string typeName() const;
+    // Lists the fields scenarios may read and the references a copy re-points (see Inspector.h).
+    virtual void inspect(Inspector& inspector) { (void)inspector; }
 
     // ---- Routines ----
 

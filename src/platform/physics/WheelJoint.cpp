@@ -59,7 +59,7 @@ void WheelJoint::setEnableCollision(bool enable) {
 }
 
 Rigidbody* WheelJoint::attachedRigidbody() const {
-    return gameObject->getComponent<Rigidbody>();
+    return gameObject->getComponentInParent<Rigidbody>();
 }
 
 float WheelJoint::jointTranslation() const {
