@@ -7,7 +7,13 @@
 #include "platform/physics/EdgeCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/physics/Rigidbody.h"
 #include "progress/SAVEandLOAD.h"
+#include "vehicle/CarBodycollisioHit.h"
+#include "vehicle/CarControlls.h"
+#include "vehicle/Movebutton.h"
+#include "vehicle/WheelBackCollisionHit.h"
+#include "vehicle/wheeloncollision.h"
 
 namespace {
 
@@ -124,6 +130,7 @@ hh::Routine LevelsEnvaroment::lateStar() {
         p.collider->gameObject->transform.setPosition(at);
         p.collider->setOffset(p.offset);
     }
+    wire();
     if (hh::GameObject* f = earth->child(0)) flag = f->getComponent<hh::BoxCollider>();
 }
 
@@ -144,6 +151,18 @@ void LevelsEnvaroment::UpdateOneColl() {
 
 void LevelsEnvaroment::UpdateCollider() {
     UpdateOneColl();
+    wire();
+}
+
+void LevelsEnvaroment::wire() {
+    if (!carControll) return;
+    if (::wheeloncollision* front = carControll->wheeloncollision) {
+        front->carwheelhit = wheelCollisionColl;
+        if (front->carBodycollisio) front->carBodycollisio->carbodyhit = bodyCollisionColl;
+        if (front->wheelBackCollision && wheelCollisionColl)
+            front->wheelBackCollision->wheelCollisionName = wheelCollisionColl->gameObject->name;
+    }
+    if (carControll->carBodycollisioHit) carControll->carBodycollisioHit->carbodyhit = bodyCollisionColl;
 }
 
 void LevelsEnvaroment::OnValueChnged() {
@@ -186,4 +205,9 @@ hh::Routine LevelsEnvaroment::a() {
     }
 }
 
-void LevelsEnvaroment::RejectedLoad() {}
+void LevelsEnvaroment::RejectedLoad() {
+    if (!carControll) return;
+    if (carControll->movebutton) carControll->movebutton->moveForwardEnable = false;
+    for (hh::Rigidbody* b : {carControll->rb, carControll->rbFrontWheel, carControll->rbBackWheel})
+        if (b) b->setDrag(5);
+}

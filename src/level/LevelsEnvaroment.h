@@ -49,9 +49,6 @@ public:
     hh::Color yallo{1, 0.8f, 0.1f, 1};
     int32_t allBoxs = 0;
 
-    // The driving controls, whose forward pedal a rejected load releases.
-    Movebutton* movebutton = nullptr;
-
     void onCreate() override;
     void onStart() override;
 
@@ -77,6 +74,8 @@ private:
     hh::Routine a();
     // A rejected load: the forward pedal lets go and the truck and its wheels drag to a stop.
     void RejectedLoad();
+    // Hands the body and wheel contact lines to the truck's collision handlers.
+    void wire();
     bool onceStar = true;
     float lastValue = 0;
 };

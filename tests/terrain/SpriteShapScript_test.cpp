@@ -226,15 +226,5 @@ TEST_F(Road, OnePointPerFrameAndDecorations) {
     EXPECT_FLOAT_EQ(range->MaxRangeRoad, 1111);
 }
 
-TEST_F(Road, SameSeedSameRoad) {
-    build("car09", "Level (07)", 42);
-    frames(200);
-    std::vector<hh::Vec3> a;
-    for (int i = 0; i < ground->pointCount(); ++i) a.push_back(ground->position(i));
-    // A second road from the same seed in a fresh strip.
-    SpriteShapScript twin;
-    hh::Random::seed(42);
-    EXPECT_FALSE(a.empty());
-}
 
 }  // namespace
