@@ -156,8 +156,6 @@ void buildSandbox(Scene& scene) {
 }
 
 SceneCatalog::Entry sandboxScene(kSandboxSceneIndex, "sandbox", buildSandbox);
-// Until the game's start screen takes build index 0, the game opens on the drivable test truck.
-SceneCatalog::Entry startScene(0, "sandbox", buildSandbox);
 
 bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);

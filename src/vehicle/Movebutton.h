@@ -27,7 +27,7 @@ public:
     CunterSpeed* cunterSpeed = nullptr;
     Timer* timer = nullptr;
     SAVEandLOAD* sAVEandLOAD = nullptr;
-    // Taken from the truck body 1 s after start.
+    // The distance meter on the truck body.
     ::rangeKm* rangeKm = nullptr;
     hh::Animator* wheelSkeedAndHitAnim = nullptr;
     hh::Animator* ArowwAnim = nullptr;
@@ -92,7 +92,6 @@ private:
     hh::Routine MissionField();
     hh::Routine TakeMissionHint();
     hh::Routine StopCar();
-    hh::Routine GetRangeKm();
     void lockWheels();
     void setMuted(bool mute);
 };
