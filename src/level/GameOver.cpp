@@ -159,7 +159,7 @@ hh::Routine GameOver::CunterSub_fullFuel() {
     float priceLeft = totalPriceFuel;
     const float litreStep = emptySumLitrsForFuel / 18;
     const float priceStep = totalPriceFuel / 18;
-    float charged = 0;
+    double charged = 0;  // what the balance has actually fallen by
     float filled = 0;
     show(PriceAndLetrsBuytext, true);
     hh::AudioSource* fuelSound = carControll ? carControll->fuelSound : nullptr;
@@ -177,9 +177,12 @@ hh::Routine GameOver::CunterSub_fullFuel() {
         write(tankIsFuelPriceText, "-" + std::to_string(static_cast<int64_t>(priceLeft)) + "$");
         priceLeft -= priceStep;
         // The last step takes the rest of the price, so the sum charged is the price exactly.
-        const float charge = k == 17 ? totalPriceFuel - charged : priceStep;
-        charged += charge;
-        if (saveAndLoad) saveAndLoad->Balance00 -= charge;
+        if (saveAndLoad) {
+            const float before = saveAndLoad->Balance00;
+            const double charge = k == 17 ? static_cast<double>(totalPriceFuel) - charged : priceStep;
+            saveAndLoad->Balance00 = static_cast<float>(static_cast<double>(before) - charge);
+            charged += static_cast<double>(before) - static_cast<double>(saveAndLoad->Balance00);
+        }
         if (cunterSpeed) cunterSpeed->fuel += k == 17 ? emptySumLitrsForFuel - filled : litreStep;
         filled += litreStep;
     }

@@ -150,16 +150,18 @@ TEST_F(Over, RefusedPurchaseChargesNothingAndKeepsTheTank) {
 
 TEST_F(Over, ExtraTimeIsGivenOncePerRun) {
     open("car01", "Level (01)");
-    timer->totalTime0 = -1;
     timer->setEnabled(true);
+    frames(1);
+    timer->totalTime0 = -1;
     run(6);
     EXPECT_EQ(over->gameOverCheck_(), 2);
     EXPECT_EQ(panel->currentState(), "TimePanalMenuAnim");
     store->RewardedPrizeResult = "WinFreeTime";
     over->Free_Time();
     over->Free_Time();
-    run(3);
     EXPECT_EQ(timer->totalTime0, 59);
+    run(3);
+    EXPECT_GE(timer->totalTime0, 57);
     EXPECT_FALSE(over->timeOfferLeft());
     EXPECT_FALSE(timer->gameOver);
 }

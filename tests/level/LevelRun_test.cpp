@@ -99,8 +99,7 @@ TEST_F(Stage, GaugeLosesOneShareAnItem) {
     open("car03", "Level (20)");
     env->allBoxs = 4;
     store->BoxsCunt = 4;
-    env->OnValueChnged();  // the first evaluation does not move the gauge
-    run(0.3);
+    run(0.5);  // the set-up's evaluation is the first one and does not move the gauge
     EXPECT_FLOAT_EQ(env->iconLoadedFill0->fillAmount(), 1);
     store->BoxsCunt = 3;
     env->OnValueChnged();
@@ -187,15 +186,19 @@ TEST_F(Meter, ForwardFourBackTwo) {
 
 TEST_F(Meter, TextTakesFourCharactersAndKeepsASingleOne) {
     open();
-    range->AddRange = 0.1f;
-    range->MarkerPassed("metrsSum");  // 12.5
+    range->AddRange = 0.125f;
+    range->MarkerPassed("metrsSum");  // 15.625
+    EXPECT_EQ(text->text, "15.6");
+    range->MarkerPassed("metrsSum");  // 31.25
+    EXPECT_EQ(text->text, "31.2");
+    range->MarkerPassed("metrsSub");  // 12.5
     EXPECT_EQ(text->text, "12.5");
-    range->MarkerPassed("metrsSum");  // 25
-    EXPECT_EQ(text->text, "25");
-    range->MarkerPassed("metrsSub");  // 10
-    EXPECT_EQ(text->text, "10");
-    range->MarkerPassed("metrsSub");  // 0: a single character, the text stays
-    EXPECT_EQ(text->text, "10");
+    range->AddRange = 0.5f;
+    range->MarkerPassed("metrsSub");  // 0 (the bar stops empty): a single character, the text stays
+    EXPECT_EQ(text->text, "12.5");
+    range->AddRange = 0.02f;
+    range->MarkerPassed("metrsSum");  // 2.5
+    EXPECT_EQ(text->text, "2.5");
 }
 
 class Pause : public LevelTest {

@@ -50,6 +50,8 @@ protected:
         passedLevel = GameObject::create("youPassedThiStageTextLevel0");
         score->youPassedThiStageTextTake = passedTake;
         score->youPassedThiStageTextLevel0 = passedLevel;
+        passedTake->setActive(false);  // hidden when the panel is created, as in the scene
+        passedLevel->setActive(false);
         frames(1);
         timer->GetTime();
     }

@@ -180,7 +180,7 @@ TEST_F(Road, PointsFollowTheirRanges) {
 
 TEST_F(Road, FlagRunOutAndDrop) {
     build("car03", "Level (04)", 11);
-    frames(200);
+    frames(120);
     ASSERT_TRUE(gen->finished());
     const int n = gen->AddPoint;
     hh::Vec3 e = ground->position(n - 2), run = ground->position(n - 1), drop = ground->position(n);
