@@ -150,9 +150,11 @@ TEST_F(Over, RefusedPurchaseChargesNothingAndKeepsTheTank) {
 
 TEST_F(Over, ExtraTimeIsGivenOncePerRun) {
     open("car01", "Level (01)");
+    controls->takeMissionBool = false;
     timer->setEnabled(true);
     frames(1);
     timer->totalTime0 = -1;
+    controls->takeMissionBool = true;
     run(6);
     EXPECT_EQ(over->gameOverCheck_(), 2);
     EXPECT_EQ(panel->currentState(), "TimePanalMenuAnim");
