@@ -10,6 +10,7 @@
 #include "navigation/loadingScript.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
 #include "platform/Random.h"
@@ -396,4 +397,12 @@ void GameOver::NextMission() {
 hh::Routine GameOver::nextMissionLoad() {
     co_await hh::wait(2);
     loadScene(5);
+}
+
+void GameOver::inspect(hh::Inspector& in) {
+    in.field("flagePositon_x", flagePositon_x);
+    in.field("gameOverCheck", gameOverCheck);
+    in.field("onceGameOver", onceGameOver);
+    in.field("onceGameTime_Bool", onceGameTime_Bool);
+    in.field("freeFuelBool", freeFuelBool);
 }

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Text;
 class Button;
@@ -24,6 +25,9 @@ class Network_Ads;
 
 class GameOver : public hh::Component {
 public:
+    // The fields scenarios read.
+    void inspect(hh::Inspector& in) override;
+
     CameraController* cameraController = nullptr;
     SAVEandLOAD* sAVEandLOAD = nullptr;
     SAVEandLOAD* saveAndLoad = nullptr;

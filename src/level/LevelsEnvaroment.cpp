@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/EdgeCollider.h"
 #include "platform/ui/Image.h"
@@ -210,4 +211,8 @@ void LevelsEnvaroment::RejectedLoad() {
     if (carControll->movebutton) carControll->movebutton->moveForwardEnable = false;
     for (hh::Rigidbody* b : {carControll->rb, carControll->rbFrontWheel, carControll->rbBackWheel})
         if (b) b->setDrag(5);
+}
+
+void LevelsEnvaroment::inspect(hh::Inspector& in) {
+    in.field("allBoxs", allBoxs);
 }

@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Text;
 class Image;
@@ -24,6 +25,9 @@ class Movebutton;
 // The game's name for the level environment (the spelling is the game's own).
 class LevelsEnvaroment : public hh::Component {
 public:
+    // The fields scenarios read.
+    void inspect(hh::Inspector& in) override;
+
     CarControlls* carControll = nullptr;
     SAVEandLOAD* saveAndLoad = nullptr;
     CameraController* camcontroll = nullptr;

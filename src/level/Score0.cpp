@@ -7,6 +7,7 @@
 #include "level/CunterSpeed.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
@@ -363,4 +364,13 @@ hh::Routine Score0::DuobleReward_CunterPlus() {
     plusBalance(false);
     // The doubled pay goes to the file at once, so closing the game cannot lose it.
     sAVEandLOAD->SavePlayer();
+}
+
+void Score0::inspect(hh::Inspector& in) {
+    in.field("score", score);
+    in.field("totalEarnReward", totalEarnReward);
+    in.field("complateReward", complateReward);
+    in.field("TimeReward", TimeReward);
+    in.field("VehicleReward", VehicleReward);
+    in.field("PrizeReduce", PrizeReduce);
 }

@@ -11,6 +11,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Text;
 class AudioSource;
@@ -26,6 +27,9 @@ class CarBodycollisioHit;
 
 class Score0 : public hh::Component {
 public:
+    // The fields scenarios read.
+    void inspect(hh::Inspector& in) override;
+
     SAVEandLOAD* sAVEandLOAD = nullptr;
     CarControlls* carControll = nullptr;
     Movebutton* movebutton = nullptr;

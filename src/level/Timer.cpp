@@ -3,6 +3,7 @@
 #include "level/GameOver.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/ui/Text.h"
 #include "progress/SAVEandLOAD.h"
 #include "vehicle/Movebutton.h"
@@ -145,4 +146,16 @@ hh::Routine Timer::TimeISout() {
     co_await hh::wait(2);
     setClockBool("clockSoundBool", false);
     if (gameover) gameover->gameOver01();
+}
+
+void Timer::inspect(hh::Inspector& in) {
+    in.field("totalTime0", totalTime0);
+    in.field("minutes", minutes);
+    in.field("second", second);
+    in.field("acquiredTimetoWin", acquiredTimetoWin);
+    in.field("shipeingValidtoWin", shipeingValidtoWin);
+    in.field("takingAway", takingAway);
+    in.field("timeout", timeout);
+    in.field("gameOver", gameOver);
+    in.field("s", s);
 }

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Text;
 class AudioSource;
@@ -22,6 +23,9 @@ class Movebutton;
 
 class Timer : public hh::Component {
 public:
+    // The fields scenarios read.
+    void inspect(hh::Inspector& in) override;
+
     GameOver* gameover = nullptr;
     SAVEandLOAD* sAVEandLOAD = nullptr;
     hh::GameObject* textDisplay = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/NumberFormat.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
@@ -76,4 +77,10 @@ hh::Routine rangeKm::redFlash() {
     co_await hh::wait(0.7);
     imageRangMetrs0->color = {0.75f, 0.02f, 0.02f, 1};
     chang_Color_bool2 = false;
+}
+
+void rangeKm::inspect(hh::Inspector& in) {
+    in.field("MaxRangeRoad", MaxRangeRoad);
+    in.field("AddRange", AddRange);
+    in.field("i", i);
 }

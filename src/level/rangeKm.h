@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Image;
 class Text;
@@ -20,6 +21,9 @@ class LevelsEnvaroment;
 // The game's name for its distance meter.
 class rangeKm : public hh::Component {
 public:
+    // The fields scenarios read.
+    void inspect(hh::Inspector& in) override;
+
     SpriteShapScript* spriteShapScript = nullptr;
     CarControlls* carControll = nullptr;
     LevelsEnvaroment* levelsEnvaroment = nullptr;

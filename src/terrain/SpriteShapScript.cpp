@@ -4,10 +4,11 @@
 #include "level/LevelsEnvaroment.h"
 #include "level/rangeKm.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/Prefab.h"
 #include "platform/world/SplineGround.h"
 #include "progress/SAVEandLOAD.h"
 
@@ -121,23 +122,11 @@ void SpriteShapScript::AddOnePoint() {
     placeDecoration();
 }
 
-// A copy of a decoration template: its name, scale and art (the templates are plain sprites).
 void SpriteShapScript::placeDecoration() {
     hh::GameObject* templ = grassAndTree[static_cast<size_t>(hh::Random::range(0, 9))];
     if (!templ || !trees) return;
-    hh::GameObject* copy = hh::GameObject::create(templ->name, trees);
-    copy->transform.setLocalScale(templ->transform.localScale());
-    copy->transform.setLocalRotation(templ->transform.localEulerAngles().z);
-    if (auto* art = templ->getComponent<hh::SpriteRenderer>()) {
-        auto* s = copy->addComponent<hh::SpriteRenderer>();
-        s->sprite = art->sprite;
-        s->color = art->color;
-        s->flipX = art->flipX;
-        s->sortingLayer = art->sortingLayer;
-        s->sortingOrder = art->sortingOrder;
-        s->pixelsPerUnit = art->pixelsPerUnit;
-        s->pivot = art->pivot;
-    }
+    hh::GameObject* copy = hh::Prefab::instantiate(*templ, trees);
+    copy->setActive(true);
     copy->transform.setLocalPosition(spriteShapeCon->position(AddPoint - 1) + hh::Vec3{-10, -0.1f, 0});
     treeAndGrossObj = copy;
 }
@@ -193,4 +182,17 @@ hh::Routine SpriteShapScript::aa() {
         range_->AddRange = 1.0f / static_cast<float>(allPoint - 15);
     }
     if (gameOver_) gameOver_->flagePositon_x = static_cast<float>(allPoint);
+}
+
+void SpriteShapScript::inspect(hh::Inspector& in) {
+    in.field("allPoint", allPoint);
+    in.field("AddPoint", AddPoint);
+    in.field("high_X", high_X);
+    in.field("low_X", low_X);
+    in.field("high_Y", high_Y);
+    in.field("low_Y", low_Y);
+    in.field("add_X", add_X);
+    in.field("add_Y", add_Y);
+    in.field("lastPo_x", lastPo_x);
+    in.field("last", last);
 }

@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class SplineGround;
 }  // namespace hh
@@ -21,6 +22,9 @@ class GameOver;
 // The game's name for its road generator (the spelling is the game's own).
 class SpriteShapScript : public hh::Component {
 public:
+    // The fields scenarios read.
+    void inspect(hh::Inspector& in) override;
+
     SpriteShapScript();
 
     // ---- Set by the scene author ----
