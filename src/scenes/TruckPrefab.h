@@ -12,11 +12,13 @@
 namespace hh {
 class Scene;
 class GameObject;
+class EdgeCollider;
 }  // namespace hh
 class CarControlls;
 class Movebutton;
 class CunterSpeed;
 class CameraController;
+class SAVEandLOAD;
 
 namespace hh::truck {
 
@@ -25,8 +27,9 @@ namespace hh::truck {
 inline constexpr float kTruckScale = 0.18f;
 
 // Builds "Cars" (the vehicle controller) with car01..car10 and car00 under it, their sounds, lights,
-// effects, loose parts and blast. The trucks stand with their body over `start` (world units).
-CarControlls* buildCars(Scene& s, Vec2 start);
+// effects, loose parts and blast. The trucks stand with their body over `start` (world units); all
+// ten are shown until the controller's start-up hides all but the selected one.
+CarControlls* buildCars(Scene& s, Vec2 start, SAVEandLOAD* store);
 
 // The driving controls "moveButton" on `canvas`: ignition key, gear switch, accelerator, brake, tilt
 // and zoom buttons (zoom buttons call `camera` once it exists: pass it to wireZoomButtons later).
@@ -43,6 +46,10 @@ GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvas, CarControlls* ca
 // The main camera, one follow camera per truck ("cameraCar01".."cameraCar10") and the camera
 // controller on "CameraController", with the ten parallax skies.
 CameraController* buildCameras(Scene& s, CarControlls* cars);
+
+// Points every truck's damage components at the body-hit and wheel-hit edges of the road (what the
+// level environment does in a level; a scene without one calls this).
+void setDamageEdges(CarControlls* cars, hh::EdgeCollider* bodyHit, hh::EdgeCollider* wheelHit);
 
 // Binds the zoom buttons of the driving controls to the camera controller.
 void wireZoomButtons(GameObject* moveButton, CameraController* camera);

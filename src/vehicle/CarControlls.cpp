@@ -200,7 +200,8 @@ void CarControlls::ActiveCar2() {
         s.frequency = row.frequency[2];
         backWheelJoint2->setSuspension(s);
     } else if (t >= 7) {
-        GameObject* second = carNameSelected->findChild("body2");
+        // The second body part hangs on the body, so its axles ride with it.
+        GameObject* second = carNameSelected->findChild("body/body2");
         addWheel = second ? second->getComponent<ADDWheel>() : nullptr;
         if (!addWheel) return;
         addWheel->wheelADDS();
@@ -297,14 +298,14 @@ void CarControlls::GetColorCar() {
                                     &saveAndLoad->color07, &saveAndLoad->color08, &saveAndLoad->color09,
                                     &saveAndLoad->color10, &saveAndLoad->color11, &saveAndLoad->color12};
     for (int i = 0; i < 12; ++i) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "color%02d", i + 1);
         if (key == name) carColors = *colours[i];
     }
     GameObject* first = carNameSelected->child(0);
     if (auto* paint = first ? first->getComponent<hh::SpriteRenderer>() : nullptr) paint->color = carColors;
     if (selected_ >= 7) {
-        GameObject* second = carNameSelected->findChild("body2");
+        GameObject* second = carNameSelected->findChild("body/body2");
         body2 = second ? second->getComponent<hh::SpriteRenderer>() : nullptr;
         if (body2) body2->color = carColors;
     }
