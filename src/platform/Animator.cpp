@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
 #include "platform/Log.h"
+#include "platform/Prefab.h"
 #include "platform/Time.h"
 
 namespace hh {
@@ -154,6 +155,12 @@ void Animator::advance(float dt) {
         time_ = len;
     }
     evaluate();
+}
+
+void Animator::remapReferences(const CopyMap& map) {
+    for (State& s : states_)
+        for (Track& t : s.tracks)
+            t.target = map(t.target);
 }
 
 void Animator::onStart() {

@@ -72,6 +72,7 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    void remapReferences(const CopyMap& map) override;
 
     static Key key(float time, float a, float b = 0, float c = 0, float d = 0) {
         return {time, {a, b, c, d}};

@@ -8,6 +8,8 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
+#include "platform/Prefab.h"
 
 namespace hh {
 
@@ -36,6 +38,14 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject && gameObject->activeInHierarchy() && !engineState.destroyed;
+}
+
+std::unique_ptr<Component> Component::clone() const {
+    return engineState.copier ? engineState.copier(*this) : nullptr;
+}
+
+void Component::remapReferences(const CopyMap& map) {
+    map.remapInspected(*this);
 }
 
 RoutineId Component::startRoutine(Routine routine) {

@@ -13,6 +13,8 @@ namespace hh {
 class AudioSource : public Component {
 public:
     AudioSource();
+    // A copy has its own voice, with the clip and settings, silent until played.
+    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     // Plays the clip each time the source becomes enabled with its object active (showing an object

@@ -29,6 +29,11 @@ struct JointMotor {
 
 class WheelJoint : public Component {
 public:
+    WheelJoint() = default;
+    // A copy has the settings and the same connected body (re-pointed inside a copied tree), and is
+    // built when its object wakes.
+    WheelJoint(const WheelJoint& o);
+    void remapReferences(const CopyMap& map) override;
     // The wheel; null ties the joint to a fixed world point (the connected anchor).
     Rigidbody* connectedBody() const { return connectedBody_; }
     // Takes effect between steps: the joint is rebuilt from the current poses.
