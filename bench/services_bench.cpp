@@ -23,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void useTemporaryData() {
-    static fs::path dir = fs::temp_directory_path() / ("hillhaul-services-bench-" + std::to_string(::getpid()));
+    static fs::path dir =
+        fs::temp_directory_path() / ("hillhaul-services-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     DataFolder::set(dir.string());
     Log::setEcho(false);
@@ -52,7 +53,8 @@ BENCHMARK(menuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Wall-clock seconds from loading the start screen to its decision (the start allowed or a prompt).
 void startToDecision(benchmark::State& state) {
     useTemporaryData();
-    LocalServer::Reply reply{200, R"({"assignmentId": "b", "settings": {"AppBundleVersion": 7, "LastBundleVersion": 7}})"};
+    LocalServer::Reply reply{
+        200, R"({"assignmentId": "b", "settings": {"AppBundleVersion": 7, "LastBundleVersion": 7}})"};
     reply.hang = state.range(0) == 1;
     LocalServer server(reply);
     RemoteConfig::setUrl(server.url());
@@ -66,7 +68,8 @@ void startToDecision(benchmark::State& state) {
         while (!check->Updated && engine.clock.gameTime < 3)
             engine.runHeadlessFrame();
         decidedAt = engine.clock.gameTime;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
     }
     state.counters["decision_game_s"] = decidedAt;
     state.SetLabel(reply.hang ? "server never answers" : "local server answers");

@@ -67,13 +67,20 @@ void Network_Ads::invoke(const std::string& method, float delay) {
 
 hh::Routine Network_Ads::invokeLater(std::string method, float delay) {
     co_await hh::wait(delay);
-    if (method == "RequestBanner") RequestBanner();
-    else if (method == "ShowBanner") ShowBanner();
-    else if (method == "DestoryBanner") DestoryBanner();
-    else if (method == "Request_Interstitial") Request_Interstitial();
-    else if (method == "Requst_Rewarded") Requst_Rewarded();
-    else if (method == "ReloadedAds") ReloadedAds();
-    else hh::Log::write("Network_Ads: no operation " + method);
+    if (method == "RequestBanner")
+        RequestBanner();
+    else if (method == "ShowBanner")
+        ShowBanner();
+    else if (method == "DestoryBanner")
+        DestoryBanner();
+    else if (method == "Request_Interstitial")
+        Request_Interstitial();
+    else if (method == "Requst_Rewarded")
+        Requst_Rewarded();
+    else if (method == "ReloadedAds")
+        ReloadedAds();
+    else
+        hh::Log::write("Network_Ads: no operation " + method);
 }
 
 hh::Routine Network_Ads::wait(std::string AdName, float time) {

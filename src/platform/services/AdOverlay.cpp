@@ -109,7 +109,8 @@ GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
 void AdOverlay::fillCreative(int creative, bool banner) {
     const auto& list = network_->catalogue();
     if (list.empty()) return;
-    const auto& c = list[static_cast<size_t>(creative >= 0 && creative < static_cast<int>(list.size()) ? creative : 0)];
+    const auto& c =
+        list[static_cast<size_t>(creative >= 0 && creative < static_cast<int>(list.size()) ? creative : 0)];
     if (banner) {
         bannerArt_->sprite = c.art;
         bannerTitle_->text = c.title;
