@@ -106,6 +106,11 @@ GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
     return root;
 }
 
+void AdOverlay::onDestroy() {
+    if (network_) network_->overlayGone();
+    network_ = nullptr;
+}
+
 void AdOverlay::fillCreative(int creative, bool banner) {
     const auto& list = network_->catalogue();
     if (list.empty()) return;
