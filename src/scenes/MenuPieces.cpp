@@ -136,7 +136,13 @@ void popState(Animator& animator, const std::string& state, GameObject* message,
                           Animator::key(seconds, 0)}});
     st.tracks.push_back({Animator::Property::Scale,
                          message,
-                         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1)}});
+                         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1),
+                          Animator::key(seconds - 0.01f, 1, 1), Animator::key(seconds, 0, 0)}});
+    message->transform.setLocalScale({0, 0});
+}
+
+void hideAtRest(Animator::State& idle, GameObject* message) {
+    idle.tracks.push_back({Animator::Property::Scale, message, {Animator::key(0, 0, 0)}});
 }
 
 TruckArt truckArt(int k) {

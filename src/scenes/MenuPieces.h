@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/Animator.h"
 #include "platform/Math.h"
 
 namespace hh {
@@ -43,6 +44,8 @@ Text* title(Scene& s, GameObject* canvas, const std::string& text);
 void truckPrices(SAVEandLOAD& store);
 // A message that pops up and fades out when the animator plays `state` (scale and alpha tracks).
 void popState(Animator& animator, const std::string& state, GameObject* message, float seconds = 1.2f);
+// Keeps a pop-up message out of sight (scale 0) while the animator rests in `idle`.
+void hideAtRest(Animator::State& idle, GameObject* message);
 // Art of truck k (0..9): its body sprite, whether it pulls a second body, and its wheel positions.
 struct TruckArt {
     std::string body;
