@@ -3,6 +3,7 @@
 #include "navigation/GameManager.h"
 #include "navigation/StarGameScript.h"
 #include "platform/GameObject.h"
+#include "progress/hackMoney.h"
 #include "platform/RatePrompt.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
@@ -85,6 +86,16 @@ void buildStartMenu(Scene& s) {
 #else
     (void)volume;
 #endif
+
+    // The developer counters behind two buttons nobody sees, in the bottom corners.
+    hackMoney* hack = scriptObj->addComponent<hackMoney>();
+    hack->saveAndLoad = m.store;
+    Button* money = iconButton(s, m.canvas, "AddMoney", "", {0, 0}, {120, 120}, {1, 1, 1, 0});
+    money->gameObject->getComponent<RectTransform>()->set({0, 0}, {60, 60}, {120, 120});
+    menu::bind(money, [hack] { hack->AddMoney(); });
+    Button* stars = iconButton(s, m.canvas, "AddStar", "", {0, 0}, {120, 120}, {1, 1, 1, 0});
+    stars->gameObject->getComponent<RectTransform>()->set({1, 0}, {-60, 60}, {120, 120});
+    menu::bind(stars, [hack] { hack->AddStar(); });
 
     buildRatePrompt(s, m);
 }
