@@ -1,4 +1,4 @@
-// The command line: global options and the subcommands (`save`, `sandbox`, `gallery`, ...). Each
+// The command line: global options and the subcommands (`save`, `drive`, `gallery`, ...). Each
 // subcommand registers itself from its own source file with a static CommandRegistration.
 #pragma once
 
