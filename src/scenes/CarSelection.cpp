@@ -115,7 +115,7 @@ void buildCarSelection(Scene& s) {
         buildCard(s, m, strip, screen, k);
 
     // The star total.
-    GameObject* starsBar = element(s, m.canvas, "StarsBar", {1, 1}, {-230, -170}, {400, 96});
+    GameObject* starsBar = element(s, m.canvas, "StarsBar", {0, 1}, {260, -180}, {400, 96});
     sliced(starsBar, "ui/panel.svg", 44, {0.24f, 0.22f, 0.36f, 0.92f});
     GameObject* starIcon = element(s, starsBar, "StarsIcon", {0, 0.5f}, {58, 0}, {76, 76});
     image(starIcon, "ui/star.svg")->preserveAspect = true;
@@ -128,7 +128,7 @@ void buildCarSelection(Scene& s) {
     screen->starsSlider = starsSlider;
 
     // What a purchase costs, and why one is refused.
-    GameObject* messages = element(s, m.canvas, "SubTextAnim", {1, 1}, {-230, -270}, {400, 80});
+    GameObject* messages = element(s, m.canvas, "SubTextAnim", {0, 1}, {260, -280}, {400, 80});
     Animator* sub = messages->addComponent<Animator>();
     Text* priceSub = caption(s, messages, "priceSubText", "", {0, 0}, {400, 80}, 52, kRed);
     priceSub->outline = 4;

@@ -270,6 +270,8 @@ void buildUpgrades(Scene& s, const menu::MenuScene& m, Garage2* garage) {
 void buildGarage(Scene& s) {
     menu::MenuScene m = menu::base(s, "menus/background.svg", true);
     menu::title(s, m.canvas, "Garage");
+    // The coin offer moves to the left, clear of the panels.
+    m.coinOffer->getComponent<RectTransform>()->set({0, 1}, {190, -210}, {300, 150});
 
     GameObject* garageObj = s.createObject("Garage2");
     Garage2* garage = garageObj->addComponent<Garage2>();

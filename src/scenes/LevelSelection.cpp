@@ -37,6 +37,8 @@ void buildLevelSelection(Scene& s) {
         levels->backgroundObj[static_cast<size_t>(i)] = b;
     }
     menu::title(s, m.canvas, "Choose a level");
+    // The coin offer sits in the bottom corner, below the grid.
+    m.coinOffer->getComponent<RectTransform>()->set({1, 0}, {-190, 80}, {300, 150});
 
     // The earned-star pictures.
     GameObject* happy = s.createObject("StarPictures");
@@ -50,7 +52,7 @@ void buildLevelSelection(Scene& s) {
     levels->star2Happy = pictures[1];
     levels->star3Happy = pictures[2];
 
-    GameObject* grid = element(s, m.canvas, "PanalLevelsSelected", {0.5f, 0.5f}, {0, -40}, {1720, 800});
+    GameObject* grid = element(s, m.canvas, "PanalLevelsSelected", {0.5f, 0.5f}, {0, 0}, {1720, 760});
     levels->PanalLevelsSelected = grid;
     // Child 0 is the grid's frame, not a level.
     GameObject* frame = fill(s, grid, "LevelsFrame");
@@ -58,7 +60,7 @@ void buildLevelSelection(Scene& s) {
     for (int n = 1; n <= 12; ++n) {
         std::string level = "Level (" + two(n) + ")";
         int col = (n - 1) % 4, row = (n - 1) / 4;
-        Vec2 at{-630.0f + 420.0f * static_cast<float>(col), 250.0f - 250.0f * static_cast<float>(row)};
+        Vec2 at{-630.0f + 420.0f * static_cast<float>(col), 240.0f - 240.0f * static_cast<float>(row)};
         // Child 0 of the button is its face (number and stars), child 1 its lock marker.
         GameObject* bo = element(s, grid, "Lock" + level, {0.5f, 0.5f}, at, {380, 220});
         sliced(bo, "ui/button.svg", 40);

@@ -16,6 +16,7 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
+#include "scenes/CoinOffer.h"
 
 namespace hh::menu {
 
@@ -85,6 +86,7 @@ MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
         a->addTransition("", "subBalance", {{"subBalance", true}});
         a->addTransition("subBalance", "idle", {{"subBalance", false}});
         m.store->BalanceAnim = a;
+        m.coinOffer = buildCoinOffer(s, m.canvas, m.store, a);
     }
 
     // The loading overlay: a dimmed screen with a bar and its caption.

@@ -31,10 +31,12 @@ struct MenuScene {
     ::loadingScript* loader = nullptr;
     // Parent of the scene's sound sources.
     GameObject* sounds = nullptr;
+    // The coin offer button (scenes with a balance bar carry it), for scenes that move it.
+    GameObject* coinOffer = nullptr;
 };
 
 // The camera, the backdrop art, both canvases, the progress store (its balance display in a top bar
-// when `balanceBar`), the ten tyre pictures, and the loading component with its overlay.
+// and the coin offer when `balanceBar`), the ten tyre pictures, and the loading component with its overlay.
 MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar);
 // A sound source under the scene's sound holder, playing the bank's sound `clip`.
 AudioSource* sound(Scene& s, const MenuScene& m, const std::string& name, const std::string& clip);

@@ -13,10 +13,7 @@
 #include "scenes/Build.h"
 #include "scenes/MenuPieces.h"
 
-#if __has_include("level/AudioManger.h")
 #include "level/AudioManger.h"
-#define HILLHAUL_HAS_AUDIO_MANGER 1
-#endif
 
 namespace hh {
 namespace {
@@ -78,14 +75,10 @@ void buildStartMenu(Scene& s) {
     menuScript->onImage = on;
     menuScript->offImage = off;
 
-#ifdef HILLHAUL_HAS_AUDIO_MANGER
     AudioManger* audio = volume->gameObject->addComponent<AudioManger>();
     audio->saveAndLoad = m.store;
     audio->soundMixer = volume;
     menuScript->audioManger = audio;
-#else
-    (void)volume;
-#endif
 
     // The developer counters behind two buttons nobody sees, in the bottom corners.
     hackMoney* hack = scriptObj->addComponent<hackMoney>();

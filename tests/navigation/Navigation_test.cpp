@@ -119,13 +119,14 @@ TEST_F(MenuTest, AMenuLoadReplacesTheSceneWithoutAnOverlay) {
 }
 
 TEST_F(MenuTest, OptionsOpenAndCloseAndSaveEachTime) {
-    SAVEandLOAD* s = open(1);
+    open(1);
     auto* menu = on<StarGameScript>("StarGameScript");
-    s->gameVolume0 = 0.4f;
+    auto* volume = on<hh::Slider>("soundMixer");
+    volume->setValue(0.4f);
     menu->Options();
     EXPECT_TRUE(menu->optionsObject->activeSelf());
     EXPECT_FLOAT_EQ(onDisk().gameVolume0001, 0.4f);
-    s->gameVolume0 = 0.3f;
+    volume->setValue(0.3f);
     menu->Options();
     EXPECT_FALSE(menu->optionsObject->activeSelf());
     EXPECT_FLOAT_EQ(onDisk().gameVolume0001, 0.3f);
