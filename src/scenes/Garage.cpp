@@ -113,7 +113,7 @@ void buildTyres(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         price->outline = 2;
         ownedMark(s, b, key + "Owned", {0, -80})->getComponent<RectTransform>()->sizeDelta = {140, 52};
         GameObject* icon = element(s, b, key + "Icon", {0.5f, 0.5f}, {0, 40}, {110, 110});
-        Image* iconImage = image(icon, "menus/" + key + ".svg");
+        Image* iconImage = image(icon, "trucks/" + key + ".svg");
         iconImage->preserveAspect = true;
         iconImage->raycastTarget = false;
         GameObject* tick = element(s, b, "checkmarkTiresObj " + key, {0.5f, 0.5f}, {52, 98}, {46, 46});
@@ -295,7 +295,7 @@ void buildGarage(Scene& s) {
     // The ten truck pictures, one shown.
     GameObject* stand = element(s, m.canvas, "Stand", {0.5f, 0.5f}, {-470, -120}, {820, 60});
     sliced(stand, "ui/button.svg", 28, {0.3f, 0.28f, 0.4f, 1})->raycastTarget = false;
-    GameObject* cars = element(s, m.canvas, "carsObj", {0.5f, 0.5f}, {-470, 60}, {820, 420});
+    GameObject* cars = element(s, m.canvas, "carsObj", {0.5f, 0.5f}, {-470, 10}, {820, 420});
     for (int k = 0; k < 10; ++k)
         menu::garagePicture(s, cars, k, {0, 0}, 760)->setActive(false);
     garage->carsObj = cars;

@@ -48,13 +48,6 @@ void truckPrices(SAVEandLOAD& store);
 void popState(Animator& animator, const std::string& state, GameObject* message, float seconds = 1.2f);
 // Keeps a pop-up message out of sight (scale 0) while the animator rests in `idle`.
 void hideAtRest(Animator::State& idle, GameObject* message);
-// Art of truck k (0..9): its body sprite, whether it pulls a second body, and its wheel positions.
-struct TruckArt {
-    std::string body;
-    std::string trailer;  // empty: one body
-    int wheels = 2;
-};
-TruckArt truckArt(int k);
 // A truck picture for a truck card: child 0 the body image, children 1..6 the wheel images (child 1
 // holding the second body image), drawn at `width`.
 GameObject* cardPicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width);
