@@ -49,6 +49,8 @@ public:
     // Seconds into the clip.
     double time() const;
 
+    // A cue from an animator's sound track plays the clip from its start.
+    void onAnimatorCue() override { play(); }
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
