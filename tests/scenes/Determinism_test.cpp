@@ -8,35 +8,37 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/Sandbox.h"
+#include "scenes/Drive.h"
+#include "vehicle/CarControlls.h"
 
 namespace hh {
 namespace {
 
-std::vector<float> driveSandbox(uint64_t seed, int frames) {
+std::vector<float> driveTruck(uint64_t seed, int frames) {
     Log::setEcho(false);
     Random::seed(seed);
     Engine engine{EngineConfig{.headless = true}};
-    engine.loadScene(kSandboxSceneIndex);
-    auto* driver = GameObject::findObjectOfType<SandboxDriver>();
+    engine.loadScene(kDriveSceneIndex);
+    auto* driver = GameObject::findObjectOfType<DriveDriver>();
     EXPECT_NE(driver, nullptr);
     if (!driver) return {};
-    driver->autoThrottle = true;
+    driver->autopilot = true;
     std::vector<float> trace;
     for (int i = 0; i < frames; ++i) {
         engine.runHeadlessFrame();
-        Vec3 p = driver->body->gameObject->transform.position();
-        trace.insert(trace.end(), {p.x, p.y, driver->body->gameObject->transform.rotation()});
+        if (!driver->cars->rb) continue;
+        Vec3 p = driver->cars->rb->gameObject->transform.position();
+        trace.insert(trace.end(), {p.x, p.y, driver->cars->rb->gameObject->transform.rotation()});
     }
     return trace;
 }
 
 TEST(DeterminismTest, TheSameSeedDrivesTheSameRun) {
-    std::vector<float> first = driveSandbox(11, 600);
-    std::vector<float> second = driveSandbox(11, 600);
+    std::vector<float> first = driveTruck(11, 600);
+    std::vector<float> second = driveTruck(11, 600);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_TRUE(first == second) << "two runs with seed 11 went apart";
-    std::vector<float> other = driveSandbox(12, 600);
+    std::vector<float> other = driveTruck(12, 600);
     EXPECT_FALSE(first == other) << "another seed should give another road";
 }
 

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioSource.h"
+#include "platform/Inspector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,16 @@ namespace hh {
 
 AudioSource::AudioSource() : voice_(Mixer::acquire()) {
     if (Engine::hasCurrent()) Engine::current().system<MixerClock>();
+}
+
+AudioSource::AudioSource(const AudioSource& o) : AudioSource() {
+    setEnabled(o.enabled());
+    playOnEnable = o.playOnEnable;
+    setClip(o.clip_);
+    setLoop(o.loop_);
+    setMute(o.mute_);
+    setVolume(o.volume_);
+    setPitch(o.pitch_);
 }
 
 AudioSource::~AudioSource() {
@@ -75,6 +86,18 @@ void AudioSource::setPitch(float pitch) {
 
 double AudioSource::time() const {
     return Mixer::position(voice_);
+}
+
+void AudioSource::inspect(Inspector& in) {
+    std::optional<std::string> clip;
+    if (clip_) clip = clip_->name();
+    in.field("clip", clip);
+    in.field("pitch", pitch_);
+    in.field("volume", volume_);
+    in.field("loop", loop_);
+    in.field("mute", mute_);
+    bool playing = isPlaying();
+    in.field("isPlaying", playing);
 }
 
 }  // namespace hh

@@ -1,4 +1,5 @@
 #include "platform/physics/Rigidbody.h"
+#include "platform/Inspector.h"
 
 #include <box2d/box2d.h>
 
@@ -10,6 +11,17 @@
 #include "platform/physics/WheelJoint.h"
 
 namespace hh {
+
+Rigidbody::Rigidbody(const Rigidbody& o)
+    : Component(o),
+      type_(o.type_),
+      mass_(o.mass_),
+      drag_(o.drag_),
+      angularDrag_(o.angularDrag_),
+      gravityScale_(o.gravityScale_),
+      velocity_(o.velocity()),
+      angularVelocity_(o.angularVelocity()),
+      constraints_(o.constraints_) {}
 
 Rigidbody::~Rigidbody() = default;
 
@@ -144,6 +156,20 @@ void Rigidbody::onTransformChanged() {
 
 void Rigidbody::onDestroy() {
     if (PhysicsWorld* w = PhysicsWorld::find()) w->bodyDestroyed(this);
+}
+
+void Rigidbody::inspect(Inspector& in) {
+    in.field("mass", mass_);
+    in.field("drag", drag_);
+    in.field("angularDrag", angularDrag_);
+    in.field("gravityScale", gravityScale_);
+    bool inWorld = simulated();
+    in.field("simulated", inWorld);
+    Vec2 v = velocity();
+    in.field("velocityX", v.x);
+    in.field("velocityY", v.y);
+    int frozen = static_cast<int>(constraints_);
+    in.field("constraints", frozen);
 }
 
 }  // namespace hh

@@ -41,7 +41,10 @@ constexpr bool hasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 class Rigidbody : public Component {
 public:
+    void inspect(Inspector& in) override;
     Rigidbody() = default;
+    // A copy has the settings and the current velocity, and no body until its object wakes.
+    Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     RigidbodyType bodyType() const { return type_; }

@@ -1,12 +1,30 @@
 #include "platform/physics/WheelJoint.h"
+#include "platform/Inspector.h"
 
 #include <box2d/box2d.h>
 
 #include "platform/GameObject.h"
+#include "platform/Prefab.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hh {
+
+WheelJoint::WheelJoint(const WheelJoint& o)
+    : Component(o),
+      connectedBody_(o.connectedBody_),
+      anchor_(o.anchor_),
+      connectedAnchor_(o.connectedAnchor_),
+      autoConfigure_(o.autoConfigure_),
+      suspension_(o.suspension_),
+      useMotor_(o.useMotor_),
+      motor_(o.motor_),
+      enableCollision_(o.enableCollision_) {}
+
+void WheelJoint::remapReferences(const CopyMap& map) {
+    connectedBody_ = map(connectedBody_);
+    dirty_ = true;
+}
 
 void WheelJoint::changed() {
     dirty_ = true;
@@ -59,7 +77,7 @@ void WheelJoint::setEnableCollision(bool enable) {
 }
 
 Rigidbody* WheelJoint::attachedRigidbody() const {
-    return gameObject->getComponent<Rigidbody>();
+    return gameObject->getComponentInParent<Rigidbody>();
 }
 
 float WheelJoint::jointTranslation() const {
@@ -76,6 +94,19 @@ void WheelJoint::onEnable() {
 
 void WheelJoint::onDisable() {
     PhysicsWorld::current().removeJoint(this);
+}
+
+void WheelJoint::inspect(Inspector& in) {
+    in.field("anchorX", anchor_.x);
+    in.field("anchorY", anchor_.y);
+    in.field("frequency", suspension_.frequency);
+    in.field("dampingRatio", suspension_.dampingRatio);
+    in.field("angle", suspension_.angle);
+    std::optional<std::string> connected;
+    if (connectedBody_ && connectedBody_->gameObject) connected = connectedBody_->gameObject->name;
+    in.field("connectedBody", connected);
+    bool isBuilt = built();
+    in.field("built", isBuilt);
 }
 
 }  // namespace hh

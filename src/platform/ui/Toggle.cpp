@@ -1,9 +1,19 @@
 #include "platform/ui/Toggle.h"
+#include "platform/Inspector.h"
 
 #include "platform/Graphic.h"
+#include "platform/Prefab.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace hh {
+
+void Toggle::remapReferences(const CopyMap& map) {
+    Selectable::remapReferences(map);
+    graphic = map(graphic);
+    ToggleGroup* g = map(pendingGroup_);
+    pendingGroup_ = nullptr;
+    setGroup(g);
+}
 
 Toggle::~Toggle() {
     if (group_) group_->remove(this);
@@ -46,6 +56,11 @@ void Toggle::pointerClick(const PointerEvent&) {
 void Toggle::onEnable() {
     Selectable::onEnable();
     showMark();
+}
+
+void Toggle::inspect(Inspector& in) {
+    in.field("isOn", isOn_);
+    in.field("interactable", interactable);
 }
 
 }  // namespace hh

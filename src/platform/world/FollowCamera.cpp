@@ -1,4 +1,6 @@
 #include "platform/world/FollowCamera.h"
+#include "platform/Inspector.h"
+#include "platform/Prefab.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +69,14 @@ void FollowCamera::drive(float dt) {
         main->gameObject->transform.setPosition(Vec3(p, mp.z));
         main->orthographicSize = lens.orthographicSize;
     }
+}
+
+void FollowCamera::remapReferences(const CopyMap& map) {
+    follow = map(follow);
+}
+
+void FollowCamera::inspect(Inspector& in) {
+    in.field("orthographicSize", lens.orthographicSize);
 }
 
 }  // namespace hh

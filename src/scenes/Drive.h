@@ -1,0 +1,72 @@
+// The drive scene (build index 102, "drive"): the selected truck, tuned as in a level, on a seeded
+// road, with its driving controls, gauges, follow camera and sky. Its driver keeps the run's figures
+// and, for headless runs, drives by itself: takes the mission, holds the accelerator and tilts to
+// stay upright.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace hh {
+class SplineGround;
+class Rigidbody;
+}
+class CarControlls;
+class CunterSpeed;
+class Movebutton;
+
+namespace hh {
+
+inline constexpr int kDriveSceneIndex = 102;
+
+struct DriveFigures {
+    float distance = 0;      // driven along x from the start
+    float roadLength = 0;    // start of the road to the finish flag
+    float topSpeed = 0;      // units per second
+    int flips = 0;           // times the body turned upside down
+    float minClearance = 0;  // lowest wheel or body point above the ground line (negative: through it)
+    bool nan = false;        // a position or velocity stopped being a number
+    bool reachedEnd = false; // the body passed the finish flag
+    bool exploded = false;   // the truck was wrecked
+    float health = 10;       // the gauges' health at the end
+    int wheels = 0;          // wheels on the truck
+    float seconds = 0;       // game time driven
+};
+
+class DriveDriver : public Component {
+public:
+    // Takes the mission, holds the accelerator and tilts to stay upright (headless runs).
+    bool autopilot = false;
+    // Reads the desktop keys into the driving controls (windowed runs).
+    bool keyboard = true;
+
+    CarControlls* cars = nullptr;
+    Movebutton* controls = nullptr;
+    CunterSpeed* gauges = nullptr;
+    SplineGround* ground = nullptr;
+    float startX = 0;
+    float finishX = 0;
+
+    const DriveFigures& figures() const { return figures_; }
+    // Measures the current pose (also done before every physics step).
+    void measure();
+
+    void onStart() override;
+    void onFixedStep() override;
+    void onFrame() override;
+
+private:
+    void pilot();
+    void readKeys();
+    void hold(bool& held, bool want, void (Movebutton::*down)(), void (Movebutton::*up)());
+    DriveFigures figures_;
+    std::vector<Rigidbody*> bodies_;  // the selected truck's body and wheels
+    bool upsideDown_ = false;
+    bool measured_ = false;
+    bool tookMission_ = false;
+    bool gas_ = false, brake_ = false, tiltBack_ = false, tiltForward_ = false;
+};
+
+}  // namespace hh

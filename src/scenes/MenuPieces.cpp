@@ -1,0 +1,293 @@
+#include "scenes/MenuPieces.h"
+
+#include <algorithm>
+
+#include "navigation/loadingScript.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/SAVEandLOAD.h"
+#include "scenes/Build.h"
+#include "scenes/CoinOffer.h"
+#include "vehicle/TuningTables.h"
+
+namespace hh::menu {
+
+using namespace build;
+
+namespace {
+
+// Clicks its button on Escape (when no control has the keyboard focus) or the gamepad's B.
+class BackKey : public Component {
+public:
+    Button* button = nullptr;
+    void onFrame() override {
+        if (!button || !button->isInteractable()) return;
+        UiSystem* ui = Engine::current().findSystem<UiSystem>();
+        bool focused = ui && ui->focused();
+        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East)) button->click();
+    }
+};
+
+// Truck prices in coins and the star totals they need, by truck index.
+constexpr int32_t kTruckPrice[10] = {0, 2500, 6000, 11000, 17000, 24000, 32000, 42000, 54000, 68000};
+constexpr int32_t kTruckStars[10] = {0, 3, 8, 14, 21, 29, 38, 48, 60, 74};
+
+}  // namespace
+
+MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
+    MenuScene m;
+    GameObject* cam = s.createObject("Main Camera");
+    cam->addComponent<Camera>()->backgroundColor = {0.37f, 0.72f, 0.95f, 1};
+
+    m.canvas = canvas(s, "Canvas");
+    // The backdrop stretches over the whole canvas, whatever the screen's shape.
+    GameObject* back = fill(s, m.canvas, "Backdrop");
+    image(back, backdrop)->raycastTarget = false;
+
+    GameObject* storeObj = s.createObject("SAVEandLoadScript");
+    m.store = storeObj->addComponent<SAVEandLOAD>();
+    truckPrices(*m.store);
+    m.sounds = s.createObject("Sounds");
+    m.store->moneySound = sound(s, m, "moneySound", "money");
+
+    // The ten tyre pictures (never drawn: the wheels copy their art).
+    GameObject* tyres = s.createObject("tiers");
+    for (int i = 0; i < 10; ++i) {
+        std::string n = (i < 9 ? "tire0" : "tire") + std::to_string(i + 1);
+        GameObject* o = s.createObject(n + "Picture", tyres);
+        o->addComponent<RectTransform>();
+        m.store->tiers.push_back(image(o, "trucks/" + n + ".svg"));
+    }
+    tyres->setActive(false);
+
+    if (balanceBar) {
+        GameObject* top = element(s, m.canvas, "BalanceBar", {1, 1}, {-230, -62}, {400, 96});
+        sliced(top, "ui/panel.svg", 44, {0.24f, 0.22f, 0.36f, 0.92f});
+        GameObject* coin = element(s, top, "CoinIcon", {0, 0.5f}, {58, 0}, {72, 72});
+        image(coin, "ui/coin.svg")->preserveAspect = true;
+        Text* t = caption(s, top, "textBalance", " 0", {40, 0}, {280, 70}, 50, Color::white(), TextAlign::Left);
+        t->outline = 4;
+        m.store->textBalance = t;
+        GameObject* anim = s.createObject("BalanceAnim", top);
+        Animator* a = anim->addComponent<Animator>();
+        a->addState("idle");
+        auto& down = a->addState("subBalance", true);
+        down.tracks.push_back({Animator::Property::Scale,
+                               top,
+                               {Animator::key(0, 1, 1), Animator::key(0.1f, 1.06f, 1.06f), Animator::key(0.2f, 1, 1)}});
+        a->addTransition("", "subBalance", {{"subBalance", true}});
+        a->addTransition("subBalance", "idle", {{"subBalance", false}});
+        m.store->BalanceAnim = a;
+        m.coinOffer = buildCoinOffer(s, m.canvas, m.store, a);
+    }
+
+    // The loading overlay: a dimmed screen with a bar and its caption.
+    m.overlayCanvas = canvas(s, "OverlayCanvas", 50);
+    GameObject* panelObj = fill(s, m.overlayCanvas, "loadingPanal");
+    rect(panelObj, {0.1f, 0.09f, 0.16f, 0.9f});
+    GameObject* card = panel(s, panelObj, "LoadingCard", "", {0, 0}, {900, 260});
+    (void)card;
+    Slider* bar = slider(s, card, "slider_loading", {0, -30}, {760, 64}, 0, kGreen);
+    bar->interactable = false;
+    if (GameObject* knob = bar->gameObject->findChild("HandleArea")) knob->setActive(false);
+    Text* caption0 = caption(s, card, "loadingText", "Loading...", {0, 60}, {760, 70}, 50, kInk);
+    GameObject* loaderObj = s.createObject("loadingScript");
+    m.loader = loaderObj->addComponent<::loadingScript>();
+    m.loader->saveAndLoad = m.store;
+    m.loader->loadingPanal = panelObj;
+    m.loader->slider_loading = bar;
+    m.loader->loadingText = caption0;
+    m.loader->timeForLoading = 1;
+    m.store->loadingScript = m.loader;
+    return m;
+}
+
+AudioSource* sound(Scene& s, const MenuScene& m, const std::string& name, const std::string& clip) {
+    GameObject* o = s.createObject(name, m.sounds);
+    AudioSource* a = o->addComponent<AudioSource>();
+    a->setClip(SoundBank::get(clip));
+    a->setLoop(SoundBank::loops(clip));
+    return a;
+}
+
+Text* title(Scene& s, GameObject* canvasObj, const std::string& text) {
+    Text* t = caption(s, canvasObj, "ScreenTitle", text, {0, 0}, {900, 110}, 72, Color::white());
+    t->gameObject->getComponent<RectTransform>()->set({0.5f, 1}, {0, -70}, {900, 110});
+    t->outline = 6;
+    return t;
+}
+
+void truckPrices(SAVEandLOAD& store) {
+    store.storgeCarPrice = std::make_shared<std::vector<int32_t>>(std::begin(kTruckPrice), std::end(kTruckPrice));
+    store.storgeStarsRequired = std::make_shared<std::vector<int32_t>>(std::begin(kTruckStars), std::end(kTruckStars));
+}
+
+void popState(Animator& animator, const std::string& state, GameObject* message, float seconds) {
+    auto& st = animator.addState(state);
+    st.tracks.push_back({Animator::Property::Alpha,
+                         message,
+                         {Animator::key(0, 0), Animator::key(0.12f, 1), Animator::key(seconds * 0.75f, 1),
+                          Animator::key(seconds, 0)}});
+    st.tracks.push_back({Animator::Property::Scale,
+                         message,
+                         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1),
+                          Animator::key(seconds - 0.01f, 1, 1), Animator::key(seconds, 0, 0)}});
+    message->transform.setLocalScale({0, 0});
+}
+
+void hideAtRest(Animator::State& idle, GameObject* message) {
+    idle.tracks.push_back({Animator::Property::Scale, message, {Animator::key(0, 0, 0)}});
+}
+
+namespace {
+
+// How each truck's picture is put together, in the design units its art was drawn to (ten art
+// pixels a unit): the body's size and origin in its art, the tyre scale, and the long trucks'
+// second body part with its place, scale, size and origin.
+struct PictureShape {
+    Vec2 bodySize;
+    Vec2 pivot;
+    float wheelScale;
+    bool second;
+    Vec2 secondAt;
+    float secondScale;
+    Vec2 secondSize;
+    Vec2 secondPivot;
+};
+
+const PictureShape kPictures[10] = {
+    {{34.4f, 15.3f}, {0.529f, 0.591f}, 0.72f, false, {}, 1, {}, {}},
+    {{37.8f, 18.2f}, {0.463f, 0.636f}, 0.85f, false, {}, 1, {}, {}},
+    {{42.7f, 17.6f}, {0.460f, 0.629f}, 0.75f, false, {}, 1, {}, {}},
+    {{39.8f, 19.0f}, {0.490f, 0.764f}, 0.9f, false, {}, 1, {}, {}},
+    {{38.0f, 16.8f}, {0.497f, 0.702f}, 0.8f, false, {}, 1, {}, {}},
+    {{33.9f, 12.6f}, {0.501f, 0.736f}, 0.56f, false, {}, 1, {}, {}},
+    {{33.0f, 11.2f}, {0.497f, 0.898f}, 0.5f, false, {}, 1, {}, {}},
+    {{22.9f, 18.4f}, {0.521f, 0.595f}, 0.8f, true, {-4.17f, 6.09f}, 2.8f, {11.6f, 6.9f}, {1.030f, 0.950f}},
+    {{22.7f, 18.0f}, {0.537f, 0.603f}, 0.8f, true, {1.34f, 7.8f}, 3.0f, {10.8f, 5.8f}, {1.207f, 1.146f}},
+    {{30.5f, 14.8f}, {0.521f, 0.745f}, 0.65f, true, {-5.0f, 0.9f}, 2.2f, {26.3f, 1.8f}, {0.433f, 2.474f}},
+};
+
+int wheelCount(int k) {
+    return k <= 4 ? 2 : k <= 6 ? 3 : k <= 8 ? 5 : 6;
+}
+
+// Axle i of truck k in the body's design units (the extra axles of the long trucks sit on body2).
+Vec2 axle(int k, int i) {
+    const tuning::AnchorRow& a = tuning::kAnchors[k];
+    if (i == 0) return {a.frontX, a.frontY[1]};
+    if (i == 1) return {a.backX, a.backY[1]};
+    if (a.third) return {a.thirdX, a.thirdY[1]};
+    const PictureShape& sh = kPictures[k];
+    const tuning::ExtraAxleRow& x = tuning::kExtraAxles[k - 7];
+    return sh.secondAt + Vec2{x.x[1][i - 2], x.y[1]} * sh.secondScale;
+}
+
+struct Layout {
+    float unit;    // canvas units per design unit
+    Vec2 centre;   // the picture's centre, in design units from the body's origin
+    Vec2 bodyCentre, secondCentre;
+    Vec2 secondSize;
+};
+
+Layout layout(int k, float width) {
+    const PictureShape& sh = kPictures[k];
+    Vec2 lo{-sh.pivot.x * sh.bodySize.x, -sh.pivot.y * sh.bodySize.y};
+    Vec2 hi{lo.x + sh.bodySize.x, lo.y + sh.bodySize.y};
+    Layout l;
+    l.bodyCentre = (lo + hi) * 0.5f;
+    if (sh.second) {
+        l.secondSize = sh.secondSize * sh.secondScale;
+        Vec2 slo = sh.secondAt - Vec2{sh.secondPivot.x * l.secondSize.x, sh.secondPivot.y * l.secondSize.y};
+        l.secondCentre = slo + l.secondSize * 0.5f;
+        lo = {std::min(lo.x, slo.x), std::min(lo.y, slo.y)};
+        hi = {std::max(hi.x, slo.x + l.secondSize.x), std::max(hi.y, slo.y + l.secondSize.y)};
+    }
+    float r = 5 * sh.wheelScale;
+    for (int i = 0; i < wheelCount(k); ++i) {
+        Vec2 a = axle(k, i);
+        lo = {std::min(lo.x, a.x - r), std::min(lo.y, a.y - r)};
+        hi = {std::max(hi.x, a.x + r), std::max(hi.y, a.y + r)};
+    }
+    l.centre = (lo + hi) * 0.5f;
+    l.unit = width / (hi.x - lo.x);
+    return l;
+}
+
+std::string truckArtName(int k) {
+    return std::string("trucks/car") + (k < 9 ? "0" : "") + std::to_string(k + 1);
+}
+
+// The body image (tinted by the paint) with its untinted trim drawn over it.
+GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size, bool trim) {
+    GameObject* b = element(s, parent, name, {0.5f, 0.5f}, pos, size);
+    image(b, truckArtName(k) + "_body.svg")->raycastTarget = false;
+    if (trim) image(fill(s, b, name + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
+    return b;
+}
+
+// Wheels 1..6 under `parent`, at their axles (`origin` is the body's origin in the parent's space);
+// wheel 1 carries the second body part. Wheels the truck does not have are hidden.
+void wheels(Scene& s, GameObject* parent, int k, const Layout& l, Vec2 origin) {
+    const PictureShape& sh = kPictures[k];
+    float d = 10 * sh.wheelScale * l.unit;
+    Vec2 first;
+    for (int i = 0; i < 6; ++i) {
+        bool used = i < wheelCount(k);
+        Vec2 at = used ? origin + axle(k, i) * l.unit : origin;
+        if (i == 0) first = at;
+        GameObject* w = element(s, parent, "Wheel" + std::to_string(i + 1), {0.5f, 0.5f}, at, {d, d});
+        image(w, "trucks/tire01.svg")->raycastTarget = false;
+        w->setActive(used);
+        if (i == 0 && sh.second) {
+            Vec2 c = origin + l.secondCentre * l.unit - first;
+            GameObject* b2 = element(s, w, "Body2", {0.5f, 0.5f}, c, l.secondSize * l.unit);
+            image(b2, truckArtName(k) + "_body2.svg")->raycastTarget = false;
+            if (k != 9) image(fill(s, b2, "Body2Trim"), truckArtName(k) + "_body2_trim.svg")->raycastTarget = false;
+        }
+    }
+}
+
+}  // namespace
+
+GameObject* cardPicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width) {
+    Layout l = layout(k, width);
+    const PictureShape& sh = kPictures[k];
+    GameObject* pic = element(s, parent, "TruckPicture", {0.5f, 0.5f}, pos, {width, width * 0.5f});
+    Vec2 origin = l.centre * -l.unit;
+    bodyImage(s, pic, "Body", k, origin + l.bodyCentre * l.unit, sh.bodySize * l.unit, true);
+    wheels(s, pic, k, l, origin);
+    return pic;
+}
+
+GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width) {
+    Layout l = layout(k, width);
+    const PictureShape& sh = kPictures[k];
+    std::string id = std::string("car") + (k < 9 ? "0" : "") + std::to_string(k + 1);
+    // The picture is the body image itself; its children are the wheels (positions from its centre).
+    Vec2 bodyAt = pos + (l.bodyCentre - l.centre) * l.unit;
+    GameObject* pic = bodyImage(s, parent, id, k, bodyAt, sh.bodySize * l.unit, false);
+    wheels(s, pic, k, l, l.bodyCentre * -l.unit);
+    image(fill(s, pic, id + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
+    return pic;
+}
+
+Button* backButton(Scene& s, GameObject* canvasObj, const std::string& name, const std::string& text) {
+    Button* b = button(s, canvasObj, name, text, {0, 0}, {300, 110}, kOrange);
+    b->gameObject->getComponent<RectTransform>()->set({0, 1}, {190, -70}, {300, 110});
+    b->gameObject->addComponent<BackKey>()->button = b;
+    return b;
+}
+
+}  // namespace hh::menu

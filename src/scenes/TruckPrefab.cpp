@@ -1,0 +1,741 @@
+// The truck prefabs: the ten trucks under "Cars" with their physics, art, lights, effects, loose
+// parts and blast, and the truck's pieces of a level scene (driving controls, gauges, take-mission
+// panel, follow cameras and sky).
+//
+// Scale: the trucks' tables are in design units (tyre radius 5, axles about 10 to 17 from the body's
+// centre). Each truck root carries kTruckScale, so car01's tyres are 0.65 across their radius and
+// its axles 4.5 apart: the size at which the tables' masses, torques and tilt impulses climb and tilt
+// the way the sandbox calibration found playable, and at which the zoom table frames the truck with
+// the road well ahead. The wheel objects carry a per-truck scale (0.5 for the small-wheeled flatbed,
+// 0.9 for the tow truck), so tandem axles do not overlap; the long trucks' second body part "body2"
+// carries its own scale, which spreads the extra axles of their tables into tandems.
+#include "scenes/TruckPrefab.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "level/CunterSpeed.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/EdgeCollider.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelJoint.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/world/FollowCamera.h"
+#include "scenes/Build.h"
+#include "vehicle/ADDWheel.h"
+#include "vehicle/CameraController.h"
+#include "vehicle/CarBodycollisioHit.h"
+#include "vehicle/CarControlls.h"
+#include "vehicle/Car_part_explosion.h"
+#include "vehicle/Explosion.h"
+#include "vehicle/Movebutton.h"
+#include "vehicle/Parallax.h"
+#include "vehicle/TuningTables.h"
+#include "vehicle/WheelBackCollisionHit.h"
+#include "vehicle/driver_colision.h"
+#include "vehicle/wheeloncollision.h"
+
+namespace hh::truck {
+namespace {
+
+using namespace hh::build;
+
+// Where each truck's parts sit, in its body's design units (the art was drawn to the same numbers).
+struct TruckShape {
+    const char* name;
+    float wheelScale;
+    Vec2 pivot;                // the body's origin in its art (0..1 from bottom left)
+    std::vector<Vec2> hull;    // the body collider, convex
+    Vec2 head;                 // the driver's head
+    float headRadius;
+    Vec2 rearLamp, headLamp, skidBack, skidFront, smoke, exhaust;
+    bool second = false;       // the long trucks' "body2"
+    Vec2 secondAt;             // its position on the body
+    float secondScale = 1;
+    Vec2 secondPivot;
+    bool secondBox = false;    // a trailer box collider (x0, y0, x1, y1) in its own frame
+    float box[4] = {0, 0, 0, 0};
+    Vec2 secondLamp;
+};
+
+const TruckShape kShapes[10] = {
+    {"car01", 0.72f, {0.529f, 0.591f}, {{-17.160f, -3.730f}, {15.200f, -3.730f}, {15.200f, -0.130f}, {8.728f, 0.950f}, {7.648f, 3.110f}, {-4.863f, 3.110f}, {-17.160f, 0.050f}}, {2.612f, 1.130f}, 1.620f, {-16.800f, -1.390f}, {15.200f, -0.850f}, {-12.300f, -8.050f}, {9.980f, -8.050f}, {9.808f, 1.310f}, {-17.880f, -3.010f}},
+    {"car02", 0.85f, {0.463f, 0.636f}, {{-16.488f, -5.450f}, {19.262f, -5.450f}, {19.262f, 0.500f}, {13.562f, 3.050f}, {-14.788f, 3.050f}, {-16.488f, 1.350f}}, {9.738f, 0.500f}, 1.913f, {-16.062f, -1.837f}, {19.262f, -1.200f}, {-10.750f, -10.550f}, {13.100f, -10.550f}, {16.962f, 1.350f}, {-17.338f, -4.600f}},
+    {"car03", 0.75f, {0.460f, 0.629f}, {{-18.663f, -5.550f}, {22.038f, -5.550f}, {22.038f, 0.638f}, {17.721f, 3.263f}, {-17.163f, 3.263f}, {-18.663f, 1.763f}}, {14.346f, 1.013f}, 1.688f, {-18.288f, -1.425f}, {22.038f, -0.862f}, {-13.600f, -10.050f}, {16.600f, -10.050f}, {20.721f, 1.388f}, {-19.413f, -4.800f}},
+    {"car04", 0.9f, {0.490f, 0.764f}, {{-18.525f, -8.100f}, {19.325f, -8.100f}, {19.325f, -3.600f}, {11.755f, -2.250f}, {10.405f, 0.225f}, {-2.628f, 0.225f}, {-18.525f, -3.375f}}, {5.283f, -2.250f}, 2.025f, {-18.075f, -5.175f}, {19.325f, -4.500f}, {-12.450f, -13.500f}, {12.800f, -13.500f}, {13.105f, -1.800f}, {-19.425f, -7.200f}},
+    {"car05", 0.8f, {0.497f, 0.702f}, {{-17.900f, -6.000f}, {18.150f, -6.000f}, {18.150f, -1.800f}, {10.219f, -0.600f}, {9.019f, 1.600f}, {-4.201f, 1.600f}, {-17.900f, 1.200f}}, {3.730f, -0.600f}, 1.800f, {-17.500f, -3.200f}, {18.150f, -2.600f}, {-12.500f, -10.800f}, {12.350f, -10.800f}, {11.419f, -0.200f}, {-18.700f, -5.200f}},
+    {"car06", 0.56f, {0.501f, 0.736f}, {{-15.990f, -4.940f}, {15.930f, -4.940f}, {15.930f, -1.440f}, {12.738f, -0.600f}, {11.898f, 0.660f}, {2.204f, 0.660f}, {-15.990f, 0.100f}}, {7.998f, -0.880f}, 1.260f, {-15.710f, -2.420f}, {15.930f, -2.000f}, {-6.430f, -8.300f}, {11.870f, -8.300f}, {13.578f, -0.320f}, {-16.550f, -4.380f}},
+    {"car07", 0.5f, {0.497f, 0.898f}, {{-15.365f, -6.100f}, {15.595f, -6.100f}, {15.595f, -3.475f}, {11.880f, -2.725f}, {11.130f, -1.350f}, {1.663f, -1.350f}, {-15.365f, -3.350f}}, {7.282f, -2.725f}, 1.125f, {-15.115f, -4.350f}, {15.595f, -3.975f}, {-8.000f, -9.100f}, {11.970f, -9.100f}, {12.630f, -2.475f}, {-15.865f, -5.600f}},
+    {"car08", 0.8f, {0.521f, 0.595f}, {{-10.950f, -5.150f}, {9.980f, -5.150f}, {9.980f, -0.350f}, {7.050f, 0.850f}, {5.850f, 4.050f}, {-5.927f, 4.050f}, {-10.950f, -0.150f}}, {1.210f, 1.850f}, 1.800f, {-10.550f, -1.750f}, {9.980f, -1.150f}, {-5.550f, -9.950f}, {4.180f, -9.950f}, {8.250f, 1.250f}, {-11.750f, -4.350f}, true, {-4.17f, 6.09f}, 2.8f, {1.030f, 0.950f}, true, {-11.569f, -3.871f, -0.747f, -0.157f}, {-11.519f, -3.157f}},
+    {"car09", 0.8f, {0.537f, 0.603f}, {{-11.190f, -5.050f}, {9.520f, -5.050f}, {9.520f, -0.450f}, {6.621f, 0.750f}, {5.421f, 3.750f}, {-6.220f, 3.750f}, {-11.190f, -0.250f}}, {0.843f, 1.550f}, 1.800f, {-10.790f, -1.850f}, {9.520f, -1.250f}, {-5.790f, -9.850f}, {3.720f, -9.850f}, {7.821f, 1.150f}, {-11.990f, -4.250f}, true, {1.34f, 7.8f}, 3.0f, {1.207f, 1.146f}, true, {-12.670f, -4.150f, -2.640f, -1.350f}, {-12.620f, -3.483f}},
+    {"car10", 0.65f, {0.521f, 0.745f}, {{-14.867f, -6.150f}, {13.613f, -6.150f}, {13.613f, -2.087f}, {10.764f, -1.112f}, {9.790f, 0.838f}, {1.651f, 0.838f}, {-14.867f, -1.925f}}, {6.663f, -0.950f}, 1.463f, {-14.543f, -3.225f}, {13.613f, -2.737f}, {-10.480f, -10.050f}, {8.900f, -10.050f}, {11.739f, -0.787f}, {-15.518f, -5.500f}, true, {-5.0f, 0.9f}, 2.2f, {0.433f, 2.474f}, false, {0, 0, 0, 0}, {-9.180f, -3.500f}},
+};
+
+constexpr float kArtPerUnit = 10;  // art pixels per design unit of the truck pictures
+constexpr Color kPaintDefault{0.94f, 0.13f, 0.13f, 1};
+
+int wheelCount(int t) {
+    return t <= 4 ? 2 : t <= 6 ? 3 : t <= 8 ? 5 : 6;
+}
+
+// The positions of the main axles and the third axle (class B, before the transmission shift), in
+// the body's design units; the extra axles are in body2's frame.
+Vec2 axle(int t, int i) {
+    const tuning::AnchorRow& a = tuning::kAnchors[t];
+    if (i == 0) return {a.frontX, a.frontY[1]};
+    if (i == 1) return {a.backX, a.backY[1]};
+    if (a.third) return {a.thirdX, a.thirdY[1]};
+    const TruckShape& sh = kShapes[t];
+    const tuning::ExtraAxleRow& x = tuning::kExtraAxles[t - 7];
+    Vec2 local{x.x[1][i - 2], x.y[1]};
+    return sh.secondAt + local * sh.secondScale;
+}
+
+SpriteRenderer* art(GameObject* o, const std::string& sprite, float ppu, Vec2 pivot, int order,
+                    Color color = Color::white()) {
+    auto* r = o->addComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->pixelsPerUnit = ppu;
+    r->pivot = pivot;
+    r->sortingOrder = order;
+    r->color = color;
+    return r;
+}
+
+GameObject* marker(Scene& s, GameObject* parent, const char* name, Vec2 at) {
+    GameObject* o = s.createObject(name, parent);
+    o->transform.setLocalPosition({at.x, at.y, 0});
+    return o;
+}
+
+// A light or effect sprite that starts hidden.
+GameObject* effect(Scene& s, GameObject* parent, const char* name, const char* sprite, Vec2 at, float ppu,
+                   Vec2 pivot, int order) {
+    GameObject* o = marker(s, parent, name, at);
+    art(o, std::string("trucks/") + sprite, ppu, pivot, order);
+    o->setActive(false);
+    return o;
+}
+
+WheelJoint* joint(GameObject* owner, float frequency) {
+    auto* j = owner->addComponent<WheelJoint>();
+    // The wheel's centre rides on the anchor; the spring holds it there at rest.
+    j->setAutoConfigureConnectedAnchor(false);
+    j->setConnectedAnchor({0, 0});
+    j->setSuspension({0.7f, frequency, 90});
+    return j;
+}
+
+GameObject* wheel(Scene& s, GameObject* truck, const char* name, Vec2 at, float scale, const char* tyre) {
+    GameObject* w = s.createObject(name, truck);
+    w->transform.setLocalPosition({at.x, at.y, 0});
+    w->transform.setLocalScale({scale, scale});
+    auto* rb = w->addComponent<Rigidbody>();
+    rb->setMass(40);
+    auto* c = w->addComponent<CircleCollider>();
+    c->setRadius(5);
+    c->setFriction(1.0f);
+    c->setCollisionGroup(-1);  // the truck's own parts never touch each other
+    art(w, std::string("trucks/") + tyre + ".svg", 20, {0.5f, 0.5f}, 6);
+    return w;
+}
+
+AudioSource* sound(Scene& s, GameObject* parent, const char* name, const char* clip, bool loop = false) {
+    GameObject* o = s.createObject(name, parent);
+    auto* a = o->addComponent<AudioSource>();
+    if (clip) a->setClip(SoundBank::get(clip));
+    a->setLoop(loop);
+    return a;
+}
+
+struct BuiltTruck {
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+};
+
+BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2 start) {
+    const TruckShape& sh = kShapes[t];
+    const tuning::TruckRow& row = tuning::kTrucks[t];
+    char name[16];
+    std::snprintf(name, sizeof name, "car%02d", t + 1);
+    const std::string id = name;
+
+    GameObject* root = s.createObject(id, cars);
+    root->transform.setLocalPosition({start.x, start.y, 0});
+    root->transform.setLocalScale({kTruckScale, kTruckScale});
+
+    // Child 0: the body, painted, with its joints, trigger and loose-parts component.
+    GameObject* body = s.createObject("body", root);
+    auto* rb = body->addComponent<Rigidbody>();
+    rb->setMass(row.bodyMass);
+    rb->setAngularDrag(0.05f);
+    auto* hull = body->addComponent<PolygonCollider>();
+    hull->setPoints(sh.hull);
+    hull->setCollisionGroup(-1);
+    art(body, "trucks/" + id + "_body.svg", kArtPerUnit, sh.pivot, 3, kPaintDefault);
+    art(body, "trucks/" + id + "_trim.svg", kArtPerUnit, sh.pivot, 5);
+    WheelJoint* third = nullptr;
+    joint(body, row.frequency[0]);
+    joint(body, row.frequency[1]);
+    third = joint(body, row.frequency[2]);
+    // A truck without a third axle carries the joint switched off, tied to nothing.
+    if (!tuning::kAnchors[t].third) third->setEnabled(false);
+    auto* trigger = body->addComponent<CarBodycollisioHit>();
+    auto* parts = body->addComponent<Car_part_explosion>();
+
+    // The body's children by index: 0 driver, 1 reversing light, 2 and 3 skid markers, 4 crash edge,
+    // 5 exhaust, 6 headlight, 7 engine smoke, then fire and the second body part.
+    GameObject* driver = marker(s, body, "driver", sh.head);
+    art(driver, "trucks/driver.svg", 120 / (sh.headRadius * 2.6f), {0.5f, 0.42f}, 4);
+    GameObject* head = marker(s, driver, "driverHead", {0, 0});
+    auto* headTrigger = head->addComponent<CircleCollider>();
+    headTrigger->setRadius(sh.headRadius);
+    headTrigger->setTrigger(true);
+    headTrigger->setCollisionGroup(-1);
+    auto* neck = head->addComponent<driver_colision>();
+    effect(s, body, "ledBackLight0", "lamp_glow.svg", sh.rearLamp, 100 / 4.0f, {0.5f, 0.5f}, 7);
+    marker(s, body, "hardSkidPoint", sh.skidBack);
+    marker(s, body, "smallSkidPoint", sh.skidFront);
+    GameObject* edgeObj = s.createObject("bodyCarExident", body);
+    auto* edge = edgeObj->addComponent<EdgeCollider>();
+    std::vector<Vec2> roof(sh.hull.begin() + 2, sh.hull.end());
+    edge->setPoints(roof);
+    edge->setTrigger(true);
+    edge->setCollisionGroup(-1);
+    marker(s, body, "exhaust", sh.exhaust);
+    effect(s, body, "ledLightfront", "headlight.svg", sh.headLamp, 400 / 22.0f, {0, 0.5f}, 2);
+    effect(s, body, "smokeIngine", "smoke.svg", sh.smoke, 160 / 7.0f, {0.3f, 0.2f}, 8);
+    GameObject* fire = effect(s, body, "carfire", "fire.svg", sh.smoke, 160 / 7.0f, {0.5f, 0.1f}, 9);
+    GameObject* bigFire = effect(s, body, "bigFire", "bigfire.svg", {sh.head.x, sh.head.y - 2}, 260 / 14.0f,
+                                 {0.5f, 0.1f}, 9);
+    ADDWheel* extra = nullptr;
+    GameObject* second = nullptr;
+    if (sh.second) {
+        second = s.createObject("body2", body);
+        second->transform.setLocalPosition({sh.secondAt.x, sh.secondAt.y, 0});
+        second->transform.setLocalScale({sh.secondScale, sh.secondScale});
+        art(second, "trucks/" + id + "_body2.svg", kArtPerUnit, sh.secondPivot, 2, kPaintDefault);
+        if (sh.secondBox) {
+            art(second, "trucks/" + id + "_body2_trim.svg", kArtPerUnit, sh.secondPivot, 5);
+            auto* box = second->addComponent<BoxCollider>();
+            box->setSize({sh.box[2] - sh.box[0], sh.box[3] - sh.box[1]});
+            box->setOffset({(sh.box[0] + sh.box[2]) / 2, (sh.box[1] + sh.box[3]) / 2});
+            box->setCollisionGroup(-1);
+        }
+        extra = second->addComponent<ADDWheel>();
+        extra->backWheelJoint2 = joint(second, row.frequency[1]);
+        extra->backWheelJoint3 = joint(second, row.frequency[1]);
+        extra->backWheelJoint4 = joint(second, row.frequency[1]);
+        if (t == 9) extra->backWheelJoint5 = joint(second, row.frequency[1]);
+        extra->ledBackLight2 = effect(s, second, "ledBackLight2", "lamp_glow.svg", sh.secondLamp,
+                                      100 / (4.0f / sh.secondScale), {0.5f, 0.5f}, 7);
+    }
+
+    // Children 1.. : the wheels, front first.
+    const char* names[6] = {"front_wheel", "back_wheel", "back_wheel2", "back_wheel3", "back_wheel4", "back_wheel5"};
+    std::vector<GameObject*> wheels;
+    for (int i = 0; i < wheelCount(t); ++i)
+        wheels.push_back(wheel(s, root, names[i], axle(t, i), sh.wheelScale, "tire01"));
+    for (int i = 0; i < 2; ++i)
+        wheels[i]->getComponent<Rigidbody>()->setMass(tuning::kEngine[t].wheelMass[0]);
+
+    // The take-mission effect over the truck.
+    GameObject* take = marker(s, root, "takeMissionAnim", {sh.head.x, sh.head.y + 6});
+    effect(s, take, "takeMissionSparkle", "take_mission.svg", {0, 0}, 200 / 16.0f, {0.5f, 0.5f}, 10);
+
+    // Damage on the wheels.
+    auto* front = wheels[0]->addComponent<wheeloncollision>();
+    auto* back = wheels[1]->addComponent<WheelBackCollisionHit>();
+    front->carControll = car;
+    front->carBodycollisio = trigger;
+    front->wheelBackCollision = back;
+    front->car_Part_Explosion = parts;
+    front->carfire = fire;
+    front->bigFire = bigFire;
+    back->carControll = car;
+    back->wheeloncollision = front;
+    trigger->carControll = car;
+    trigger->wheeloncollision = front;
+    trigger->saveAndLoad = car->saveAndLoad;
+    neck->carControll = car;
+    neck->wheeloncollision = front;
+    parts->carControll = car;
+    parts->saveAndLoad = car->saveAndLoad;
+
+    // The loose parts, beside the truck under "Cars" so they stay when the truck is hidden.
+    GameObject* holder = s.createObject(id + "Parts", cars);
+    holder->transform.setLocalPosition({start.x, start.y, 0});
+    holder->transform.setLocalScale({kTruckScale, kTruckScale});
+    GameObject* loose = s.createObject("car_part_ex", holder);
+    GameObject* looseBody = s.createObject("looseBody", loose);
+    looseBody->addComponent<Rigidbody>()->setMass(row.bodyMass * 0.6f);
+    auto* looseHull = looseBody->addComponent<PolygonCollider>();
+    looseHull->setPoints(sh.hull);
+    parts->bodyCarColor = art(looseBody, "trucks/" + id + "_body.svg", kArtPerUnit, sh.pivot, 3, kPaintDefault);
+    art(looseBody, "trucks/" + id + "_trim.svg", kArtPerUnit, sh.pivot, 5, Color(0.6f, 0.6f, 0.6f, 1));
+    SpriteRenderer** looseWheels[6] = {&parts->frontWheel, &parts->backWheel, &parts->backWheel2,
+                                       &parts->backWheel3, &parts->backWheel4, &parts->backWheel5};
+    for (int i = 0; i < wheelCount(t); ++i) {
+        GameObject* lw = wheel(s, loose, names[i], axle(t, i) + Vec2{0, -1.5f * static_cast<float>(i % 2)},
+                               sh.wheelScale, "tire01");
+        lw->name = std::string("loose_") + names[i];
+        lw->getComponent<CircleCollider>()->setCollisionGroup(0);
+        *looseWheels[i] = lw->getComponent<SpriteRenderer>();
+    }
+    loose->setActive(false);
+    parts->car_part_ex = loose;
+
+    // The blast, outside the truck so its sequence outlives the hidden truck.
+    GameObject* blastObj = s.createObject(id + "Explosion", cars);
+    auto* blast = blastObj->addComponent<Explosion>();
+    GameObject* blastArt = s.createObject("explosion_pref", blastObj);
+    art(blastArt, "trucks/blast.svg", 400 / 7.0f, {0.5f, 0.5f}, 12);
+    blastArt->setActive(false);
+    blast->CarControll = car;
+    blast->car = root;
+    blast->explosionpos = body;
+    blast->explosion_pref = blastArt;
+    front->explosion_script = blast;
+    return {root, body};
+}
+
+}  // namespace
+
+CarControlls* buildCars(Scene& s, Vec2 start, SAVEandLOAD* store) {
+    GameObject* cars = s.createObject("Cars");
+    auto* car = cars->addComponent<CarControlls>();
+    car->saveAndLoad = store;
+    car->maxHealthCar = 10;
+    car->engineHot = false;
+
+    // The sounds, one source per field, and the clip arrays by engine class.
+    GameObject* sounds = s.createObject("carSounds", cars);
+    car->carStarEngineSound = sound(s, sounds, "carStarEngineSound", "engineStart1");
+    car->carIdelSound = sound(s, sounds, "carIdelSound", "engineIdle1", true);
+    car->carMoveSound = sound(s, sounds, "carMoveSound", "engineMove1", true);
+    car->carMoveBackSound = sound(s, sounds, "carMoveBackSound", "engineReverse2", true);
+    car->carEndMoveSound = sound(s, sounds, "carEndMoveSound", "engineRelease1");
+    car->skeedSound = sound(s, sounds, "skeedSound", "skidSpin");
+    car->hotEngineSound = sound(s, sounds, "hotEngineSound", "engineHot", true);
+    car->hornSound = sound(s, sounds, "hornSound", "horn");
+    car->fireWorkSound = sound(s, sounds, "fireWorkSound", "fireworks");
+    car->buttonSound = sound(s, sounds, "buttonSound", "buttonClick");
+    car->fuelIsOutSound = sound(s, sounds, "fuelIsOutSound", "fuelOut");
+    car->crashCarBigSound = sound(s, sounds, "crashCarBigSound", "crashBig");
+    car->crashWheelSmall = sound(s, sounds, "crashWheelSmall", "crashSmall");
+    car->driverNeakBroken = sound(s, sounds, "driverNeakBroken", "neckBreak");
+    car->gameOverSound = sound(s, sounds, "gameOverSound", "gameOver");
+    car->fuelSound = sound(s, sounds, "fuelSound", "fuelPump");
+    car->cunterSound = sound(s, sounds, "cunterSound", "counter");
+    car->faillingItemSound = sound(s, sounds, "faillingItemSound", "cargoFall");
+    car->WheelEatingitemSound = sound(s, sounds, "WheelEatingitemSound", "cargoSquash");
+    for (int c = 0; c < 3; ++c) {
+        const std::string n = std::to_string(c + 1);
+        car->starEngineClip[c] = SoundBank::get("engineStart" + n);
+        car->moveClip[c] = SoundBank::get("engineMove" + n);
+        car->endMoveClip[c] = SoundBank::get("engineRelease" + n);
+        car->carIdileClip[c] = SoundBank::get("engineIdle" + n);
+    }
+    car->hardSkid[0] = SoundBank::get("skidSpin");
+    car->hardSkid[1] = SoundBank::get("skidBrake");
+
+    // The ten tyres the garage sells, one sprite each.
+    GameObject* tyres = s.createObject("carTiresTires", cars);
+    for (int i = 0; i < 10; ++i) {
+        char n[16];
+        std::snprintf(n, sizeof n, "tire%02d", i + 1);
+        GameObject* o = s.createObject(n, tyres);
+        car->carTiresTires[i] = art(o, std::string("trucks/") + n + ".svg", 20, {0.5f, 0.5f}, 6);
+    }
+    tyres->setActive(false);
+
+    // Skid and wheel-dust effects follow the skid markers.
+    car->hardSkeedAll = effect(s, cars, "hardSkeedAll", "dust.svg", {0, 0}, 200 / 2.0f, {0.5f, 0.3f}, 7);
+    car->smallSkeedAll = effect(s, cars, "smallSkeedAll", "dust.svg", {0, 0}, 200 / 1.4f, {0.5f, 0.3f}, 7);
+    car->smallSkeed2All = effect(s, cars, "smallSkeed2All", "dust.svg", {0, 0}, 200 / 1.4f, {0.5f, 0.3f}, 7);
+    car->wheelSmokeBackAll = effect(s, cars, "wheelSmokeBackAll", "smoke.svg", {0, 0}, 160 / 1.5f, {0.5f, 0.2f}, 7);
+    car->wheelSmokeForwardAll =
+        effect(s, cars, "wheelSmokeForwardAll", "smoke.svg", {0, 0}, 160 / 1.5f, {0.5f, 0.2f}, 7);
+
+    for (int t = 0; t < 10; ++t) {
+        BuiltTruck b = buildTruck(s, cars, car, t, start);
+        car->activeCar[t] = b.root;
+    }
+    // "car00": an empty slot that is never selected.
+    GameObject* none = s.createObject("car00", cars);
+    none->setActive(false);
+    car->activeCar.push_back(none);
+    return car;
+}
+
+namespace {
+
+// A small animator state that sets one object's alpha (effects shown by the skid animator).
+void alphaState(Animator* a, const char* state, std::vector<GameObject*> shown, std::vector<GameObject*> all) {
+    Animator::State& st = a->addState(state, true);
+    for (GameObject* o : all) {
+        float v = 0;
+        for (GameObject* on : shown)
+            if (on == o) v = 1;
+        st.tracks.push_back({Animator::Property::Alpha, o, {Animator::key(0, v)}});
+    }
+}
+
+// A lamp animator: a colour per state, the image given.
+void lampStates(Animator* a, GameObject* lamp, std::vector<std::pair<const char*, Color>> states) {
+    for (auto& [name, c] : states) {
+        Animator::State& st = a->addState(name, false);
+        st.tracks.push_back({Animator::Property::Color, lamp, {Animator::key(0, c.r, c.g, c.b, c.a)}});
+    }
+}
+
+HoldButton* hold(Scene& s, GameObject* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size,
+                 float turn = 0) {
+    return holdButton(s, parent, name, sprite, pos, size, turn);
+}
+
+}  // namespace
+
+Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars) {
+    GameObject* root = fill(s, canvasObj, "moveButton");
+    auto* controls = root->addComponent<Movebutton>();
+    controls->carControll = cars;
+    if (cars) cars->movebutton = controls;
+
+    // Pedals at the two bottom corners, the tilt buttons beside them.
+    HoldButton* brake = hold(s, root, "MoveBackEnable", "ui/pedal_brake.svg", {-800, 30}, {200, 260});
+    brake->onDown.addListener([controls] { controls->MoveBackEnable(); });
+    brake->onUp.addListener([controls] { controls->MoveBackDisable(); });
+    HoldButton* gas = hold(s, root, "MoveForwardEnable", "ui/pedal_gas.svg", {800, 30}, {200, 260});
+    gas->onDown.addListener([controls] { controls->MoveForwardEnable(); });
+    gas->onUp.addListener([controls] { controls->MoveForwardDisable(); });
+    HoldButton* up = hold(s, root, "UpArrowEnable", "ui/arrow.svg", {-590, 60}, {160, 160}, 90);
+    up->onDown.addListener([controls] { controls->UpArrowEnable(); });
+    up->onUp.addListener([controls] { controls->UpArrowDisable(); });
+    HoldButton* down = hold(s, root, "DownArrowEnable", "ui/arrow.svg", {590, 60}, {160, 160}, -90);
+    down->onDown.addListener([controls] { controls->DownArrowEnable(); });
+    down->onUp.addListener([controls] { controls->DownArrowDisable(); });
+
+    // The ignition key and the gear switch, left of the gauges.
+    GameObject* keyObj = element(s, root, "Engine", {0.5f, 0}, {-440, 120}, {130, 130});
+    image(keyObj, "ui/key.svg")->preserveAspect = true;
+    keyObj->addComponent<Button>()->onClick.addListener([controls] { controls->Engine(); });
+    controls->engineObj = keyObj;
+    auto* keyAnim = keyObj->addComponent<Animator>();
+    {
+        Animator::State& off = keyAnim->addState("keyOff", false);
+        off.tracks.push_back({Animator::Property::Rotation, keyObj, {Animator::key(0, 0)}});
+        Animator::State& on = keyAnim->addState("keyOn", false);
+        on.tracks.push_back({Animator::Property::Rotation, keyObj, {Animator::key(0, 0), Animator::key(0.15f, -90)}});
+        Animator::State& hint = keyAnim->addState("takeMissionIsOnEngineIsOffAnim", false);
+        hint.tracks.push_back({Animator::Property::Scale, keyObj,
+                               {Animator::key(0, 1, 1), Animator::key(0.2f, 1.25f, 1.25f), Animator::key(0.4f, 1, 1),
+                                Animator::key(0.6f, 1.25f, 1.25f), Animator::key(0.8f, 1, 1)}});
+        keyAnim->setDefaultState("keyOff");
+        keyAnim->addTransition("", "keyOn", {{"engineIsOnAnim", true}});
+        keyAnim->addTransition("keyOn", "keyOff", {{"engineIsOnAnim", false}});
+    }
+    controls->keyEngineOnOff = keyAnim;
+    GameObject* gearObj = element(s, root, "GearButton", {0.5f, 0}, {-300, 120}, {130, 150});
+    controls->GearBoxColorBckg = sliced(gearObj, "ui/button.svg", 40, Color(1, 0, 0, 1));
+    gearObj->addComponent<Button>()->onClick.addListener([controls] { controls->GearButton(); });
+    GameObject* gearImage = element(s, gearObj, "gearImage", {0.5f, 0.5f}, {0, 10}, {80, 110});
+    controls->GearBoxColor = image(gearImage, "ui/gear.svg", Color(0.53f, 0.12f, 0.043f, 1));
+    controls->GearBoxColor->preserveAspect = true;
+    controls->GearBoxColor->raycastTarget = false;
+    controls->gearImage = gearImage;
+    Text* d = caption(s, gearObj, "statusMoveTextForward", "D", {0, -55}, {100, 44}, 40, Color::white());
+    d->outline = 3;
+    Text* r = caption(s, gearObj, "statusMoveTextBack", "R", {0, -55}, {100, 44}, 40, Color::white());
+    r->outline = 3;
+    controls->statusMoveTextForward = d->gameObject;
+    controls->statusMoveTextBack = r->gameObject;
+    d->gameObject->setActive(false);
+
+    // The hint arrow towards the key, shown when the accelerator is pressed with the engine off.
+    GameObject* arrow = element(s, root, "ArowwAnim", {0.5f, 0}, {-440, 270}, {90, 90});
+    image(arrow, "ui/arrow.svg", Color(1, 0.85f, 0.2f, 0))->raycastTarget = false;
+    arrow->transform.setLocalRotation(180);
+    auto* arrowAnim = arrow->addComponent<Animator>();
+    arrowAnim->addState("arrowIdle", false).tracks.push_back({Animator::Property::Alpha, arrow, {Animator::key(0, 0)}});
+    arrowAnim->addState("ArowwAnim", false)
+        .tracks.push_back({Animator::Property::Alpha, arrow,
+                           {Animator::key(0, 1), Animator::key(1.0f, 1), Animator::key(1.25f, 0)}});
+    controls->ArowwAnim = arrowAnim;
+
+    // Zoom, top right (bound to the camera controller by wireZoomButtons).
+    GameObject* zoom = element(s, root, "zoomButtons", {1, 1}, {-120, -260}, {140, 320});
+    GameObject* zin = element(s, zoom, "ZoomIn", {0.5f, 0.5f}, {0, 80}, {120, 120});
+    image(zin, "ui/zoom.svg")->preserveAspect = true;
+    zin->addComponent<HoldButton>();
+    GameObject* zout = element(s, zoom, "ZoomOut", {0.5f, 0.5f}, {0, -80}, {120, 120});
+    image(zout, "ui/zoom.svg", Color(0.8f, 0.85f, 1, 1))->preserveAspect = true;
+    zout->addComponent<HoldButton>();
+    caption(s, zin, "ZoomInLabel", "+", {40, -40}, {60, 60}, 48, Color::white())->outline = 4;
+    caption(s, zout, "ZoomOutLabel", "-", {40, -40}, {60, 60}, 56, Color::white())->outline = 4;
+
+    // The mission-failed sound: shown (and so played) 3 s after the truck is wrecked.
+    GameObject* failed = s.createObject("missionFieldSound", root);
+    auto* failedSound = failed->addComponent<AudioSource>();
+    failedSound->setClip(SoundBank::get("missionFailed"));
+    failedSound->playOnEnable = true;
+    failed->setActive(false);
+    controls->missionFieldSound = failed;
+
+    // The skid and dust effects the skid animator shows.
+    if (cars) {
+        GameObject* skid = s.createObject("wheelSkeedAndHitAnim", root);
+        auto* skidAnim = skid->addComponent<Animator>();
+        std::vector<GameObject*> all = {cars->hardSkeedAll, cars->smallSkeedAll, cars->smallSkeed2All,
+                                        cars->wheelSmokeBackAll, cars->wheelSmokeForwardAll};
+        for (GameObject* o : all)
+            if (o) {
+                o->setActive(true);
+                if (auto* sr = o->getComponent<SpriteRenderer>()) sr->color.a = 0;
+            }
+        alphaState(skidAnim, "noSkid", {}, all);
+        alphaState(skidAnim, "hardSkid", {cars->hardSkeedAll, cars->wheelSmokeBackAll}, all);
+        alphaState(skidAnim, "skidForward", {cars->smallSkeedAll, cars->smallSkeed2All}, all);
+        alphaState(skidAnim, "skidBack", {cars->wheelSmokeForwardAll, cars->smallSkeedAll}, all);
+        skidAnim->setDefaultState("noSkid");
+        for (const char* p : {"hardSkid", "skidForward", "skidBack"}) {
+            skidAnim->addTransition("", p, {{p, true}});
+            skidAnim->addTransition(p, "noSkid", {{p, false}});
+        }
+        controls->wheelSkeedAndHitAnim = skidAnim;
+    }
+    return controls;
+}
+
+void wireZoomButtons(GameObject* moveButton, CameraController* camera) {
+    if (!moveButton || !camera) return;
+    if (GameObject* o = moveButton->findChild("ZoomIn"))
+        if (auto* b = o->getComponent<HoldButton>()) {
+            b->onDown.addListener([camera] { camera->ZoomIn(); });
+            b->onUp.addListener([camera] { camera->ZoomInExit(); });
+        }
+    if (GameObject* o = moveButton->findChild("ZoomOut"))
+        if (auto* b = o->getComponent<HoldButton>()) {
+            b->onDown.addListener([camera] { camera->ZoomOut(); });
+            b->onUp.addListener([camera] { camera->ZoomOutExit(); });
+        }
+}
+
+namespace {
+
+// One round gauge: a face, a coloured ring, a needle named `arrow` and a text named `label`.
+struct Dial {
+    GameObject* face;
+    Image* ring;
+    GameObject* needle;
+    Text* text;
+};
+Dial dial(Scene& s, GameObject* parent, const std::string& name, const std::string& arrow, const std::string& label,
+          Vec2 pos, float size, Color ringColor, const std::string& icon) {
+    GameObject* face = element(s, parent, name, {0.5f, 0}, pos, {size, size});
+    image(face, "ui/gauge_face.svg");
+    GameObject* ringObj = element(s, face, name + "Ring", {0.5f, 0.5f}, {0, 0}, {size * 0.87f, size * 0.87f});
+    Image* ring = image(ringObj, "ui/ring.svg", ringColor);
+    ring->raycastTarget = false;
+    if (!icon.empty()) {
+        GameObject* ic = element(s, face, name + "Icon", {0.5f, 0.5f}, {0, size * 0.2f}, {size * 0.22f, size * 0.22f});
+        image(ic, icon)->preserveAspect = true;
+    }
+    GameObject* needle = element(s, face, arrow, {0.5f, 0.5f}, {0, 0}, {size * 0.15f, size * 0.74f});
+    image(needle, "ui/needle.svg")->raycastTarget = false;
+    Text* text = caption(s, face, label, "0", {0, -size * 0.27f}, {size * 0.7f, size * 0.2f}, size * 0.15f, Color::white());
+    text->outline = 3;
+    return {face, ring, needle, text};
+}
+
+}  // namespace
+
+CunterSpeed* buildGauges(Scene& s, GameObject* canvasObj, CarControlls* cars, Movebutton* controls) {
+    GameObject* root = element(s, canvasObj, "cunterSpeed01", {0.5f, 0}, {0, 0}, {900, 330});
+    root->getComponent<RectTransform>()->set({0.5f, 0}, {60, 165}, {900, 330});
+    auto* gauges = root->addComponent<CunterSpeed>();
+    gauges->maxBanzen = 9;
+    Dial speed = dial(s, root, "speedGauge", "speedArraw", "speedLabel", {0, 20}, 290, kGreen, "");
+    gauges->speedArraw = speed.needle;
+    gauges->speedLabel = speed.text;
+    gauges->minSpeedArrowAngle = 135;
+    gauges->maxSpeedArrowAngle = -135;
+    speed.ring->color = Color(1, 0, 0, 1);
+    caption(s, speed.face, "speedUnit", "km/h", {0, -120}, {160, 36}, 28, Color::white())->outline = 2;
+    Dial rev = dial(s, root, "banzenGauge", "banzenArraw", "banzenLabel", {-240, 20}, 190, kBlue, "");
+    gauges->banzenArraw = rev.needle;
+    gauges->banzenLabel = rev.text;
+    gauges->minBanzenArrowAngle = 120;
+    gauges->maxBanzenArrowAngle = -120;
+    Dial fuel = dial(s, root, "fuelGauge", "fuelArraw", "fuelLabel", {240, 110}, 170, kOrange, "ui/fuel.svg");
+    gauges->fuelArraw = fuel.needle;
+    gauges->fuelLabel = fuel.text;
+    gauges->minFuelArrowAngle = 100;
+    gauges->maxFuelArrowAngle = -100;
+    Dial health = dial(s, root, "healthGauge", "healthArraw", "healthLabel", {400, 20}, 170, kRed, "ui/health.svg");
+    gauges->healthArraw = health.needle;
+    gauges->healthLabel = health.text;
+    gauges->minHealthArrowAngle = 100;
+    gauges->maxHealthArrowAngle = -100;
+    fuel.text->fontSize = 22;
+    health.text->fontSize = 22;
+    if (controls) controls->cunterSpeedColor = speed.ring;
+
+    // The lamps: fuel (green while the engine runs), health, and the fire warning.
+    GameObject* fuelLamp = element(s, fuel.face, "ledFuel", {0.5f, 0.5f}, {52, 52}, {30, 30});
+    gauges->ledFuel = rect(fuelLamp, Color(0.2f, 1, 0.3f, 1));
+    gauges->ledFuel->setEnabled(false);
+    GameObject* fuelLamp2 = element(s, fuel.face, "ledFuel2", {0.5f, 0.5f}, {52, 52}, {30, 30});
+    gauges->ledFuel2 = rect(fuelLamp2, Color(1, 0.3f, 0.2f, 1));
+    auto* fuelAnim = fuelLamp->addComponent<Animator>();
+    lampStates(fuelAnim, fuelLamp, {{"fuelstockAnim", Color(0.5f, 0.5f, 0.5f, 1)},
+                                     {"fuelLedGreenOn", Color(0.2f, 1, 0.3f, 1)},
+                                     {"fuelIsOutBlink", Color(1, 0.2f, 0.2f, 1)}});
+    fuelAnim->addTransition("", "fuelIsOutBlink", {{"fuelIsOut", true}});
+    gauges->fuelAnim = fuelAnim;
+    GameObject* healthLamp = element(s, health.face, "healthLamp", {0.5f, 0.5f}, {52, 52}, {30, 30});
+    rect(healthLamp, Color(0.5f, 0.5f, 0.5f, 1));
+    auto* healthAnim = healthLamp->addComponent<Animator>();
+    lampStates(healthAnim, healthLamp, {{"healthEngineOff", Color(0.5f, 0.5f, 0.5f, 1)},
+                                         {"ledGreenOn", Color(0.2f, 1, 0.3f, 1)}});
+    Animator::State& hit = healthAnim->addState("healthAnim", false);
+    hit.tracks.push_back({Animator::Property::Color, healthLamp,
+                          {Animator::key(0, 1, 0.2f, 0.2f, 1), Animator::key(0.4f, 1, 0.2f, 0.2f, 1),
+                           Animator::key(0.5f, 0.2f, 1, 0.3f, 1)}});
+    gauges->healthAnim = healthAnim;
+    GameObject* burn = element(s, health.face, "carBurnIcon", {0.5f, 0.5f}, {-52, 52}, {34, 34});
+    gauges->carBurnIcon = image(burn, "trucks/fire.svg", Color(0.5f, 0.5f, 0.5f, 1));
+    gauges->carBurnIcon->preserveAspect = true;
+    GameObject* fireIcon = element(s, root, "CarFireinCunter", {0.5f, 0}, {400, 150}, {90, 100});
+    image(fireIcon, "trucks/fire.svg")->preserveAspect = true;
+    gauges->CarFireinCunter = fireIcon;
+
+    // The ignition toggle "contack" (interactable once the mission is taken) and the headlight button.
+    Toggle* contack = toggle(s, root, "contack", {-240, 150}, {60, 60}, false);
+    contack->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {-240, 160}, {60, 60});
+    gauges->contackToggle = contack;
+    Button* led = iconButton(s, root, "ButtonLed", "trucks/lamp_glow.svg", {240, 190}, {90, 90}, Color(1, 0, 0, 1));
+    led->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {230, 250}, {80, 80});
+    gauges->buttonLedLight = led->gameObject->getComponent<Image>();
+    if (cars) {
+        led->onClick.addListener([cars] { cars->ButtonLed(); });
+        cars->cunterSpeed = gauges;
+        // The trucks' damage components read and change health here.
+        for (int t = 0; t < 10; ++t) {
+            GameObject* truck = cars->activeCar[t];
+            if (!truck) continue;
+            GameObject* body = truck->findChild("body");
+            if (auto* trigger = body->getComponent<CarBodycollisioHit>()) trigger->cunterSpeed = gauges;
+            if (auto* front = truck->findChild("front_wheel")->getComponent<wheeloncollision>()) {
+                front->cunterSpeed = gauges;
+                front->movebutton = controls;
+                if (front->explosion_script) front->explosion_script->cunterSpeed = gauges;
+            }
+            if (auto* back = truck->findChild("back_wheel")->getComponent<WheelBackCollisionHit>()) back->cunterSpeed = gauges;
+        }
+    }
+    return gauges;
+}
+
+void setDamageEdges(CarControlls* cars, EdgeCollider* bodyHit, EdgeCollider* wheelHit) {
+    if (!cars) return;
+    for (int t = 0; t < 10; ++t) {
+        GameObject* truck = cars->activeCar[t];
+        if (!truck) continue;
+        if (auto* trigger = truck->findChild("body")->getComponent<CarBodycollisioHit>()) trigger->carbodyhit = bodyHit;
+        if (auto* front = truck->findChild("front_wheel")->getComponent<wheeloncollision>()) front->carwheelhit = wheelHit;
+        if (auto* back = truck->findChild("back_wheel")->getComponent<WheelBackCollisionHit>())
+            if (wheelHit) back->wheelCollisionName = wheelHit->gameObject->name;
+    }
+}
+
+GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls* cars) {
+    GameObject* p = panel(s, canvasObj, "takeMissionPanel", "Take the mission", {0, 80}, {980, 560});
+    caption(s, p, "takeMissionText", "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.",
+            {0, 90}, {880, 120}, 36);
+    caption(s, p, "keyBindings",
+            "Keys:  E key   G gear D/R   Right/D accelerate   Left/A brake\nUp/W tilt back   Down/S tilt forward   +/- zoom",
+            {0, -40}, {900, 110}, 30, Color(0.3f, 0.28f, 0.4f, 1));
+    Button* go = button(s, p, "starTransactions", "Take mission", {0, -190}, {420, 110});
+    if (cars) go->onClick.addListener([cars] { cars->starTransactions(); });
+    auto* anim = p->addComponent<Animator>();
+    anim->addState("shown", false).tracks.push_back({Animator::Property::Scale, p, {Animator::key(0, 1, 1)}});
+    anim->addState("hidden", false)
+        .tracks.push_back({Animator::Property::Scale, p, {Animator::key(0, 1, 1), Animator::key(0.4f, 0.05f, 0.05f)}});
+    anim->addTransition("", "hidden", {{"hideTakeMissionPanel", true}});
+    return p;
+}
+
+CameraController* buildCameras(Scene& s, CarControlls* cars) {
+    GameObject* cam = s.createObject("Main Camera");
+    auto* main = cam->addComponent<Camera>();
+    main->orthographicSize = 10;
+    main->backgroundColor = Color(0.47f, 0.75f, 0.94f, 1);
+    GameObject* holder = s.createObject("CameraController");
+    auto* controller = holder->addComponent<CameraController>();
+    if (cars) controller->saveAndLoad = cars->saveAndLoad;
+    GameObject** slots[10] = {&controller->cameraCar01, &controller->cameraCar02, &controller->cameraCar03,
+                              &controller->cameraCar04, &controller->cameraCar05, &controller->cameraCar06,
+                              &controller->cameraCar07, &controller->cameraCar08, &controller->cameraCar09,
+                              &controller->cameraCar10};
+    for (int t = 0; t < 10; ++t) {
+        char n[16];
+        std::snprintf(n, sizeof n, "cameraCar%02d", t + 1);
+        GameObject* o = s.createObject(n, holder);
+        auto* fc = o->addComponent<FollowCamera>();
+        if (cars && cars->activeCar[t]) fc->follow = cars->activeCar[t]->findChild("body");
+        fc->offset = {4, 2};
+        fc->lens.orthographicSize = 10;
+        o->setActive(false);
+        *slots[t] = o;
+    }
+    // Ten skies behind everything, one shown at random, each with two hill layers in front.
+    GameObject* skies = s.createObject("parallaxSky", holder);
+    for (int i = 0; i < 10; ++i) {
+        char n[16];
+        std::snprintf(n, sizeof n, "sky%02d", i + 1);
+        GameObject* sky = s.createObject(n, skies);
+        auto* sr = art(sky, std::string("trucks/") + n + ".svg", 1600 / 64.0f, {0.5f, 0.5f}, -30);
+        sr->sortingLayer = -2;
+        auto* px = sky->addComponent<Parallax>();
+        px->cam = cam;
+        px->paralaxEffect = 1;
+        sky->transform.setPosition(Vec3(0, 4, 0));
+        const char* layers[2] = {"hills_far.svg", "hills_near.svg"};
+        const float effects[2] = {0.8f, 0.55f};
+        const float ys[2] = {-2, -4};
+        for (int k = 0; k < 2; ++k) {
+            // Two copies side by side, so the wrap never shows an edge.
+            for (int c = 0; c < 2; ++c) {
+                GameObject* layer = s.createObject(std::string(k ? "hillsNear" : "hillsFar") + (c ? "B" : "A"), sky);
+                auto* lr = art(layer, std::string("trucks/") + layers[k], 1600 / 64.0f, {0, 0.5f}, -20 + k);
+                lr->sortingLayer = -2;
+                lr->color = Color(1, 1, 1, 1);
+                layer->transform.setPosition(Vec3(-32.0f + 64.0f * c, ys[k], 0));
+                auto* lp = layer->addComponent<Parallax>();
+                lp->cam = cam;
+                lp->paralaxEffect = effects[k];
+            }
+        }
+        sky->setActive(false);
+        controller->parallaxSky.push_back(sky);
+    }
+    return controller;
+}
+
+}  // namespace hh::truck

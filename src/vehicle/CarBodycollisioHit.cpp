@@ -1,0 +1,116 @@
+// The truck body's trigger: the finish flag and body hits.
+#include "vehicle/CarBodycollisioHit.h"
+
+#include <cstdio>
+
+#include "level/CunterSpeed.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/EdgeCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "progress/SAVEandLOAD.h"
+#include "vehicle/CarControlls.h"
+#include "vehicle/wheeloncollision.h"
+
+namespace {
+
+void addIfAbsent(StringList& list, const std::string& key) {
+    if (!list) list = newStringList();
+    if (!listContains(list, key)) list->push_back(key);
+}
+
+}  // namespace
+
+void CarBodycollisioHit::onStart() {
+    if (wheeloncollision) hit = wheeloncollision->hit;
+    s = true;
+    openLock.reset();
+    if (!saveAndLoad || !saveAndLoad->levelSelected || !saveAndLoad->carNameSelect) return;
+    const std::string& level = *saveAndLoad->levelSelected;
+    if (level.size() < 15) return;
+    const std::string part = level.substr(5, 10);
+    for (int n = 1; n <= 12; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Level (%02d)", n);
+        if (part != name) continue;
+        if (n == 12) {
+            hh::Log::write("Bravoo!!");
+            return;
+        }
+        char lock[20];
+        std::snprintf(lock, sizeof lock, "LockLevel (%02d)", n + 1);
+        openLock = *saveAndLoad->carNameSelect + lock;
+        return;
+    }
+}
+
+void CarBodycollisioHit::onTriggerEnter(hh::Collider* other) {
+    if (!other || !other->gameObject) return;
+    const std::string& name = other->gameObject->name;
+    // 1. The finish flag, once.
+    if (flage && flage->gameObject && name == flage->gameObject->name && s) {
+        s = false;
+        FinishRule();
+    } else if (carControll && carControll->missionComplate) {
+        // 2.
+        carControll->missionComplate->setBool("missionComplate", false);
+    }
+    // 3. A body hit, at most one a second.
+    if (carbodyhit && carbodyhit->gameObject && name == carbodyhit->gameObject->name && wait == 0 && cunterSpeed) {
+        if (cunterSpeed->healthAnim) cunterSpeed->healthAnim->play("healthAnim");
+        if (carControll && carControll->crashCarBigSound) carControll->crashCarBigSound->play();
+        cunterSpeed->health -= 2 * hit;
+        wait = 1;
+        cunterSpeed->Health();
+        if (cunterSpeed->health <= 0 && wheeloncollision) wheeloncollision->healthbar0();
+        startRoutine(Cooldown());
+    }
+}
+
+hh::Routine CarBodycollisioHit::Cooldown() {
+    co_await hh::wait(1);
+    wait = 0;
+}
+
+void CarBodycollisioHit::FinishRule() {
+    // 1. The push over the line (the distance meter's "100 %" is the level's distance meter).
+    if (carControll && carControll->rb) carControll->rb->addForce({0, 2}, hh::ForceMode::Impulse);
+    // 2. A wrecked truck finishes nothing.
+    if (!cunterSpeed || cunterSpeed->health <= 0 || !carControll) return;
+    CarControlls& car = *carControll;
+    // 3. Brake, and show the flag's first child.
+    if (car.rb) car.rb->setDrag(100);
+    for (hh::Rigidbody* w : {car.rbFrontWheel, car.rbBackWheel})
+        if (w) w->setDrag(10);
+    if (flage && flage->gameObject && flage->gameObject->child(0)) flage->gameObject->child(0)->setActive(true);
+    // 4. The mission is over.
+    if (saveAndLoad) saveAndLoad->missionComplatebool = true;
+    car.takeMission = true;
+    car.takeMission2 = true;
+    if (car.takeMissioneffect) car.takeMissioneffect->setActive(true);
+    car.FireWork0();
+    if (car.missionComplate) car.missionComplate->setBool("missionComplate", true);
+    car.speedforward = 0;
+    car.speedback = 0;
+    if (!saveAndLoad || !saveAndLoad->levelSelected) return;
+    // 5. The level and the next level's unlock key.
+    const std::string level = *saveAndLoad->levelSelected;
+    addIfAbsent(saveAndLoad->storgeLevelComplate, level);
+    if (openLock) addIfAbsent(saveAndLoad->storgeLevelComplate, *openLock);
+    // 6..8. The stars (the health and time thresholds are the level timer's; without a timer only
+    // the first star can be earned).
+    starHappyIsEarned01 = false;
+    starHappyIsEarned2 = false;
+    starHappyIsEarned3 = false;
+    if (!listContains(saveAndLoad->storgeStar, level + "Star1")) {
+        addIfAbsent(saveAndLoad->storgeStar, level + "Star1");
+        starHappyIsEarned01 = true;
+    }
+    // 9. Save (the results' count-up runs between the two saves).
+    saveAndLoad->SavePlayer();
+    saveAndLoad->SavePlayer();
+    car.yourFree = true;
+}

@@ -1,0 +1,30 @@
+// The blast sequence.
+#include "vehicle/Explosion.h"
+
+#include "level/CunterSpeed.h"
+#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "vehicle/CarControlls.h"
+
+void Explosion::onCreate() {
+    if (explosion_pref) explosion_pref->setActive(false);
+}
+
+void Explosion::car_explosion() {
+    startRoutine(timedelay());
+}
+
+hh::Routine Explosion::timedelay() {
+    if (cunterSpeed) cunterSpeed->health = 0;
+    co_await hh::wait(0.3);
+    if (explosion_pref && explosionpos) {
+        explosion_pref->transform.setPosition(explosionpos->transform.position());
+        explosion_pref->setActive(true);
+    }
+    // The truck disappears in the blast; this component sits outside the truck, so the sequence
+    // goes on after the truck is hidden.
+    if (car) car->setActive(false);
+    co_await hh::wait(0.6);
+    if (CarControll && CarControll->gameOverSound) CarControll->gameOverSound->play();
+    // Then the game-over screen (the level's `GameOver`, `gameOver01`).
+}
