@@ -36,7 +36,7 @@ ChingeCarColorAndTires1* buildCard(Scene& s, const menu::MenuScene& m, GameObjec
                                    int k) {
     std::string id = truckId(k);
     GameObject* cardObj = element(s, strip, id, {0.5f, 0.5f}, {SelectCarScript1::kCardSpacing * static_cast<float>(k), 0},
-                                  {1000, 640});
+                                  {960, 640});
     sliced(cardObj, "ui/panel.svg", 44, {1, 1, 1, 0.94f});
     ChingeCarColorAndTires1* card = cardObj->addComponent<ChingeCarColorAndTires1>();
     card->saveAndLoad = m.store;
@@ -102,7 +102,7 @@ void buildCarSelection(Scene& s) {
     // The strip: card k at x = 1750 k; the strip's own x brings one card into view. The screen's
     // edges clip the cards next to it (they lie outside the view even at 21:9).
     GameObject* view = element(s, m.canvas, "CarsView", {0.5f, 0.5f}, {0, -18}, {0, 0});
-    GameObject* strip = element(s, view, "cars", {0.5f, 0.5f}, {0, -18}, {1000, 640});
+    GameObject* strip = element(s, view, "cars", {0.5f, 0.5f}, {0, -18}, {960, 640});
     screen->cars = strip->getComponent<RectTransform>();
     Animator* bounce = strip->addComponent<Animator>();
     bounce->addState("idle");

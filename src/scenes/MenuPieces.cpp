@@ -39,21 +39,43 @@ public:
     }
 };
 
+// The sky's colour above and beside the backdrop picture (its upper sky as drawn).
+constexpr Color kSky{0.8f, 0.92f, 1, 1};
+
 // Truck prices in coins and the star totals they need, by truck index.
 constexpr int32_t kTruckPrice[10] = {0, 2500, 6000, 11000, 17000, 24000, 32000, 42000, 54000, 68000};
 constexpr int32_t kTruckStars[10] = {0, 3, 8, 14, 21, 29, 38, 48, 60, 74};
 
 }  // namespace
 
-MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
+GameObject* backdrop(Scene& s, GameObject* canvasObj, const std::string& name, const std::string& art, Color sky) {
+    // The picture keeps its 16:9 shape at the bottom of the screen; a taller screen shows more sky
+    // above it, a wider one the sky and the ground's bands beside it.
+    GameObject* holder = fill(s, canvasObj, name);
+    rect(holder, sky)->raycastTarget = false;
+    GameObject* grass = element(s, holder, name + "Grass", {0, 0}, {0, 0}, {0, 300});
+    grass->getComponent<RectTransform>()->set({0, 0}, {0, 0}, {0, 300}, {0.5f, 0});
+    grass->getComponent<RectTransform>()->anchorMax = {1, 0};
+    rect(grass, {0.24f, 0.56f, 0.2f, 1})->raycastTarget = false;
+    GameObject* road = element(s, holder, name + "Road", {0, 0}, {0, 0}, {0, 125});
+    road->getComponent<RectTransform>()->set({0, 0}, {0, 0}, {0, 125}, {0.5f, 0});
+    road->getComponent<RectTransform>()->anchorMax = {1, 0};
+    rect(road, {0.54f, 0.42f, 0.29f, 1})->raycastTarget = false;
+    if (art.empty()) return holder;
+    GameObject* picture = element(s, holder, name + "Picture", {0.5f, 0}, {0, 0}, {1920, 1080});
+    picture->getComponent<RectTransform>()->set({0.5f, 0}, {0, 0}, {1920, 1080}, {0.5f, 0});
+    image(picture, art)->raycastTarget = false;
+    return holder;
+}
+
+MenuScene base(Scene& s, const std::string& backdropArt, bool balanceBar) {
     MenuScene m;
     GameObject* cam = s.createObject("Main Camera");
     cam->addComponent<Camera>()->backgroundColor = {0.37f, 0.72f, 0.95f, 1};
 
     m.canvas = canvas(s, "Canvas");
     // The backdrop stretches over the whole canvas, whatever the screen's shape.
-    GameObject* back = fill(s, m.canvas, "Backdrop");
-    image(back, backdrop)->raycastTarget = false;
+    backdrop(s, m.canvas, "Backdrop", backdropArt, kSky);
 
     GameObject* storeObj = s.createObject("SAVEandLoadScript");
     m.store = storeObj->addComponent<SAVEandLOAD>();
