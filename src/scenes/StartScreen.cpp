@@ -27,7 +27,8 @@ void buildStartScreen(Scene& s) {
     image(badge, "menus/badge.svg");
     Text* name = label(s, badge, "GameTitle", "Hillhaul", 150, Color::white());
     name->outline = 8;
-    caption(s, m.canvas, "Tagline", "Haul the load over the hills", {0, -10}, {1200, 70}, 48, Color::white())->outline = 4;
+    caption(s, m.canvas, "Tagline", "Haul the load over the hills", {0, -10}, {1200, 70}, 48, Color::white())
+        ->outline = 4;
 
     GameObject* starter = s.createObject("starScreenLoad");
     starScreenLoad* start = starter->addComponent<starScreenLoad>();

@@ -21,7 +21,8 @@ namespace {
 
 StringList strings(std::vector<std::string> v) {
     StringList l = newStringList();
-    for (auto& s : v) l->push_back(s);
+    for (auto& s : v)
+        l->push_back(s);
     return l;
 }
 
