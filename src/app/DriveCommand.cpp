@@ -55,7 +55,11 @@ int fail(const std::string& message) {
 int runDrive(const Options& options, const std::vector<std::string>& args) {
     double seconds = 60;
     bool json = false;
-    std::string truck, tyre, colour, steps[3];
+    DriveChoice choice;
+    std::string& truck = choice.truck;
+    std::string& tyre = choice.tyre;
+    std::string& colour = choice.colour;
+    std::string* steps = choice.steps;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -86,7 +90,7 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
             steps[0] = v.substr(0, c1);
             steps[1] = v.substr(c1 + 1, c2 - c1 - 1);
             steps[2] = v.substr(c2 + 1);
-            for (const std::string& s : steps)
+            for (const std::string& s : choice.steps)
                 if (!step(s)) return fail("an upgrade step is 0.1 .. 0.9 or 1, not \"" + s + "\"");
         } else {
             return fail("unknown argument \"" + a + "\"");
@@ -102,19 +106,8 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
         std::fprintf(stderr, "hillhaul drive: the drive scene has no driver\n");
         return 1;
     }
-    // The choices only change this run's selection, before the truck is set up; the save file keeps
-    // the player's own.
-    if (!truck.empty()) {
-        store->carNameSelect = truck;
-        store->GetRefrance();
-    }
-    StringList& list = store->CarSelected_Save_Load;
-    if (list && list->size() >= 5) {
-        if (!colour.empty()) (*list)[0] = colour + store->carNameSelect.value_or("");
-        if (!tyre.empty()) (*list)[1] = tyre + store->carNameSelect.value_or("");
-        for (int k = 0; k < 3; ++k)
-            if (!steps[k].empty()) (*list)[2 + k] = steps[k];
-    }
+    // The choices only change this run's selection; the save file keeps the player's own.
+    chooseTruck(*store, choice);
     std::unique_ptr<Frontend> window;
     if (!options.headless) window = makeFrontend(engine, Presentation::Windowed);
     if (window) {

@@ -4,6 +4,7 @@
 // stay upright.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -14,12 +15,23 @@ class SplineGround;
 class Rigidbody;
 }
 class CarControlls;
+class SAVEandLOAD;
 class CunterSpeed;
 class Movebutton;
 
 namespace hh {
 
 inline constexpr int kDriveSceneIndex = 102;
+
+// What to drive: empty fields keep the save's own choice. Keys as the store writes them ("car03",
+// "tire05", "color07", steps "0.1" .. "1" for tank, transmission and engine).
+struct DriveChoice {
+    std::string truck, tyre, colour;
+    std::string steps[3];
+};
+// Puts the choice into the store's selection for this run only, before the truck is set up (call it
+// after the scene is loaded and before its first frame). The save file keeps the player's own.
+void chooseTruck(SAVEandLOAD& store, const DriveChoice& choice);
 
 struct DriveFigures {
     float distance = 0;      // driven along x from the start
