@@ -596,7 +596,10 @@ CunterSpeed* buildGauges(Scene& s, GameObject* canvasObj, CarControlls* cars, Mo
     fuel.text->text = "100 %";
     health.text->fontSize = 22;
     health.text->text = " % 100";
-    if (controls) controls->cunterSpeedColor = speed.ring;
+    if (controls) {
+        controls->cunterSpeed = gauges;
+        controls->cunterSpeedColor = speed.ring;
+    }
 
     // The lamps: fuel (green while the engine runs), health, and the fire warning.
     GameObject* fuelLamp = element(s, fuel.face, "ledFuel", {0.5f, 0.5f}, {52, 52}, {30, 30});
