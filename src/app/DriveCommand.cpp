@@ -1,6 +1,9 @@
 // `hillhaul drive`: the chosen truck, tuned as in a level, on a seeded road; in a window, or headless
 // driving itself and printing the run's figures.
+#include <unistd.h>
+
 #include <cctype>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,7 +12,9 @@
 #include "app/Frontend.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
+#include "progress/SaveSystem.h"
 #include "platform/Random.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Drive.h"
@@ -96,6 +101,26 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
             return fail("unknown argument \"" + a + "\"");
         }
     }
+    // A run with a choice of its own drives on a copy of the save, so the player's save never takes
+    // on a truck, tyre or upgrade the player has not bought.
+    const bool chosen = !truck.empty() || !tyre.empty() || !colour.empty() || !steps[0].empty();
+    std::filesystem::path scratch;
+    if (chosen) {
+        const std::string own = SaveSystem::savePath();
+        scratch = std::filesystem::temp_directory_path() / ("hillhaul-drive-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(scratch, ec);
+        DataFolder::set(scratch.string());
+        if (fileExists(own)) std::filesystem::copy_file(own, SaveSystem::savePath(),
+                                                        std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{scratch};
     EngineConfig config;
     config.headless = options.headless;
     Engine engine(config);
@@ -108,6 +133,7 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
     }
     // The choices only change this run's selection; the save file keeps the player's own.
     chooseTruck(*store, choice);
+    driver->choice = choice;
     std::unique_ptr<Frontend> window;
     if (!options.headless) window = makeFrontend(engine, Presentation::Windowed);
     if (window) {

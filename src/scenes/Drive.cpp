@@ -112,6 +112,7 @@ void buildDrive(Scene& scene) {
 
     GameObject* driveObj = scene.createObject("drive");
     auto* driver = driveObj->addComponent<DriveDriver>();
+    driver->store = store;
     driver->cars = cars;
     driver->controls = controls;
     driver->gauges = gauges;
@@ -145,6 +146,8 @@ void chooseTruck(SAVEandLOAD& store, const DriveChoice& choice) {
 }
 
 void DriveDriver::onStart() {
+    // The controller's start-up has reloaded the save; the run's choice stands.
+    if (store) chooseTruck(*store, choice);
     figures_.roadLength = finishX - startX;
     measure();
 }

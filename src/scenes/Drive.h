@@ -29,8 +29,9 @@ struct DriveChoice {
     std::string truck, tyre, colour;
     std::string steps[3];
 };
-// Puts the choice into the store's selection for this run only, before the truck is set up (call it
-// after the scene is loaded and before its first frame). The save file keeps the player's own.
+// Puts the choice into the store's selection, before the truck is set up (call it after the scene is
+// loaded and before its first frame); the drive scene's driver puts it back after the start-up has
+// reloaded the save, so the camera and everything later see the same truck.
 void chooseTruck(SAVEandLOAD& store, const DriveChoice& choice);
 
 struct DriveFigures {
@@ -54,6 +55,9 @@ public:
     // Reads the desktop keys into the driving controls (windowed runs).
     bool keyboard = true;
 
+    // The run's choice of truck, tyre, colour and steps (empty: the save's own).
+    DriveChoice choice;
+    SAVEandLOAD* store = nullptr;
     CarControlls* cars = nullptr;
     Movebutton* controls = nullptr;
     CunterSpeed* gauges = nullptr;

@@ -51,6 +51,7 @@ protected:
         store = GameObject::findObjectOfType<SAVEandLOAD>();
         ASSERT_NE(store, nullptr);
         chooseTruck(*store, choice);
+        driver->choice = choice;
         frames(1);
         car = driver->cars;
         controls = driver->controls;
