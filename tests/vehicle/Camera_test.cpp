@@ -85,7 +85,8 @@ TEST(Parallax, HalfEffectMovesAtHalfSpeedAndJumpsOneWidthPerTwo) {
         const float c = i * 0.5f;  // the camera travels 210 units, just over ten widths
         cam->transform.setPosition(Vec3(c, 0, 0));
         engine.runHeadlessFrame();
-        EXPECT_NEAR(layer->transform.position().x, p->starPos + c * 0.5f, 1e-3);
+        // Placed first, then wrapped: the frame of a jump still shows the old base.
+        EXPECT_NEAR(layer->transform.position().x, last + c * 0.5f, 1e-3);
         if (p->starPos != last) {
             EXPECT_NEAR(p->starPos - last, 20, 1e-3);
             ++jumps;
