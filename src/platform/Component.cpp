@@ -1,11 +1,30 @@
 #include "platform/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
+#include "platform/Prefab.h"
 
 namespace hh {
 
 Component::~Component() = default;
+
+std::string Component::typeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    // "hh::CarControlls" is "CarControlls"; template arguments (none in game code) are kept whole.
+    size_t cut = name.rfind("::", name.find('<'));
+    return cut == std::string::npos ? name : name.substr(cut + 2);
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -19,6 +38,14 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject && gameObject->activeInHierarchy() && !engineState.destroyed;
+}
+
+std::unique_ptr<Component> Component::clone() const {
+    return engineState.copier ? engineState.copier(*this) : nullptr;
+}
+
+void Component::remapReferences(const CopyMap& map) {
+    map.remapInspected(*this);
 }
 
 RoutineId Component::startRoutine(Routine routine) {

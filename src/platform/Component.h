@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,14 @@ namespace hh {
 
 class GameObject;
 class Collider;
+class Inspector;
+class CopyMap;
 struct Collision;
 
 class Component {
 public:
     Component() = default;
     virtual ~Component();
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     // The object this component is attached to; set before onCreate() and never changed.
@@ -74,6 +76,26 @@ public:
     virtual void onCollisionExit(const Collision& collision) { (void)collision; }
     // The object's transform was set by code (not written back by physics).
     virtual void onTransformChanged() {}
+    // An animator's sound track reached one of its keys for this component (an audio source plays).
+    virtual void onAnimatorCue() {}
+
+    // ---- Inspection ----
+
+    // The component's type name as scenarios name it: the class name without its namespace.
+    virtual std::string typeName() const;
+    // Lists the fields scenarios may read and the references a copy re-points (see Inspector.h).
+    virtual void inspect(Inspector& inspector) { (void)inspector; }
+
+    // ---- Copies (see Prefab.h) ----
+
+    // A copy of this component's settings for a copied object, not attached to anything yet; null
+    // when the type cannot be copied. By default a component added with addComponent<T>() is copied
+    // field by field (T's copy constructor); a type holding handles that must not be shared gives
+    // itself a copy constructor that leaves them out, or overrides this.
+    virtual std::unique_ptr<Component> clone() const;
+    // Once the whole tree is copied: re-points references at their copies. By default the references
+    // the component lists in inspect() (Inspector::ref).
+    virtual void remapReferences(const CopyMap& map);
 
     // ---- Routines ----
 
@@ -93,7 +115,13 @@ public:
         int holeIndex = -1;  // where it was in that list when last disabled, until the list is compacted
         uint64_t holeEpoch = 0;
         std::vector<RoutineId> routines;
+        // Set by addComponent<T>() when T can be copied field by field.
+        std::unique_ptr<Component> (*copier)(const Component&) = nullptr;
     } engineState;
+
+protected:
+    // A copy of the settings only: the copy belongs to no object and has run no hooks or routines.
+    Component(const Component& other) : enabled_(other.enabled_) {}
 
 private:
     bool enabled_ = true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -66,6 +67,10 @@ public:
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        if constexpr (std::is_copy_constructible_v<T>)
+            raw->Component::engineState.copier = [](const Component& from) -> std::unique_ptr<Component> {
+                return std::unique_ptr<Component>(new T(static_cast<const T&>(from)));
+            };
         attach(std::move(c));
         return raw;
     }

@@ -14,6 +14,16 @@ AudioSource::AudioSource() : voice_(Mixer::acquire()) {
     if (Engine::hasCurrent()) Engine::current().system<MixerClock>();
 }
 
+AudioSource::AudioSource(const AudioSource& o) : AudioSource() {
+    setEnabled(o.enabled());
+    playOnEnable = o.playOnEnable;
+    setClip(o.clip_);
+    setLoop(o.loop_);
+    setMute(o.mute_);
+    setVolume(o.volume_);
+    setPitch(o.pitch_);
+}
+
 AudioSource::~AudioSource() {
     Mixer::release(voice_);
 }

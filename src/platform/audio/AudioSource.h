@@ -13,6 +13,8 @@ namespace hh {
 class AudioSource : public Component {
 public:
     AudioSource();
+    // A copy has its own voice, with the clip and settings, silent until played.
+    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     // Plays the clip each time the source becomes enabled with its object active (showing an object
@@ -47,6 +49,8 @@ public:
     // Seconds into the clip.
     double time() const;
 
+    // A cue from an animator's sound track plays the clip from its start.
+    void onAnimatorCue() override { play(); }
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;

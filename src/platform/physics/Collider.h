@@ -63,6 +63,14 @@ public:
     void onTransformChanged() override;
 
 protected:
+    // A copy has the settings and is in no world until its object wakes.
+    Collider(const Collider& o)
+        : Component(o),
+          isTrigger_(o.isTrigger_),
+          offset_(o.offset_),
+          friction_(o.friction_),
+          bounciness_(o.bounciness_),
+          group_(o.group_) {}
     // Subclasses describe their shapes in their object's local space.
     virtual void buildShapes(ShapeBuilder& builder) const = 0;
     // Rebuild after a shape change (now, or after the current step when asked during one).

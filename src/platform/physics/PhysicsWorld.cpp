@@ -753,7 +753,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             j->dirty_ = false;
             return;
         }
-        Vec2 pA = A->gameObject->transform.transformPoint(j->anchor_);
+        // The anchor is in the joint's own object's frame, which is the body's object or a part under it.
+        Vec2 pA = j->gameObject->transform.transformPoint(j->anchor_);
         b2WheelJointDef d;
         d.bodyA = bA;
         d.bodyB = bB;

@@ -11,6 +11,17 @@
 
 namespace hh {
 
+Rigidbody::Rigidbody(const Rigidbody& o)
+    : Component(o),
+      type_(o.type_),
+      mass_(o.mass_),
+      drag_(o.drag_),
+      angularDrag_(o.angularDrag_),
+      gravityScale_(o.gravityScale_),
+      velocity_(o.velocity()),
+      angularVelocity_(o.angularVelocity()),
+      constraints_(o.constraints_) {}
+
 Rigidbody::~Rigidbody() = default;
 
 float Rigidbody::appliedDrag(float drag) {

@@ -42,6 +42,8 @@ constexpr bool hasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 class Rigidbody : public Component {
 public:
     Rigidbody() = default;
+    // A copy has the settings and the current velocity, and no body until its object wakes.
+    Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     RigidbodyType bodyType() const { return type_; }

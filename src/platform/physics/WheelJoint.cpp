@@ -3,10 +3,27 @@
 #include <box2d/box2d.h>
 
 #include "platform/GameObject.h"
+#include "platform/Prefab.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hh {
+
+WheelJoint::WheelJoint(const WheelJoint& o)
+    : Component(o),
+      connectedBody_(o.connectedBody_),
+      anchor_(o.anchor_),
+      connectedAnchor_(o.connectedAnchor_),
+      autoConfigure_(o.autoConfigure_),
+      suspension_(o.suspension_),
+      useMotor_(o.useMotor_),
+      motor_(o.motor_),
+      enableCollision_(o.enableCollision_) {}
+
+void WheelJoint::remapReferences(const CopyMap& map) {
+    connectedBody_ = map(connectedBody_);
+    dirty_ = true;
+}
 
 void WheelJoint::changed() {
     dirty_ = true;
@@ -59,7 +76,7 @@ void WheelJoint::setEnableCollision(bool enable) {
 }
 
 Rigidbody* WheelJoint::attachedRigidbody() const {
-    return gameObject->getComponent<Rigidbody>();
+    return gameObject->getComponentInParent<Rigidbody>();
 }
 
 float WheelJoint::jointTranslation() const {

@@ -1,6 +1,9 @@
 // A wheel joint from this object's body (the chassis) to a connected body (the wheel): the wheel
 // slides along the suspension axis on a spring given as frequency and damping ratio, and turns
-// freely. Anchors are points in each object's local space (its scale applies).
+// freely. Anchors are points in each object's local space (its scale applies). On an object without
+// a Rigidbody of its own (a second body part that carries extra axles) the joint belongs to the
+// nearest body above it, its anchor still given in this object's frame. A disabled joint is not in
+// the world at all: it ties nothing, whatever its connected body.
 #pragma once
 
 #include "platform/Component.h"
@@ -26,6 +29,11 @@ struct JointMotor {
 
 class WheelJoint : public Component {
 public:
+    WheelJoint() = default;
+    // A copy has the settings and the same connected body (re-pointed inside a copied tree), and is
+    // built when its object wakes.
+    WheelJoint(const WheelJoint& o);
+    void remapReferences(const CopyMap& map) override;
     // The wheel; null ties the joint to a fixed world point (the connected anchor).
     Rigidbody* connectedBody() const { return connectedBody_; }
     // Takes effect between steps: the joint is rebuilt from the current poses.
@@ -53,7 +61,7 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool enable);
 
-    // The chassis body (the Rigidbody on this object).
+    // The chassis body: the Rigidbody on this object, or else the nearest one on its parents.
     Rigidbody* attachedRigidbody() const;
     // Travel along the axis and its rate, in world units; 0 while the joint is not built.
     float jointTranslation() const;

@@ -1,4 +1,5 @@
 #include "platform/render/GroundRenderer.h"
+#include "platform/Prefab.h"
 
 #include "platform/GameObject.h"
 #include "platform/world/SplineGround.h"
@@ -45,6 +46,10 @@ void GroundRenderer::rebuild() {
         if (i + 2 < line.size()) b.x += kOverlap;
         quad(a, b, b - Vec2(0, band), a - Vec2(0, band), grass, grassUnder);
     }
+}
+
+void GroundRenderer::remapReferences(const CopyMap& map) {
+    ground = map(ground);
 }
 
 }  // namespace hh

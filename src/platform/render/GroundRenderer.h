@@ -11,6 +11,7 @@ class SplineGround;
 
 class GroundRenderer : public MeshRenderer {
 public:
+    void remapReferences(const CopyMap& map) override;
     // The strip to draw; the one on this object when left null.
     SplineGround* ground = nullptr;
 

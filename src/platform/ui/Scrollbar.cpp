@@ -1,4 +1,5 @@
 #include "platform/ui/Scrollbar.h"
+#include "platform/Prefab.h"
 
 #include <cmath>
 
@@ -71,6 +72,11 @@ void Scrollbar::pointerDrag(const PointerEvent& e) {
 void Scrollbar::keyStep(int sign) {
     if (!isInteractable()) return;
     setValue(value_ + 0.1f * static_cast<float>(sign));
+}
+
+void Scrollbar::remapReferences(const CopyMap& map) {
+    Selectable::remapReferences(map);
+    handleRect = map(handleRect);
 }
 
 }  // namespace hh

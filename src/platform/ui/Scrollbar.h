@@ -11,6 +11,7 @@ class RectTransform;
 
 class Scrollbar : public Selectable {
 public:
+    void remapReferences(const CopyMap& map) override;
     enum class Direction { LeftToRight, BottomToTop };
 
     RectTransform* handleRect = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/EnabledList.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/Prefab.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace hh {
@@ -18,6 +19,10 @@ bool Selectable::isLive(const Selectable* s) {
 
 void Selectable::onEnable() {
     EnabledList<Selectable>::add(this);
+}
+
+void Selectable::remapReferences(const CopyMap& map) {
+    targetGraphic = map(targetGraphic);
 }
 
 void Selectable::onDisable() {

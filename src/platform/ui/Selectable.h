@@ -59,8 +59,23 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void remapReferences(const CopyMap& map) override;
+
+    Selectable() = default;
 
 protected:
+    // A copy has the settings and colours, and is neither pressed, hovered nor selected.
+    Selectable(const Selectable& o)
+        : Component(o),
+          interactable(o.interactable),
+          targetGraphic(o.targetGraphic),
+          normalColor(o.normalColor),
+          highlightedColor(o.highlightedColor),
+          pressedColor(o.pressedColor),
+          disabledColor(o.disabledColor),
+          colorMultiplier(o.colorMultiplier),
+          fadeDuration(o.fadeDuration) {}
+
     virtual void onPointerDown(const PointerEvent& e) { (void)e; }
     virtual void onPointerUp(const PointerEvent& e) { (void)e; }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/Slider.h"
+#include "platform/Prefab.h"
 
 #include <cmath>
 
@@ -87,6 +88,12 @@ void Slider::keyStep(int sign) {
     if (!isInteractable()) return;
     float step = whole_ ? 1.0f : (max_ - min_) / 10;
     setValue(value_ + step * static_cast<float>(sign));
+}
+
+void Slider::remapReferences(const CopyMap& map) {
+    Selectable::remapReferences(map);
+    fillRect = map(fillRect);
+    handleRect = map(handleRect);
 }
 
 }  // namespace hh

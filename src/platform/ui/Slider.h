@@ -12,6 +12,7 @@ class RectTransform;
 
 class Slider : public Selectable {
 public:
+    void remapReferences(const CopyMap& map) override;
     // The bar that grows with the value, and the knob that travels along it (either may be null).
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;

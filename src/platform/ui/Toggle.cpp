@@ -1,9 +1,18 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/Graphic.h"
+#include "platform/Prefab.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace hh {
+
+void Toggle::remapReferences(const CopyMap& map) {
+    Selectable::remapReferences(map);
+    graphic = map(graphic);
+    ToggleGroup* g = map(pendingGroup_);
+    pendingGroup_ = nullptr;
+    setGroup(g);
+}
 
 Toggle::~Toggle() {
     if (group_) group_->remove(this);

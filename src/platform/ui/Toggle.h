@@ -12,8 +12,15 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
 public:
+    Toggle() = default;
+    // A copy is on or off as the original; it joins the original's group (or that group's copy) once
+    // its tree is copied.
+    Toggle(const Toggle& o) : Selectable(o), graphic(o.graphic), onValueChanged(o.onValueChanged), isOn_(o.isOn_) {
+        pendingGroup_ = o.group_;
+    }
     // Leaves its group, so the group never calls a toggle that is gone.
     ~Toggle() override;
+    void remapReferences(const CopyMap& map) override;
 
     // The check mark, shown while the toggle is on.
     Graphic* graphic = nullptr;
@@ -35,6 +42,7 @@ private:
     void showMark();
     bool isOn_ = false;
     ToggleGroup* group_ = nullptr;
+    ToggleGroup* pendingGroup_ = nullptr;
 };
 
 }  // namespace hh

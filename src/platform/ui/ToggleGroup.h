@@ -12,6 +12,9 @@ class Toggle;
 
 class ToggleGroup : public Component {
 public:
+    ToggleGroup() = default;
+    // A copy starts with no toggles: copied toggles join it as their tree is copied.
+    ToggleGroup(const ToggleGroup& o) : Component(o), allowSwitchOff(o.allowSwitchOff) {}
     // Its toggles are left without a group, as independent switches.
     ~ToggleGroup() override;
 

@@ -186,10 +186,18 @@ std::optional<bool> UiSystem::interactable(GameObject& object) {
 }
 
 std::optional<bool> UiSystem::visible(GameObject& object) {
-    Graphic* g = object.getComponent<Graphic>();
-    bool ui = g || object.getComponent<RectTransform>();
+    // A disabled graphic is not drawn: the object shows through its first enabled graphic, if any.
+    std::vector<Graphic*> graphics = object.getComponents<Graphic>();
+    bool ui = !graphics.empty() || object.getComponent<RectTransform>();
     if (!ui) return std::nullopt;
     if (!object.activeInHierarchy()) return false;
+    Graphic* g = nullptr;
+    for (Graphic* each : graphics)
+        if (each->enabled()) {
+            g = each;
+            break;
+        }
+    if (!graphics.empty() && !g) return false;
     float alpha = CanvasGroup::alphaOf(object);
     if (g) alpha *= g->color.a * g->controlAlpha;
     return alpha > 0;

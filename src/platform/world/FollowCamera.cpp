@@ -1,4 +1,5 @@
 #include "platform/world/FollowCamera.h"
+#include "platform/Prefab.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,10 @@ void FollowCamera::drive(float dt) {
         main->gameObject->transform.setPosition(Vec3(p, mp.z));
         main->orthographicSize = lens.orthographicSize;
     }
+}
+
+void FollowCamera::remapReferences(const CopyMap& map) {
+    follow = map(follow);
 }
 
 }  // namespace hh

@@ -15,6 +15,7 @@ struct CameraLens {
 
 class FollowCamera : public Component {
 public:
+    void remapReferences(const CopyMap& map) override;
     GameObject* follow = nullptr;
     Vec2 offset{0, 2};
     // Time constant of the easing, seconds (0 snaps).

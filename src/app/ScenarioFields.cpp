@@ -1,0 +1,47 @@
+// `expect field NAME COMPONENT.FIELD VALUE`: an inspectable field of a component on the object NAME
+// (found even when hidden) equals VALUE: `expect field Cars CarControlls.engineon true`,
+// `expect field cunterSpeed01 CunterSpeed.fuel 40`, `expect field Cars CarControlls.carName "car01"`.
+// Numbers compare by value at the field's own precision; texts, bools and lists by their text.
+#include "app/ScenarioRunner.h"
+#include "platform/GameObject.h"
+#include "platform/Inspector.h"
+
+namespace hh {
+namespace {
+
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string expectField(const std::vector<std::string>& words) {
+    if (words.size() != 3)
+        return "\"expect field NAME COMPONENT.FIELD VALUE\", found " + std::to_string(words.size()) +
+               " argument(s)";
+    const std::string& name = words[0];
+    const std::string& path = words[1];
+    const std::string& want = words[2];
+    size_t dot = path.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == path.size())
+        return "COMPONENT.FIELD, found " + quote(path);
+    std::string type = path.substr(0, dot);
+    std::string fieldName = path.substr(dot + 1);
+    GameObject* o = GameObject::find(name, FindInactive::yes);
+    if (!o) return "object " + quote(name) + " in the loaded scenes, not found";
+    Component* component = nullptr;
+    for (const auto& c : o->components())
+        if (c->typeName() == type) {
+            component = c.get();
+            break;
+        }
+    if (!component) return "a " + type + " on " + quote(name) + ", it has none";
+    std::string found;
+    std::optional<bool> same = FieldReader::matches(*component, fieldName, want, found);
+    if (!same) return "a field " + quote(fieldName) + " on " + type + ", it declares none";
+    if (*same) return {};
+    return name + " " + path + " = " + want + ", found " + found;
+}
+
+ScenarioRunner::ExpectRegistration registration("field", expectField);
+
+}  // namespace
+}  // namespace hh
