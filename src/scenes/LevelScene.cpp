@@ -125,6 +125,8 @@ World buildWorld(Scene& s, SAVEandLOAD* store) {
 
     // The finish flag: a trigger, with the celebration shown when the truck arrives as its first child.
     w.flag = s.createObject("flag", earth);
+    // Far beyond any road until the generator sets it at the road's end.
+    w.flag->transform.setLocalPosition({100000, 0, 0});
     BoxCollider* flagBox = w.flag->addComponent<BoxCollider>();
     flagBox->setSize({2, 30});
     flagBox->setTrigger(true);
@@ -599,6 +601,7 @@ void buildLevel(Scene& s) {
         body->saveAndLoad = store;
         body->carControll = cars;
         body->cunterSpeed = gauges;
+        body->flage = w.flag->getComponent<BoxCollider>();
         rangeKm* range = body->gameObject->addComponent<rangeKm>();
         range->imageRangMetrs0 = hud.bar;
         range->EdgeGround = hud.frame;
