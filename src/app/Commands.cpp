@@ -6,6 +6,9 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/RemoteConfig.h"
 
 namespace hh {
 namespace {
@@ -68,6 +71,38 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.scenario = *v;
             o.headless = true;
+        } else if (a == "--ads") {
+            auto v = value("a settings file or off");
+            if (!v) return std::nullopt;
+            if (*v != "off") {
+                auto text = readFile(*v);
+                std::string why;
+                if (!text) {
+                    error = "--ads: cannot read " + *v;
+                    return std::nullopt;
+                }
+                if (!AdSettings::parse(*text, why)) {
+                    error = "--ads: " + *v + ": " + why;
+                    return std::nullopt;
+                }
+            }
+            o.ads = *v;
+        } else if (a == "--network") {
+            auto v = value("none, local or carrier");
+            if (!v) return std::nullopt;
+            if (!NetworkReachability::parse(*v)) {
+                error = "--network needs none, local or carrier, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.network = *v;
+        } else if (a == "--remote-settings") {
+            auto v = value("a URL");
+            if (!v) return std::nullopt;
+            if (std::string why = RemoteConfig::urlProblem(*v); !why.empty()) {
+                error = "--remote-settings " + *v + ": " + why;
+                return std::nullopt;
+            }
+            o.remoteSettings = *v;
         } else {
             o.args.push_back(a);
         }
@@ -79,6 +114,15 @@ void applyCommonOptions(const Options& options) {
     if (options.dataDir) DataFolder::set(*options.dataDir);
     if (options.seed) Random::seed(*options.seed);
     if (options.quiet) Log::setEcho(false);
+    if (options.ads) {
+        std::string why;
+        std::optional<AdSettings> settings =
+            *options.ads == "off" ? AdSettings::off() : AdSettings::parse(readFile(*options.ads).value_or(""), why);
+        if (settings) AdNetwork::configure(*settings);
+        else Log::write("--ads " + *options.ads + " ignored: " + why);
+    }
+    if (options.network) NetworkReachability::setOverride(NetworkReachability::parse(*options.network));
+    if (options.remoteSettings) RemoteConfig::setUrl(*options.remoteSettings);
 }
 
 }  // namespace hh

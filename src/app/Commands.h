@@ -16,6 +16,12 @@ struct Options {
     bool offscreen = false;
     bool quiet = false;
     std::optional<std::string> scenario;
+    // The advertising network's settings file, or "off" (every load fails with "no fill").
+    std::optional<std::string> ads;
+    // "none", "local" or "carrier": overrides the device's network reachability.
+    std::optional<std::string> network;
+    // Where the remote settings are fetched from.
+    std::optional<std::string> remoteSettings;
     // Words that are not global options: the subcommand name, its arguments and its own flags.
     std::vector<std::string> args;
 };
@@ -23,7 +29,7 @@ struct Options {
 // Parses argv. On a bad option, fills `error` and returns nothing.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
-// Applies the options every run shares: data folder, seed, log echo.
+// Applies the options every run shares: data folder, seed, log echo, the services' settings.
 void applyCommonOptions(const Options& options);
 
 using CommandFn = int (*)(const Options& options, const std::vector<std::string>& args);

@@ -23,6 +23,9 @@ void printHelp() {
            "  --offscreen         render frames to an offscreen surface (screenshots without a display)\n"
            "  --scenario FILE     run a scenario script headless; exit 0 when every expectation holds\n"
            "  --quiet             do not echo the debug log to stderr\n"
+           "  --ads FILE|off      the advertising network's settings (outcomes, latencies), or no fill\n"
+           "  --network none|local|carrier   override the device's network reachability\n"
+           "  --remote-settings URL          where the remote settings are fetched (http only to loopback)\n"
            "  --help, --version\n\n"
            "commands:\n";
     for (const hh::Command* c : hh::Commands::all())

@@ -11,9 +11,13 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveSystem.h"
+#include "services/Network_Ads.h"
 
 namespace {
 
@@ -79,6 +83,7 @@ StringList& SAVEandLOAD::selectionList(int index) {
 void SAVEandLOAD::onCreate() {
     hh::AudioListener::setVolume(0);
     BoxsCunt = 0;
+    if (WatchAdsObj) WatchAdsObj->setActive(false);
     // A file that exists but gives no record has been moved aside by then: start over as without one.
     if (!hh::fileExists(SaveSystem::savePath()) || !loadRecord()) newGame();
     GetRefrance();
@@ -97,6 +102,11 @@ void SAVEandLOAD::newGame() {
 void SAVEandLOAD::onStart() {
     SoundBool = true;
     AllStars();
+    // This scene's coin gift: 1000, 1500, ... 3500.
+    winCoin = 500 * hh::Random::range(2, 7);
+    startRoutine(f());
+    if (WinCoinObj) WinCoinObj->setActive(false);
+    if (winCoinText) winCoinText->setEnabled(false);
 }
 
 void SAVEandLOAD::onFrame() {
@@ -113,6 +123,7 @@ void SAVEandLOAD::onFixedStep() {
     if (Time_Player >= kCoinOfferPlayTime) {
         Time_Player = 0;
         winSomeCoinBool = true;
+        CoinObject();
         SavePlayer();
     }
 }
@@ -120,6 +131,10 @@ void SAVEandLOAD::onFixedStep() {
 void SAVEandLOAD::onApplicationQuit() {
     SaveRefrance();
     SavePlayer();
+}
+
+void SAVEandLOAD::onDestroy() {
+    if (giftPending_) payCoinGift();
 }
 
 void SAVEandLOAD::LoadPlayer() {
@@ -239,4 +254,76 @@ void SAVEandLOAD::Balance0() {
 
 void SAVEandLOAD::AllStars() {
     allStars = storgeStar ? static_cast<int32_t>(storgeStar->size()) : 0;
+}
+
+// ---- Coin offer and reward dispatch ----
+
+void SAVEandLOAD::CoinObject() {
+    if (!WatchAdsObj) return;
+    Network_Ads* ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);
+    WatchAdsObj->setActive(winSomeCoinBool && ads && ads->RewardedIsLoaded);
+}
+
+void SAVEandLOAD::WinSomeCoinsButton() {
+    hh::Log::write("button");
+    RewardedPrize = "WinSomeCoin";
+    if (Network_Ads* ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes))
+        ads->Show_Rewarded_Ad();
+    CoinObject();
+}
+
+void SAVEandLOAD::Check_Rewarded_Ads() {
+    hh::Log::write("congrates!!");
+    if (RewardedPrize == "WinSomeCoin") {
+        RewardedPrizeResult = "WinWinSomeCoin";
+        // Earned now; paid by the routine, or when the scene goes before the routine gets there.
+        giftPending_ = true;
+        startRoutine(WinSomeCoins1());
+    } else if (RewardedPrize == "FreeFuel") {
+        RewardedPrizeResult = "WinFreeFuel";
+        // Paid by FreeFuelAds of the game-over component on "GameOver", when the scene has one.
+    } else if (RewardedPrize == "DoubleReward") {
+        RewardedPrizeResult = "WinDoubleReward";
+        // Paid by Double_Reward of the result component on "nextLevelButtonPanal".
+    } else if (RewardedPrize == "FreeTime") {
+        RewardedPrizeResult = "WinFreeTime";
+        // Paid by Free_Time of the game-over component on "GameOver".
+    }
+}
+
+hh::Routine SAVEandLOAD::WinSomeCoins1() {
+    winSomeCoinBool = false;
+    co_await hh::wait(0.7);
+    if (RewardedPrizeResult != "WinWinSomeCoin") co_return;
+    co_await hh::wait(0.1);
+    if (WinCoinObj) WinCoinObj->setActive(true);
+    if (winCoinText) winCoinText->setEnabled(true);
+    if (moneySound) moneySound->play();
+    if (WatchAdsAnim) WatchAdsAnim->play("winCoinAnim");
+    if (BalanceAnim) BalanceAnim->setBool("plusBalance", true);
+    if (winCoinText) winCoinText->text = "+ " + std::to_string(winCoin) + "$";
+    if (moneySound) moneySound->stop();
+    if (BalanceAnim) BalanceAnim->setBool("plusBalance", false);
+    co_await hh::wait(2.3);
+    payCoinGift();
+    co_await hh::wait(0.9);
+    if (WatchAdsObj) WatchAdsObj->setActive(false);
+    if (WinCoinObj) WinCoinObj->setActive(false);
+    if (winCoinText) winCoinText->setEnabled(false);
+    winSomeCoinBool = false;
+}
+
+void SAVEandLOAD::payCoinGift() {
+    if (!giftPending_) return;
+    giftPending_ = false;
+    Balance00 += static_cast<float>(winCoin);
+    // The gift and the disarmed offer reach the save file at once: a run that ends before the next
+    // scene change keeps them.
+    winSomeCoinBool = false;
+    SavePlayer();
+}
+
+hh::Routine SAVEandLOAD::f() {
+    co_await hh::wait(1.5);
+    CoinObject();
 }

@@ -115,6 +115,8 @@ public:
     // Balance display, master volume and the play-time counter.
     void onFixedStep() override;
     void onApplicationQuit() override;
+    // A coin gift earned but not yet paid when the scene goes is paid and saved here.
+    void onDestroy() override;
 
     // ---- Operations ----
     // Reads the save file into the store; the store takes over the record's list and array objects.
@@ -129,6 +131,20 @@ public:
     void Balance0();
     void AllStars();
 
+    // ---- Coin offer and reward dispatch ----
+    // Shows the coin-offer button exactly when the offer is armed and a rewarded advertisement is
+    // loaded.
+    void CoinObject();
+    // Bound to the coin-offer button: asks for the rewarded advertisement of the coin gift.
+    void WinSomeCoinsButton();
+    // Called by the advertising component when the player has earned a reward: pays the reward
+    // named by RewardedPrize (the game's name for this operation).
+    void Check_Rewarded_Ads();
+    // Shows the coin gift and pays it into the balance.
+    hh::Routine WinSomeCoins1();
+    // The first coin-offer check, 1.5 s after the store starts.
+    hh::Routine f();
+
     // The selection-list field of truck index 0..9 ("car01" is 0).
     StringList& selectionList(int truckIndex);
     // The index of "car01".."car10", or -1 for anything else.
@@ -136,9 +152,14 @@ public:
 
     // Play time (s) after which the coin offer is armed again.
     static constexpr float kCoinOfferPlayTime = 2500;
+    // A coin gift has been earned and is not in the balance yet.
+    bool coinGiftPending() const { return giftPending_; }
 
 private:
     // LoadPlayer's work; false when the file gave no record.
     bool loadRecord();
     void newGame();
+    // Adds the earned coin gift to the balance once, and writes the save file.
+    void payCoinGift();
+    bool giftPending_ = false;
 };

@@ -1,0 +1,162 @@
+#include "garage/Garage2.h"
+
+#include "garage/AllSoundGarage2.h"
+#include "garage/BuyAndChingeColor_Garage2.h"
+#include "garage/BuyAndChingeTires_Garage2.h"
+#include "garage/SliderEngine_Garage2.h"
+#include "garage/SliderTank_Garage2.h"
+#include "garage/SliderTrans_Garage2.h"
+#include "navigation/loadingScript.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "progress/SAVEandLOAD.h"
+
+#if __has_include("services/Network_Ads.h")
+#include "services/Network_Ads.h"
+#define HILLHAUL_HAS_ADS 1
+#endif
+
+namespace {
+
+void play(hh::AudioSource* s) {
+    if (s) s->play();
+}
+
+int keyNumber(const std::string& text, const std::string& prefix, int count) {
+    size_t n = prefix.size();
+    if (text.size() != n + 2 || text.compare(0, n, prefix) != 0) return 0;
+    char a = text[n], b = text[n + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
+    int v = (a - '0') * 10 + (b - '0');
+    return v >= 1 && v <= count ? v : 0;
+}
+
+}  // namespace
+
+void Garage2::onStart() {
+    for (hh::GameObject* p : {listColorObj, listTiresObj, sliderTankObj, sliderEngineObj, sliderTransObj})
+        if (p) p->setActive(false);
+    if (saveAndLoad && carsObj) {
+        int k = SAVEandLOAD::truckIndex(saveAndLoad->carNameSelect);
+        carSelectedObj = k >= 0 ? carsObj->child(static_cast<size_t>(k)) : nullptr;
+        if (carSelectedObj) carSelectedObj->setActive(true);
+    }
+    GetColor();
+    GetTiers();
+    if (BalanceAnim) {
+        BalanceAnim->setBool("subBalance", false);
+        BalanceAnim->setBool("plusBalance", false);
+    }
+#ifdef HILLHAUL_HAS_ADS
+    Network_ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);
+    if (Network_ads) Network_ads->RequestBanner();
+#endif
+}
+
+void Garage2::GetColor() {
+    if (!saveAndLoad) return;
+    std::string key = listText(saveAndLoad->CarSelected_Save_Load, 0).substr(0, 7);
+    if (int n = keyNumber(key, "color", 12)) {
+        const hh::Color* colors[12] = {&saveAndLoad->color01, &saveAndLoad->color02, &saveAndLoad->color03,
+                                       &saveAndLoad->color04, &saveAndLoad->color05, &saveAndLoad->color06,
+                                       &saveAndLoad->color07, &saveAndLoad->color08, &saveAndLoad->color09,
+                                       &saveAndLoad->color10, &saveAndLoad->color11, &saveAndLoad->color12};
+        colorStorge = *colors[n - 1];
+        colorNumber = n;
+    }
+    if (!carSelectedObj) return;
+    int w = saveAndLoad->wheelCountInCar;
+    body.assign(2, nullptr);
+    if (w == 2 || w == 3 || w == 5 || w == 6) {
+        body[0] = carSelectedObj->getComponent<hh::Image>();
+        if (body[0]) body[0]->color = colorStorge;
+    }
+    if (w == 5 || w == 6) {
+        hh::GameObject* first = carSelectedObj->child(0);
+        hh::GameObject* second = first ? first->child(0) : nullptr;
+        body[1] = second ? second->getComponent<hh::Image>() : nullptr;
+        if (body[1]) body[1]->color = colorStorge;
+    }
+}
+
+void Garage2::GetTiers() {
+    if (!saveAndLoad) return;
+    std::string key = listText(saveAndLoad->CarSelected_Save_Load, 1).substr(0, 6);
+    if (int n = keyNumber(key, "tire", 10)) {
+        if (static_cast<size_t>(n) <= saveAndLoad->tiers.size()) wheelStorge = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
+        tireNumber = n;
+    }
+    int w = saveAndLoad->wheelCountInCar;
+    wheel.assign(6, nullptr);
+    if (!carSelectedObj || !(w == 2 || w == 3 || w == 5 || w == 6)) return;
+    for (size_t i = 0; i < static_cast<size_t>(w); ++i) {
+        hh::GameObject* c = carSelectedObj->child(i);
+        wheel[i] = c ? c->getComponent<hh::Image>() : nullptr;
+        if (wheel[i] && wheelStorge) wheel[i]->sprite = wheelStorge->sprite;
+    }
+}
+
+void Garage2::togglePanel(hh::GameObject* panel) {
+    if (BalanceAnim) {
+        BalanceAnim->setBool("subBalance", false);
+        BalanceAnim->setBool("plusBalance", false);
+    }
+    play(allSoundGarage2 ? allSoundGarage2->button_Click_Sound : nullptr);
+    if (!panel) return;
+    if (panel->activeSelf()) {
+        panel->setActive(false);
+        return;
+    }
+    for (hh::GameObject* p : {listColorObj, listTiresObj, sliderTankObj, sliderEngineObj, sliderTransObj})
+        if (p && p != panel) p->setActive(false);
+    panel->setActive(true);
+}
+
+void Garage2::ColorButton() {
+    togglePanel(listColorObj);
+}
+void Garage2::TiersButton() {
+    togglePanel(listTiresObj);
+}
+void Garage2::TankButton() {
+    togglePanel(sliderTankObj);
+}
+void Garage2::EngineButton() {
+    togglePanel(sliderEngineObj);
+}
+void Garage2::TransButton() {
+    togglePanel(sliderTransObj);
+}
+
+void Garage2::settlePurchases() {
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderTank_Garage2>(hh::FindInactive::yes)) p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderEngine_Garage2>(hh::FindInactive::yes)) p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderTrans_Garage2>(hh::FindInactive::yes)) p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeColor_Garage2>(hh::FindInactive::yes)) p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeTires_Garage2>(hh::FindInactive::yes)) p->settle();
+}
+
+void Garage2::leave(int sceneIndex, bool toLevels) {
+    if (BalanceAnim) {
+        BalanceAnim->setBool("subBalance", false);
+        BalanceAnim->setBool("plusBalance", false);
+    }
+    if (allSoundGarage2) play(toLevels ? allSoundGarage2->go_Level_Sound : allSoundGarage2->go_Back_Sound);
+    // Hiding the panels finishes their purchases; the rest are finished here, before the save.
+    for (hh::GameObject* p : {listColorObj, listTiresObj, sliderTankObj, sliderEngineObj, sliderTransObj})
+        if (p) p->setActive(false);
+    settlePurchases();
+    if (!saveAndLoad) return;
+    saveAndLoad->SavePlayer();
+    if (saveAndLoad->loadingScript) saveAndLoad->loadingScript->lLoadLevelSpeed(sceneIndex);
+}
+
+void Garage2::ExitButton() {
+    leave(kCarSelectIndex, false);
+}
+
+void Garage2::LevelsButton() {
+    leave(kLevelSelectIndex, true);
+}

@@ -1,0 +1,82 @@
+// The garage's transmission upgrade panel: ten steps, each bought at the base price times the step's
+// factor, paid with a count-down of the balance while the bar rises by one tenth.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace hh {
+class Image;
+class Text;
+class GameObject;
+}  // namespace hh
+class SAVEandLOAD;
+class Garage2;
+
+class SliderTrans_Garage2 : public hh::Component {
+public:
+    // ---- Set by the scene author ----
+    SAVEandLOAD* saveAndLoad = nullptr;
+    Garage2* garage2 = nullptr;
+    hh::Image* transHighLight = nullptr;
+    // Filled bar: its fill amount is the step.
+    hh::Image* transImageFill = nullptr;
+    hh::Image* transBackgroundFill = nullptr;
+    hh::Image* transBackgroundIcon = nullptr;
+    hh::Text* transPriceText = nullptr;
+    hh::Text* transSubPriceText = nullptr;
+    hh::GameObject* transButt = nullptr;
+    hh::GameObject* TransPerfect = nullptr;
+    hh::Color colorHighLight_Normal;
+    hh::Color colorBackgroundFill_Normal;
+    hh::Color colorFill_Normal;
+    hh::Color colorBackgroundIcon_Normal;
+    hh::Color colorHighLight_Change;
+    hh::Color colorBackgroundFill_Change;
+    hh::Color colorFill_Change;
+    hh::Color colorBackgroundIcon_Change;
+
+    // ---- Run time ----
+    int32_t priceTransInt = 0;
+    int32_t subPriceTransInt = 0;
+    float priceTrans = 0;
+    float CarSele_Save_Load_Trans = 0;
+
+    // Entry of the truck's selection list that holds this upgrade's step.
+    static constexpr size_t kListEntry = 3;
+
+    void onStart() override;
+    // Developer key D flashes the panel.
+    void onFrame() override;
+    // A purchase cut short by hiding the panel is finished at once.
+    void onDisable() override;
+    void onApplicationQuit() override;
+
+    // ---- Operations ----
+    void BuyTransButton();
+    void TransCapacitycurrent();
+
+    hh::Routine BuyTrans();
+    hh::Routine CunterSubPrice();
+    hh::Routine ChingeColorTransButton();
+
+    // Finishes a purchase under way: the rest of the count-down is charged, the step is raised and
+    // recorded, and the buy button is usable again.
+    void settle();
+    bool paying() const { return paying_; }
+
+private:
+    void restingColors();
+    void raiseStep();
+    void setBuyInteractable(bool on);
+    void endCountDown();
+    bool paying_ = false;
+    bool stepRaised_ = false;
+    float fromStep_ = 0;
+    int payLeft_ = 0;
+    int32_t payStep_ = 0;
+    hh::RoutineId buyRoutine_;
+    hh::RoutineId payRoutine_;
+};

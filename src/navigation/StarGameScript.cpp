@@ -1,0 +1,72 @@
+#include "navigation/StarGameScript.h"
+
+#include "navigation/loadingScript.h"
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Slider.h"
+#include "progress/SAVEandLOAD.h"
+
+#if __has_include("level/AudioManger.h")
+#include "level/AudioManger.h"
+#define HILLHAUL_HAS_AUDIO_MANGER 1
+#endif
+
+void StarGameScript::playClick() {
+    if (clickSound) clickSound->play();
+}
+
+void StarGameScript::keepVolume() {
+    if (!saveAndLoad) return;
+#ifdef HILLHAUL_HAS_AUDIO_MANGER
+    if (audioManger && audioManger->soundMixer) saveAndLoad->gameVolume0 = audioManger->soundMixer->value();
+#endif
+    saveAndLoad->SavePlayer();
+}
+
+void StarGameScript::GoToCarSelect() {
+    startRoutine(GoToCarSelect0());
+}
+
+hh::Routine StarGameScript::GoToCarSelect0() {
+    if (saveAndLoad) saveAndLoad->SavePlayer();
+    playClick();
+    co_await hh::wait(0.1);
+    if (saveAndLoad && saveAndLoad->loadingScript) saveAndLoad->loadingScript->lLoadLevelSpeed(kCarSelectIndex);
+}
+
+void StarGameScript::Options() {
+    playClick();
+    keepVolume();
+    bool shown = optionsObject && optionsObject->activeSelf();
+    if (optionsObject) optionsObject->setActive(!shown);
+    if (ButtonCloseOptions) ButtonCloseOptions->setActive(!shown);
+}
+
+void StarGameScript::CloseOptions() {
+    playClick();
+    keepVolume();
+    if (optionsObject && optionsObject->activeSelf()) {
+        optionsObject->setActive(false);
+        if (ButtonCloseOptions) ButtonCloseOptions->setActive(false);
+    }
+}
+
+void StarGameScript::notefactions() {
+    playClick();
+    if (!onImage || !offImage) return;
+    bool on = onImage->activeSelf();
+    onImage->setActive(!on);
+    offImage->setActive(on);
+}
+
+void StarGameScript::ExitGame() {
+    playClick();
+    if (saveAndLoad) saveAndLoad->SavePlayer();
+    startRoutine(ExitGame0());
+}
+
+hh::Routine StarGameScript::ExitGame0() {
+    co_await hh::wait(0.1);
+    hh::Application::quit();
+}

@@ -1,0 +1,162 @@
+#include "navigation/loadingScript.h"
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "progress/SAVEandLOAD.h"
+
+// The level scene's road generator, level environment, truck and dashboard are reached only to read
+// the road's length and to release the dashboard's mute once loading is over; menu-only builds
+// have none of them.
+#if __has_include("terrain/SpriteShapScript.h") && __has_include("level/LevelsEnvaroment.h") && \
+    __has_include("vehicle/CarControlls.h") && __has_include("vehicle/Movebutton.h")
+#include "level/LevelsEnvaroment.h"
+#include "terrain/SpriteShapScript.h"
+#include "vehicle/CarControlls.h"
+#include "vehicle/Movebutton.h"
+#define HILLHAUL_HAS_STAGE 1
+#endif
+
+void loadingScript::setBar(float value) {
+    bar_ = value;
+    if (slider_loading) {
+        slider_loading->setValue(value);
+        bar_ = slider_loading->value();
+    }
+}
+
+void loadingScript::setCaption(const char* text) {
+    if (loadingText) loadingText->text = text;
+}
+
+void loadingScript::setSound(bool on) {
+    if (saveAndLoad) saveAndLoad->SoundBool = on;
+}
+
+void loadingScript::onCreate() {
+    setSound(false);
+    hh::Scene* active = hh::Engine::current().activeScene();
+    bool stage = gameObject->scene() ? gameObject->scene()->name() == kStageSceneName
+                                     : active && active->name() == kStageSceneName;
+    if (stage) {
+        if (loadingPanal) loadingPanal->setActive(true);
+        startRoutine(Wait_Earth_Create());
+    } else if (loadingPanal) {
+        loadingPanal->setActive(false);
+    }
+}
+
+hh::Routine loadingScript::Wait_Earth_Create() {
+    int i = 35;
+    setCaption("Create Road...");
+    setBar(0.35f);
+    int allPoint = 0;
+#ifdef HILLHAUL_HAS_STAGE
+    if (spriteShapScript) allPoint = spriteShapScript->allPoint;
+#endif
+    timeForLoading = static_cast<float>(allPoint / 320) / 110.0f;
+    if (hh::Application::reachability() == hh::Reachability::NotReachable) hh::Log::write("Network Not Avalible");
+    co_await hh::wait(0.1);
+    while (i < 97) {
+        setSound(false);
+        co_await hh::wait(timeForLoading);
+        i += 1;
+        setBar(bar_ + 0.01f);
+    }
+    setCaption("Plase Wait..");
+    for (int k = 0; k < 3; ++k) {
+        co_await hh::wait(timeForLoading);
+        i += 1;
+        setBar(bar_ + 0.01f);
+    }
+    co_await hh::wait(0.2);
+    setCaption("Done!");
+    co_await hh::wait(0.3);
+    setSound(true);
+#ifdef HILLHAUL_HAS_STAGE
+    if (spriteShapScript && spriteShapScript->levelsEnvaroment && spriteShapScript->levelsEnvaroment->carControll &&
+        spriteShapScript->levelsEnvaroment->carControll->movebutton)
+        spriteShapScript->levelsEnvaroment->carControll->movebutton->DisibeMuteSound();
+#endif
+    if (loadingPanal) loadingPanal->setActive(false);
+    hh::Log::write("well Done !");
+}
+
+void loadingScript::lLoadLevelSpeed(int SceneIndex) {
+    startRoutine(LoadSceneSpeed(SceneIndex));
+}
+
+hh::Routine loadingScript::LoadSceneSpeed(int SceneIndex) {
+    setBar(0);
+    currentLoad = hh::Engine::current().loadSceneAsync(SceneIndex);
+    // The load replaces this scene as soon as it completes, which ends this routine with it.
+    while (currentLoad && !currentLoad->isDone) {
+        co_await hh::wait(5);
+        co_await hh::wait(3);
+        co_await hh::nextFrame();
+    }
+}
+
+void loadingScript::LoadStageScene() {
+    startRoutine(LoadStageScene0());
+}
+
+hh::Routine loadingScript::LoadStageScene0() {
+    if (loadingPanal) loadingPanal->setActive(true);
+    co_await hh::wait(0.1);
+    setBar(0);
+    int i = 0;
+    co_await hh::wait(0.03);
+    for (;;) {
+        setBar(bar_ + 0.01f);
+        if (i >= 1 && i <= 31) setCaption("Loading...");
+        i += 1;
+        if (i >= 34) break;
+        co_await hh::wait(0.03);
+    }
+    currentLoad = hh::Engine::current().loadSceneAsync(kStageSceneIndex);
+    while (currentLoad && !currentLoad->isDone) {
+        if (currentLoad->progress / 0.9f > 0.5f) {
+            setBar(0.35f);
+            setCaption("Downloading...");
+        }
+        co_await hh::nextFrame();
+    }
+}
+
+void loadingScript::LoadLevels(int SceneIndex) {
+    startRoutine(LoadScene(SceneIndex));
+}
+
+hh::Routine loadingScript::LoadScene(int SceneIndex) {
+    setBar(0);
+    if (loadingPanal) loadingPanal->setActive(true);
+    co_await hh::wait(0.5);
+    for (int i = 0; i < 98; ++i) {
+        co_await hh::wait(timeForLoading / 100);
+        setBar(bar_ + 0.01f);
+        if (i >= 1 && i <= 33)
+            setCaption("Loading...");
+        else if (i >= 34 && i <= 85)
+            setCaption("Create Road...");
+        else if (i >= 86)
+            setCaption("  Please wait...");
+    }
+    currentLoad = hh::Engine::current().loadSceneAsync(SceneIndex);
+    while (currentLoad && !currentLoad->isDone) {
+        if (currentLoad->progress / 0.9f > 0.5f) {
+            setBar(1);
+            setCaption("Done!");
+            co_await hh::wait(6);
+            co_await hh::wait(10);
+            if (loadingPanal) loadingPanal->setActive(false);
+        } else {
+            setBar(0.99f);
+        }
+        co_await hh::nextFrame();
+    }
+}

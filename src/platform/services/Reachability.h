@@ -1,0 +1,20 @@
+// The network reachability the services see: the device's, unless the command line overrides it
+// (`--network none|local|carrier`), so offers and fetches can be tried without pulling a cable.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/Application.h"
+
+namespace hh {
+
+class NetworkReachability {
+public:
+    static Reachability current();
+    static void setOverride(std::optional<Reachability> reachability);
+    // "none", "local" or "carrier"; nothing for any other word.
+    static std::optional<Reachability> parse(std::string_view word);
+};
+
+}  // namespace hh

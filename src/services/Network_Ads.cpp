@@ -1,0 +1,234 @@
+#include "services/Network_Ads.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Reachability.h"
+#include "progress/SAVEandLOAD.h"
+
+namespace {
+
+SAVEandLOAD* store() {
+    return hh::GameObject::findObjectOfType<SAVEandLOAD>(hh::FindInactive::yes);
+}
+
+bool offline() {
+    return hh::NetworkReachability::current() == hh::Reachability::NotReachable;
+}
+
+}  // namespace
+
+Network_Ads* Network_Ads::ensure() {
+    if (auto* found = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes)) return found;
+    hh::GameObject* o = hh::Engine::current().persistentScene().createObject("Network_Ads");
+    return o->addComponent<Network_Ads>();
+}
+
+void Network_Ads::onCreate() {
+    hh::MobileAds::Initialize();
+}
+
+void Network_Ads::onStart() {
+    ReloadedAds();
+}
+
+void Network_Ads::onDestroy() {
+    // The advertisements go with the component: none raises an event into it afterwards.
+    if (banner) banner->Destroy();
+    if (interstitial) interstitial->Destroy();
+    if (rewardedAd) rewardedAd->Destroy();
+}
+
+void Network_Ads::ReloadedAds() {
+    InterIsLoded = false;
+    RewardedIsLoaded = false;
+    WaitAds = false;
+    invoke("RequestBanner", 3);
+    invoke("Requst_Rewarded", 15);
+    invoke("Request_Interstitial", 10);
+}
+
+void Network_Ads::invoke(const std::string& method, float delay) {
+    startRoutine(invokeLater(method, delay));
+}
+
+hh::Routine Network_Ads::invokeLater(std::string method, float delay) {
+    co_await hh::wait(delay);
+    if (method == "RequestBanner") RequestBanner();
+    else if (method == "ShowBanner") ShowBanner();
+    else if (method == "DestoryBanner") DestoryBanner();
+    else if (method == "Request_Interstitial") Request_Interstitial();
+    else if (method == "Requst_Rewarded") Requst_Rewarded();
+    else if (method == "ReloadedAds") ReloadedAds();
+    else hh::Log::write("Network_Ads: no operation " + method);
+}
+
+hh::Routine Network_Ads::wait(std::string AdName, float time) {
+    co_await hh::wait(time);
+    if (AdName == "rewardedAd") Requst_Rewarded();
+    if (AdName == "interstitialAd") Request_Interstitial();
+}
+
+void Network_Ads::RequestBanner() {
+    // A banner asked for again replaces the one there was, so two never stack up on screen.
+    if (banner) banner->Destroy();
+    banner = hh::BannerView::create(banner_adUnit, hh::AdSize::Banner, hh::AdPosition::Top);
+    hh::BannerView* b = banner.get();
+    b->OnAdFailedToLoad = [this](const hh::AdError& e) {
+        hh::Log::write("Banner failed to load: " + e.message);
+        if (offline()) {
+            DestoryBanner();
+            if (!recovering_) startRoutine(ReloadedAd());
+            return;
+        }
+        invoke("RequestBanner", 20);
+    };
+    b->OnAdOpening = [this, b] { hh::Log::write("sender" + b->source()); };
+    b->OnAdClosed = [this] {
+        hh::MobileAds::SetApplicationVolume(1);
+        hh::MobileAds::SetApplicationMuted(false);
+        invoke("RequestBanner", 10);
+        invoke("ShowBanner", 12);
+    };
+}
+
+void Network_Ads::ShowBanner() {
+    if (banner) banner->LoadAd();
+}
+
+void Network_Ads::DestoryBanner() {
+    if (banner) banner->Destroy();
+    banner.reset();
+}
+
+void Network_Ads::Request_Interstitial() {
+    // One interstitial is kept in advance: a loaded one that has not been shown stays.
+    if (interstitial && interstitial->isLoaded()) return;
+    if (interstitial) interstitial->Destroy();
+    interstitial = hh::InterstitialAd::create(interstital_adUnit);
+    hh::InterstitialAd* ad = interstitial.get();
+    ad->OnAdLoaded = [this, ad] {
+        hh::Log::write("InterIsLoded");
+        InterIsLoded = true;
+        hh::Log::write(ad->source());
+    };
+    ad->OnAdFailedToLoad = [this](const hh::AdError& e) {
+        hh::Log::write("Interstitial failed to load: " + e.message);
+        if (offline()) {
+            DestoryBanner();
+            if (!recovering_) startRoutine(ReloadedAd());
+            return;
+        }
+        InterIsLoded = false;
+        startRoutine(wait("interstitialAd", 18));
+    };
+    ad->OnAdOpening = [this, ad] {
+        hh::Log::write("sender" + ad->source());
+        WaitAds = true;
+        if (SAVEandLOAD* s = store()) s->SoundBool = false;
+        hh::Time::setTimeScale(0);
+    };
+    ad->OnAdClosed = [this] {
+        hh::MobileAds::SetApplicationVolume(1);
+        hh::MobileAds::SetApplicationMuted(false);
+        invoke("RequestBanner", 4);
+        invoke("ShowBanner", 6);
+        if (interstitial) interstitial->Destroy();
+        WaitAds = false;
+        hh::Time::setTimeScale(1);
+        if (SAVEandLOAD* s = store()) s->SoundBool = true;
+        startRoutine(wait("interstitialAd", 15));
+        InterIsLoded = false;
+    };
+    hh::MobileAds::SetApplicationVolume(0);
+    hh::MobileAds::SetApplicationMuted(true);
+    ad->LoadAd();
+}
+
+void Network_Ads::Requst_Rewarded() {
+    // One rewarded advertisement is kept in advance: a loaded one that has not been shown stays (the
+    // request after a reward and the one after the close would otherwise replace it while the loaded
+    // flag still says it is there).
+    if (rewardedAd && rewardedAd->isLoaded()) return;
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd = hh::RewardedAd::create(rewarded_adUnit);
+    hh::RewardedAd* ad = rewardedAd.get();
+    ad->OnAdLoaded = [this, ad] {
+        hh::Log::write("RewardedIsLoaded");
+        RewardedIsLoaded = true;
+        hh::Log::write(ad->source());
+    };
+    ad->OnAdFailedToLoad = [this](const hh::AdError& e) {
+        hh::Log::write("Rewarded failed to load: " + e.message);
+        if (offline()) {
+            DestoryBanner();
+            if (!recovering_) startRoutine(ReloadedAd());
+            return;
+        }
+        RewardedIsLoaded = false;
+        startRoutine(wait("rewardedAd", 20));
+    };
+    ad->OnAdOpening = [this, ad] {
+        hh::Log::write("sender" + ad->source());
+        WaitAds = true;
+        if (SAVEandLOAD* s = store()) s->SoundBool = false;
+        hh::Time::setTimeScale(0);
+    };
+    ad->OnAdClosed = [this] {
+        hh::MobileAds::SetApplicationVolume(1);
+        hh::MobileAds::SetApplicationMuted(false);
+        invoke("RequestBanner", 4);
+        invoke("ShowBanner", 6);
+        if (rewardedAd) rewardedAd->Destroy();
+        WaitAds = false;
+        hh::Time::setTimeScale(1);
+        if (SAVEandLOAD* s = store()) s->SoundBool = true;
+        startRoutine(wait("rewardedAd", 12));
+        RewardedIsLoaded = false;
+    };
+    ad->OnUserEarnedReward = [this](const hh::AdReward&) {
+        if (SAVEandLOAD* s = store()) s->Check_Rewarded_Ads();
+        startRoutine(wait("rewardedAd", 30));
+    };
+    hh::MobileAds::SetApplicationVolume(0);
+    hh::MobileAds::SetApplicationMuted(true);
+    ad->LoadAd();
+}
+
+void Network_Ads::Show_Interstitial_Ad() {
+    WaitAds = true;
+    if (InterIsLoded && interstitial && interstitial->isLoaded()) {
+        DestoryBanner();
+        interstitial->Show();
+    } else {
+        InterIsLoded = false;
+        WaitAds = false;
+    }
+}
+
+void Network_Ads::Show_Rewarded_Ad() {
+    WaitAds = true;
+    if (RewardedIsLoaded && rewardedAd && rewardedAd->isLoaded()) {
+        DestoryBanner();
+        rewardedAd->Show();
+    } else {
+        RewardedIsLoaded = false;
+        WaitAds = false;
+    }
+}
+
+hh::Routine Network_Ads::ReloadedAd() {
+    recovering_ = true;
+    while (offline())
+        co_await hh::wait(60);
+    if (rewardedAd) rewardedAd->Destroy();
+    if (interstitial) interstitial->Destroy();
+    DestoryBanner();
+    rewardedAd.reset();
+    interstitial.reset();
+    hh::MobileAds::Initialize();
+    recovering_ = false;
+    ReloadedAds();
+}

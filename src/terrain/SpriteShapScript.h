@@ -1,0 +1,83 @@
+// The road generator: builds the level's ground strip one point per frame from the truck's and the
+// level's settings, decorates the roadside, closes the road with a flat run-out and a drop, puts the
+// finish flag at the end and tells the distance meter and the game-over watch where the road ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace hh {
+class Inspector;
+class GameObject;
+class SplineGround;
+}  // namespace hh
+class LevelsEnvaroment;
+class rangeKm;
+class GameOver;
+
+// The game's name for its road generator (the spelling is the game's own).
+class SpriteShapScript : public hh::Component {
+public:
+    // The fields scenarios read.
+    void inspect(hh::Inspector& in) override;
+
+    SpriteShapScript();
+
+    // ---- Set by the scene author ----
+    LevelsEnvaroment* levelsEnvaroment = nullptr;
+    hh::SplineGround* spriteShapeCon = nullptr;
+    // Six strips whose shape profiles are the six ground styles.
+    std::vector<hh::SplineGround*> spriteShapeConAll = std::vector<hh::SplineGround*>(6, nullptr);
+    // Decoration templates; entries 0 to 9 are used.
+    std::vector<hh::GameObject*> grassAndTree = std::vector<hh::GameObject*>(15, nullptr);
+    hh::GameObject* trees = nullptr;
+    hh::GameObject* treeAndGrossObj = nullptr;
+
+    // ---- Road shape ----
+    float high_X = 0;
+    float low_X = 0;
+    float high_Y = 0;
+    float low_Y = 0;
+    float add_X = 0;
+    float add_Y = 0;
+    float lastPo_x = 0;
+    int32_t allPoint = 0;
+    int32_t AddPoint = 0;
+    float x = 0;
+    float y = 0;
+    float lastPoint = 0;
+    float tangent = 0;
+    float last = 0;
+
+    // The ground style drawn when the strip is created.
+    void onCreate() override;
+    // Applies the truck's and the level's settings and starts building.
+    void onStart() override;
+
+    // ---- The rules, callable on their own ----
+    // The truck's row of the road table; any other truck leaves the values as they are.
+    void ApplyTruck(const std::optional<std::string>& carName);
+    // The level's scaling (by the ten characters of the level name); any other name changes nothing.
+    void ApplyLevel(const std::string& levelName);
+    // Widens the step and height ranges by the per-truck additions.
+    void Widen();
+    // One road point after the one at AddPoint, with its tangents and its decoration.
+    void AddOnePoint();
+    // The run-out, the drop, the flag, the collider copies and the road-end values.
+    void FinishRoad();
+    // True once FinishRoad has run.
+    bool finished() const { return finished_; }
+
+private:
+    hh::Routine CreatePointTest();
+    hh::Routine aa();
+    void placeDecoration();
+    hh::GameObject* flagObject() const;
+    rangeKm* range_ = nullptr;
+    GameOver* gameOver_ = nullptr;
+    bool finished_ = false;
+};
