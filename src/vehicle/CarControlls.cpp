@@ -5,6 +5,10 @@
 #include <string>
 
 #include "level/CunterSpeed.h"
+#include "level/GameOver.h"
+#include "level/LevelsEnvaroment.h"
+#include "level/Score0.h"
+#include "level/Timer.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -80,6 +84,7 @@ bool CarControlls::startUp() {
     GameObject* edge = bodyCar->findChild("bodyCarExident");
     if (!edge) return false;
     bodyCarExident = edge->getComponent<hh::EdgeCollider>();
+    if (gameOver) gameOver->carBody = rb;
 
     // 2. The body's wheel joints in component order.
     std::vector<hh::WheelJoint*> joints = bodyCar->getComponents<hh::WheelJoint>();
@@ -99,7 +104,8 @@ bool CarControlls::startUp() {
     ledLightfront = bodyCar->child(6);
     smokeIngine = bodyCar->child(7);
 
-    // 5. The body trigger (the level environment is found by the level's own components).
+    // 5. The level environment and the body trigger.
+    if (GameObject* env = GameObject::find("earthAndSkyAllLevel")) levelsEnvaroment = env->getComponent<LevelsEnvaroment>();
     carBodycollisioHit = bodyCar->getComponent<CarBodycollisioHit>();
 
     // 6. The headlight starts off, its dashboard button red.
@@ -483,7 +489,7 @@ hh::Routine CarControlls::StarGame() {
     if (hidetakeMissionPanelAnim) hidetakeMissionPanelAnim->setBool("hideTakeMissionPanel", true);
     co_await hh::wait(0.5);
     show(takeMissionPanel, false);
-    // The results' "passed before" note on the briefing is the results component's to show.
+    if (score && score->youPassedThiStageTextTake) score->youPassedThiStageTextTake->setActive(true);
     startRoutine(TakeMission());
     co_await hh::wait(3);
 }
@@ -542,5 +548,5 @@ hh::Routine CarControlls::EngineHot() {
     if (wheeloncollision) wheeloncollision->carFirebool = false;
     co_await hh::wait(0.05);
     if (wheeloncollision) wheeloncollision->healthbar0();
-    // The clock's ticking stops with the timer's own animator (the level timer's).
+    if (timer && timer->clockAnimSound) timer->clockAnimSound->setBool("clockSoundBool", false);
 }

@@ -2,6 +2,8 @@
 #include "vehicle/Movebutton.h"
 
 #include "level/CunterSpeed.h"
+#include "level/Timer.h"
+#include "level/rangeKm.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
@@ -49,7 +51,12 @@ void Movebutton::onStart() {
     moveBackEnable = false;
     upArrowEnable = false;
     downArrowEnable = false;
-    // The distance meter on the truck body (`rangeKm`) is the level's, wired by the level scene.
+    startRoutine(GetRangeKm());
+}
+
+hh::Routine Movebutton::GetRangeKm() {
+    co_await hh::wait(1);
+    if (carControll && carControll->bodyCar) rangeKm = carControll->bodyCar->getComponent<::rangeKm>();
 }
 
 void Movebutton::setMuted(bool mute) {
@@ -150,8 +157,9 @@ hh::Routine Movebutton::TakeMissionIsOff() {
 
 void Movebutton::CheckTakeMissionBool() {
     if (cunterSpeed && cunterSpeed->health <= 0 && onceExplosion) {
-        // The truck has just been wrecked: the distance bar turns red (the level's distance meter),
-        // the key drops, and the mission-failed sound follows.
+        // The truck has just been wrecked: the distance bar turns red, the key drops, and the
+        // mission-failed sound follows.
+        if (rangeKm && rangeKm->imageRangMetrs0) rangeKm->imageRangMetrs0->color = Red;
         setBool(keyEngineOnOff, "engineIsOnAnim", false);
         engineIsOnbool = false;
         carExplosbool = true;
@@ -174,7 +182,7 @@ void Movebutton::SoundEngine() {
     const float health = cunterSpeed ? cunterSpeed->health : 0;
     if (engineIsOnbool && fuel > 0) return;
     // Without a clock (a drive without a mission timer) the time never runs out.
-    if (health > 0 && fuel > 0) return;
+    if ((!timer || !timer->timeout) && health > 0 && fuel > 0) return;
     play(keyEngineOnOff, "takeMissionIsOnEngineIsOffAnim");
     if (carControll) carControll->FuelIsOut();
     EnibleMuteSound();
@@ -254,16 +262,20 @@ void Movebutton::MoveForwardEnable() {
                 setBool(wheelSkeedAndHitAnim, "hardSkid", false);
                 stopSound(car.skeedSound);
             }
-            // The mission clock's time-out is the level timer's; without one there is always time.
-            playSound(car.carMoveSound);
-            stopSound(car.carEndMoveSound);
-            moveForwardEnable = true;
+            // Without a mission clock (the drive scene) there is always time left.
+            if (!timer || timer->totalTime0 > 0) {
+                playSound(car.carMoveSound);
+                stopSound(car.carEndMoveSound);
+                moveForwardEnable = true;
+            }
         } else {
             TakeMissionisOn();
         }
         if (fuel <= 0) {
             car.FuelIsOut();
             if (cunterSpeed) cunterSpeed->FuelAnim();
+        } else if (timer && timer->totalTime0 <= 0) {
+            timer->TimeIsOut();
         }
     } else if (gearBoxBack_R) {
         setBool(keyEngineOnOff, "starGameAnim", fuel > 0 && health > 0);

@@ -94,4 +94,5 @@ private:
     hh::Routine StopCar();
     void lockWheels();
     void setMuted(bool mute);
+    hh::Routine GetRangeKm();
 };
