@@ -7,6 +7,7 @@
 #include "level/Timer.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/NumberFormat.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -186,4 +187,15 @@ hh::Routine CunterSpeed::CunterAnim0() {
     if (fuelLabel) fuelLabel->text = hh::NumberFormat::percent(fuel / 10);
     co_await hh::wait(0.5);
     if (gameOver) gameOver->gameOver01();
+}
+
+void CunterSpeed::inspect(hh::Inspector& in) {
+    in.field("speed", speed);
+    in.field("fuel", fuel);
+    in.field("health", health);
+    in.field("banzen", banzen);
+    in.field("subFuel", subFuel);
+    in.field("lastValueMove", lastValueMove);
+    in.field("speedDirction", speedDirction);
+    in.field("maxBanzen", maxBanzen);
 }

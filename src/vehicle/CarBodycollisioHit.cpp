@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -134,4 +135,14 @@ void CarBodycollisioHit::FinishRule() {
     if (score) score->Stars0();
     saveAndLoad->SavePlayer();
     car.yourFree = true;
+}
+
+void CarBodycollisioHit::inspect(hh::Inspector& in) {
+    in.field("hit", hit);
+    in.field("wait", wait);
+    in.field("openLock", openLock);
+    in.field("s", s);
+    in.field("starHappyIsEarned01", starHappyIsEarned01);
+    in.field("starHappyIsEarned2", starHappyIsEarned2);
+    in.field("starHappyIsEarned3", starHappyIsEarned3);
 }

@@ -11,6 +11,7 @@
 #include "level/Timer.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -549,4 +550,36 @@ hh::Routine CarControlls::EngineHot() {
     co_await hh::wait(0.05);
     if (wheeloncollision) wheeloncollision->healthbar0();
     if (timer && timer->clockAnimSound) timer->clockAnimSound->setBool("clockSoundBool", false);
+}
+
+void CarControlls::inspect(hh::Inspector& in) {
+    in.field("maxCarSpeed", maxCarSpeed);
+    in.field("maxAddForce", maxAddForce);
+    in.field("addForceX", addForceX);
+    in.field("speedforward", speedforward);
+    in.field("speedforwardstorge", speedforwardstorge);
+    in.field("speedback", speedback);
+    in.field("speedbackStorge", speedbackStorge);
+    in.field("aboveMaxSpeed", aboveMaxSpeed);
+    in.field("carDrag", carDrag);
+    in.field("rotationSpeed", rotationSpeed);
+    in.field("maxCunterSpeed", maxCunterSpeed);
+    in.field("tankCarCapacity", tankCarCapacity);
+    in.field("subFuelCar", subFuelCar);
+    in.field("priceFor1LierFuel", priceFor1LierFuel);
+    in.field("maxHealthCar", maxHealthCar);
+    in.field("tiresNumber", tiresNumber);
+    in.field("subGraftyWheel", subGraftyWheel);
+    in.field("carTranss", carTranss);
+    in.field("maxTransCar", maxTransCar);
+    in.field("movement", movement);
+    in.field("rotationpos", rotationpos);
+    in.field("rotationneg", rotationneg);
+    in.field("speed", speed);
+    in.field("takeMission", takeMission);
+    in.field("takeMission2", takeMission2);
+    in.field("engineHot", engineHot);
+    in.field("ledLightBool", ledLightBool);
+    in.field("carStarSound1", carStarSound1);
+    in.field("yourFree", yourFree);
 }

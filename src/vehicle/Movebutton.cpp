@@ -6,6 +6,7 @@
 #include "level/rangeKm.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -381,4 +382,20 @@ void Movebutton::onFixedStep() {
     const int s = cunterSpeed ? cunterSpeed->speedDirction : 0;
     if (moveForwardEnable && s <= 2) car.rb->addForce({5, 0}, hh::ForceMode::Impulse);
     if (upArrowEnable) car.rb->addTorque(20, hh::ForceMode::Impulse);
+}
+
+void Movebutton::inspect(hh::Inspector& in) {
+    in.field("engine", engine);
+    in.field("engineon", engineon);
+    in.field("engineIsOnbool", engineIsOnbool);
+    in.field("takeMissionBool", takeMissionBool);
+    in.field("onceExplosion", onceExplosion);
+    in.field("carExplosbool", carExplosbool);
+    in.field("GearBoxint", GearBoxint);
+    in.field("gearBoxForward_D", gearBoxForward_D);
+    in.field("gearBoxBack_R", gearBoxBack_R);
+    in.field("moveForwardEnable", moveForwardEnable);
+    in.field("moveBackEnable", moveBackEnable);
+    in.field("upArrowEnable", upArrowEnable);
+    in.field("downArrowEnable", downArrowEnable);
 }
