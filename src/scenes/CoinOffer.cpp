@@ -23,7 +23,8 @@ GameObject* buildCoinOffer(Scene& s, GameObject* canvas, SAVEandLOAD* store, Ani
     offer->gameObject->getComponent<RectTransform>()->set({1, 1}, {-190, -250}, {300, 150});
     GameObject* coin = build::element(s, offer->gameObject, "WatchAdsCoin", {0.5f, 0.5f}, {-80, 8}, {96, 96});
     build::image(coin, "ui/coin.svg")->raycastTarget = false;
-    build::caption(s, offer->gameObject, "WatchAdsLabel", "FREE\nCOINS", {50, 6}, {170, 110}, 34, Color::white())
+    build::caption(s, offer->gameObject, "WatchAdsLabel", "FREE\nCOINS", {50, 6}, {170, 110}, 34,
+                   Color::white())
         ->outline = 3;
     if (store) offer->onClick.addListener([store] { store->WinSomeCoinsButton(); });
 
@@ -31,9 +32,10 @@ GameObject* buildCoinOffer(Scene& s, GameObject* canvas, SAVEandLOAD* store, Ani
     Animator* anim = offer->gameObject->addComponent<Animator>();
     anim->addState("idle");
     Animator::State& pop = anim->addState("winCoinAnim");
-    pop.tracks.push_back({Animator::Property::Scale,
-                          nullptr,
-                          {Animator::key(0, 1, 1), Animator::key(0.15f, 1.25f, 1.25f), Animator::key(0.4f, 1, 1)}});
+    pop.tracks.push_back(
+        {Animator::Property::Scale,
+         nullptr,
+         {Animator::key(0, 1, 1), Animator::key(0.15f, 1.25f, 1.25f), Animator::key(0.4f, 1, 1)}});
 
     // The gift: a ribbon in the middle of the screen with the amount.
     GameObject* gift = build::panel(s, canvas, "WinCoinObj", "", {0, 180}, {640, 220});

@@ -24,8 +24,8 @@ UpdatePromptObjects buildUpdatePrompts(Scene& s, GameObject* canvas, starScreenL
     // The forced prompt: the game cannot start until it is updated.
     out.force_update_Menu = build::fill(s, canvas, "force_update_Menu");
     build::rect(out.force_update_Menu, build::kDim);
-    GameObject* forced = build::panel(s, out.force_update_Menu, "ForceUpdatePanel", "Update required", {0, 0},
-                                      {1100, 640});
+    GameObject* forced =
+        build::panel(s, out.force_update_Menu, "ForceUpdatePanel", "Update required", {0, 0}, {1100, 640});
     Text* description = build::caption(s, forced, "DescriptionUpdateText", "", {0, 70}, {960, 220}, 40);
     Text* version = build::caption(s, forced, "versoinUpdateText", "", {0, -90}, {960, 60}, 36, build::kBlue);
     Button* forcedUpdate =
@@ -36,14 +36,15 @@ UpdatePromptObjects buildUpdatePrompts(Scene& s, GameObject* canvas, starScreenL
     // The optional prompt: a new version is out; the player may go on.
     out.Optional_update_Menu = build::fill(s, canvas, "Optional_update_Menu");
     build::rect(out.Optional_update_Menu, build::kDim);
-    GameObject* optional = build::panel(s, out.Optional_update_Menu, "OptionalUpdatePanel", "New version!",
-                                        {0, 0}, {1100, 600});
+    GameObject* optional =
+        build::panel(s, out.Optional_update_Menu, "OptionalUpdatePanel", "New version!", {0, 0}, {1100, 600});
     build::caption(s, optional, "OptionalUpdateLine", "A new Hillhaul is out, with more to haul.", {0, 80},
                    {960, 120}, 42);
     Button* optionalUpdate =
         build::button(s, optional, "Open_Url_Update", "Update", {-330, -170}, {300, 130}, build::kGreen);
     Button* rate = build::button(s, optional, "Open_Url_Rate", "Rate", {0, -170}, {300, 130}, build::kYellow);
-    Button* later = build::button(s, optional, "CancelUpdate", "Later", {330, -170}, {300, 130}, build::kBlue);
+    Button* later =
+        build::button(s, optional, "CancelUpdate", "Later", {330, -170}, {300, 130}, build::kBlue);
     out.Optional_update_Menu->setActive(false);
 
     if (loader) {

@@ -22,7 +22,8 @@ void UpdateGameScripts::onCreate() {
 
 void UpdateGameScripts::onDestroy() {
     if (handler_ && hh::Engine::hasCurrent())
-        if (auto* config = hh::Engine::current().findSystem<hh::RemoteConfig>()) config->removeFetchCompleted(handler_);
+        if (auto* config = hh::Engine::current().findSystem<hh::RemoteConfig>())
+            config->removeFetchCompleted(handler_);
     handler_ = 0;
 }
 

@@ -11,11 +11,11 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/Scene.h"
 #include "services/te.h"
 
 namespace {
@@ -38,9 +38,8 @@ struct Recorder {
         };
         ad.OnAdOpening = [this, name] { add(name + " opening"); };
         ad.OnAdClosed = [this, name] { add(name + " closed"); };
-        if (auto* r = dynamic_cast<hh::RewardedAd*>(&ad)) r->OnUserEarnedReward = [this](const hh::AdReward&) {
-            add("rewarded earned");
-        };
+        if (auto* r = dynamic_cast<hh::RewardedAd*>(&ad))
+            r->OnUserEarnedReward = [this](const hh::AdReward&) { add("rewarded earned"); };
     }
     void add(const std::string& what) {
         char at[32];
@@ -212,8 +211,9 @@ TEST_F(AdNetworkTest, TheSameSettingsGiveTheSameEvents) {
     };
     std::vector<std::string> a = run();
     EXPECT_EQ(a, run());
-    EXPECT_EQ(a, (std::vector<std::string>{"0.50 banner loaded", "2.00 rewarded opening", "3.50 banner failed 3 no fill",
-                                           "7.00 rewarded earned", "7.50 rewarded closed"}))
+    EXPECT_EQ(a, (std::vector<std::string>{"0.50 banner loaded", "2.00 rewarded opening",
+                                           "3.50 banner failed 3 no fill", "7.00 rewarded earned",
+                                           "7.50 rewarded closed"}))
         << ::testing::PrintToString(a);
 }
 

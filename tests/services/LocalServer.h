@@ -94,11 +94,13 @@ private:
                 held.push_back(c);
                 continue;
             }
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(reply_.delaySeconds);
+            auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(reply_.delaySeconds);
             while (!stop_ && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::string head = "HTTP/1.1 " + std::to_string(reply_.status) + " Status\r\nContent-Type: " +
-                               reply_.contentType + "\r\nContent-Length: " + std::to_string(reply_.body.size()) +
+            std::string head = "HTTP/1.1 " + std::to_string(reply_.status) +
+                               " Status\r\nContent-Type: " + reply_.contentType +
+                               "\r\nContent-Length: " + std::to_string(reply_.body.size()) +
                                "\r\nConnection: close\r\n\r\n";
             std::string all = head + reply_.body;
             for (size_t sent = 0; sent < all.size() && !stop_;) {

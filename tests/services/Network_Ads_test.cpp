@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Text.h"
@@ -166,6 +167,7 @@ TEST_F(NetworkAdsTest, AnOpenInterstitialStopsTheGameAndItsSound) {
     runTo(engine, 11.2);
     EXPECT_EQ(hh::Time::timeScale(), 0);
     EXPECT_FALSE(store()->SoundBool);
+    EXPECT_EQ(hh::AudioListener::volume(), 0);
     EXPECT_TRUE(ads()->WaitAds);
     double game = engine.clock.gameTime;
     runTo(engine, 13.5);
@@ -174,6 +176,7 @@ TEST_F(NetworkAdsTest, AnOpenInterstitialStopsTheGameAndItsSound) {
     runTo(engine, 13.6);
     EXPECT_EQ(hh::Time::timeScale(), 1);
     EXPECT_TRUE(store()->SoundBool);
+    EXPECT_EQ(hh::AudioListener::volume(), store()->gameVolume0);
     EXPECT_FALSE(ads()->WaitAds);
     EXPECT_FALSE(ads()->InterIsLoded);
     EXPECT_FALSE(hh::AdNetwork::current().applicationMuted());

@@ -245,9 +245,11 @@ private:
 
 // A self-signed certificate for a host; false when openssl is not there.
 bool makeCertificate(const fs::path& dir, const std::string& name, const std::string& san) {
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=hillhaul-test -addext "
-                      "subjectAltName=" + san + " -keyout " + (dir / (name + ".key")).string() + " -out " +
-                      (dir / (name + ".pem")).string() + " >/dev/null 2>&1";
+    std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=hillhaul-test -addext "
+        "subjectAltName=" +
+        san + " -keyout " + (dir / (name + ".key")).string() + " -out " + (dir / (name + ".pem")).string() +
+        " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 

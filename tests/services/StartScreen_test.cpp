@@ -137,6 +137,40 @@ expect log "using the cached settings"
     EXPECT_EQ(rc, 0) << out;
 }
 
+// The game's own start, scene 0, as a player starts it.
+TEST_F(StartScreenTest, TheGamesStartScreenFollowsTheRemoteVersions) {
+    {
+        LocalServer server({200, answer(7, 7, false)});
+        std::string out;
+        EXPECT_EQ(scenario(R"(scene 0
+wait 0.6
+expect field UpdateGameScripts UpdateGameScripts.Updated true
+expect visible force_update_Menu false
+expect visible Optional_update_Menu false
+wait 8
+scene 1
+)",
+                           server.url(), out),
+                  0)
+            << out;
+    }
+    {
+        LocalServer server({200, answer(8, 7, true)});
+        std::string out;
+        EXPECT_EQ(scenario(R"(scene 0
+wait 0.6
+expect visible force_update_Menu true
+expect text DescriptionUpdateText "Bigger hills are here"
+expect text versoinUpdateText "Version 8"
+wait 8
+scene 0
+)",
+                           server.url(), out),
+                  0)
+            << out;
+    }
+}
+
 // In process: the lamp's colour and the bar, and when the decision falls in wall-clock time.
 struct Start {
     UpdateGameScripts* check = nullptr;

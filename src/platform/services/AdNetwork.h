@@ -209,6 +209,8 @@ public:
     const std::vector<Creative>& catalogue() const { return catalogue_; }
 
     void frameEnd() override;
+    // The overlay tells the network when it is torn down (the kept objects go at shutdown).
+    void overlayGone() { overlay_ = nullptr; }
 
 private:
     friend class Ad;

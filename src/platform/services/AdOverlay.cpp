@@ -106,10 +106,16 @@ GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
     return root;
 }
 
+void AdOverlay::onDestroy() {
+    if (network_) network_->overlayGone();
+    network_ = nullptr;
+}
+
 void AdOverlay::fillCreative(int creative, bool banner) {
     const auto& list = network_->catalogue();
     if (list.empty()) return;
-    const auto& c = list[static_cast<size_t>(creative >= 0 && creative < static_cast<int>(list.size()) ? creative : 0)];
+    const auto& c =
+        list[static_cast<size_t>(creative >= 0 && creative < static_cast<int>(list.size()) ? creative : 0)];
     if (banner) {
         bannerArt_->sprite = c.art;
         bannerTitle_->text = c.title;
