@@ -48,7 +48,7 @@ namespace {
 using namespace build;
 
 // Where the trucks stand at the start (world units): on the flat start of the road.
-constexpr Vec2 kTruckStart{0, 1.6f};
+constexpr Vec2 kTruckStart{-10, 2.2f};
 
 // The six ground styles: soil and its top band (grass, dry grass, sand, snow, clay, dark earth).
 const GroundProfile kGroundStyles[6] = {
