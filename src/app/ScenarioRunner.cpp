@@ -176,6 +176,40 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         }
         return {};
     }
+    if (cmd == "pad") {
+        if (auto e = need(3, "pad down|up|tap BUTTON"); !e.empty()) return e;
+        std::optional<GamepadButton> b;
+        for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
+            if (gamepadButtonName(static_cast<GamepadButton>(i)) == w[2]) b = static_cast<GamepadButton>(i);
+        if (!b) return "a gamepad button (A, B, X, Y, Start, Back, LB, RB), found " + quote(w[2]);
+        if (w[1] == "down" || w[1] == "up") {
+            Input::queueGamepadButton(*b, w[1] == "down");
+        } else if (w[1] == "tap") {
+            Input::queueGamepadButton(*b, true);
+            engine_.runHeadlessFrame();
+            Input::queueGamepadButton(*b, false);
+        } else {
+            return "down, up or tap, found " + quote(w[1]);
+        }
+        return {};
+    }
+    if (cmd == "stick") {
+        if (auto e = need(3, "stick LeftX|LeftY|LT|RT VALUE"); !e.empty()) return e;
+        const std::pair<const char*, GamepadAxis> axes[] = {{"LeftX", GamepadAxis::LeftX},
+                                                            {"LeftY", GamepadAxis::LeftY},
+                                                            {"LT", GamepadAxis::TriggerLeft},
+                                                            {"RT", GamepadAxis::TriggerRight}};
+        std::optional<GamepadAxis> a;
+        for (const auto& [name, axis] : axes)
+            if (w[1] == name) a = axis;
+        if (!a) return "a gamepad axis (LeftX, LeftY, LT, RT), found " + quote(w[1]);
+        double v;
+        auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
+        if (r.ec != std::errc() || r.ptr != w[2].data() + w[2].size() || !(v >= -1 && v <= 1))
+            return "a value from -1 to 1, found " + quote(w[2]);
+        Input::queueGamepadAxis(*a, static_cast<float>(v));
+        return {};
+    }
     if (cmd == "click" || cmd == "press" || cmd == "release") {
         if (auto e = need(2, (cmd + " NAME").c_str()); !e.empty()) return e;
         GameObject* o;
@@ -236,8 +270,8 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
                 // An object whose graphics are all switched off is not drawn, though it is active.
                 if (*got) {
                     std::vector<Graphic*> graphics = o->getComponents<Graphic>();
-                    if (!graphics.empty() &&
-                        std::none_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->enabled(); }))
+                    if (!graphics.empty() && std::none_of(graphics.begin(), graphics.end(),
+                                                          [](Graphic* g) { return g->enabled(); }))
                         got = false;
                 }
             } else {

@@ -210,9 +210,11 @@ void ChingeCarColorAndTires1::onApplicationQuit() {
 
 void ChingeCarColorAndTires1::CheckMarkToggle() {
     if (!saveAndLoad) return;
-    saveAndLoad->lastcarNameSelect = saveAndLoad->carNameSelect;
     play(sound(selectCarScript, &AllSoundCarSelect1::selectSound));
     if (checkMarkTogle && checkMarkTogle->isOn()) {
+        // Only a tick records the selection it replaces: the other cards' ticks, switched off by the
+        // redraw that follows, run this handler too and must not overwrite it with the new one.
+        saveAndLoad->lastcarNameSelect = saveAndLoad->carNameSelect;
         saveAndLoad->carNameSelect = gameObject->name;
         didCarIsBought();
         TextAndColorPriceAndStars();

@@ -13,10 +13,7 @@
 #include "platform/ui/Image.h"
 #include "progress/SAVEandLOAD.h"
 
-#if __has_include("services/Network_Ads.h")
 #include "services/Network_Ads.h"
-#define HILLHAUL_HAS_ADS 1
-#endif
 
 namespace {
 
@@ -49,10 +46,8 @@ void Garage2::onStart() {
         BalanceAnim->setBool("subBalance", false);
         BalanceAnim->setBool("plusBalance", false);
     }
-#ifdef HILLHAUL_HAS_ADS
     Network_ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);
     if (Network_ads) Network_ads->RequestBanner();
-#endif
 }
 
 void Garage2::GetColor() {

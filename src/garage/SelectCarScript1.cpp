@@ -15,15 +15,10 @@
 #include "platform/ui/Toggle.h"
 #include "progress/SAVEandLOAD.h"
 
-#if __has_include("services/Network_Ads.h")
 #include "services/Network_Ads.h"
-#define HILLHAUL_HAS_ADS 1
-#endif
 
 void SelectCarScript1::onStart() {
-#ifdef HILLHAUL_HAS_ADS
     Network_ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);
-#endif
     stars();
     startRoutine(starSound());
     if (saveAndLoad) {
@@ -157,9 +152,7 @@ void SelectCarScript1::BackButton() {
 }
 
 void SelectCarScript1::GarageButton() {
-#ifdef HILLHAUL_HAS_ADS
     if (Network_ads && Network_ads->InterIsLoded) Network_ads->Show_Interstitial_Ad();
-#endif
     startRoutine(garage());
 }
 

@@ -8,10 +8,7 @@
 #include "platform/Random.h"
 #include "platform/ui/Slider.h"
 
-#if __has_include("services/UpdateGameScripts.h")
 #include "services/UpdateGameScripts.h"
-#define HILLHAUL_HAS_REMOTE_SETTINGS 1
-#endif
 
 void starScreenLoad::onCreate() {
     if (loadSlider) loadSlider->setValue(0);
@@ -23,11 +20,7 @@ void starScreenLoad::onCreate() {
 }
 
 bool starScreenLoad::updated() const {
-#ifdef HILLHAUL_HAS_REMOTE_SETTINGS
     return !updateGame || updateGame->Updated;
-#else
-    return true;
-#endif
 }
 
 void starScreenLoad::StarGame() {
@@ -55,15 +48,11 @@ hh::Routine starScreenLoad::load() {
 }
 
 void starScreenLoad::Open_Url_Update() {
-#ifdef HILLHAUL_HAS_REMOTE_SETTINGS
     if (updateGame) hh::Application::openUrl(updateGame->UrlUpdate);
-#endif
 }
 
 void starScreenLoad::Open_Url_Rate() {
-#ifdef HILLHAUL_HAS_REMOTE_SETTINGS
     if (updateGame) hh::Application::openUrl(updateGame->UrlRate);
-#endif
 }
 
 void starScreenLoad::ExitApp() {

@@ -1,4 +1,5 @@
 #include "platform/Animator.h"
+#include "platform/Inspector.h"
 
 #include <algorithm>
 
@@ -80,6 +81,51 @@ void Animator::play(std::string_view stateName) {
     }
     enter(i);
     evaluate();
+    notifyEntered();
+}
+
+int Animator::onEnterState(std::string stateName, std::function<void()> callback) {
+    int id = listeners_.nextId++;
+    listeners_.list.push_back({id, std::move(stateName), std::move(callback)});
+    return id;
+}
+
+void Animator::removeStateListener(int id) {
+    for (auto& l : listeners_.list)
+        if (l.id == id) l.callback = nullptr;  // cleared, not erased: the list may be being walked
+}
+
+void Animator::notifyEntered() {
+    if (!enteredPending_) return;
+    enteredPending_ = false;
+    std::string entered = currentState();
+    // A listener may play another state or add listeners: walk by index, and stop once the animator
+    // has moved on (the new state's listeners have run by then).
+    for (size_t i = 0; i < listeners_.list.size(); ++i) {
+        if (listeners_.list[i].state != entered || !listeners_.list[i].callback) continue;
+        std::function<void()> fn = listeners_.list[i].callback;
+        fn();
+        if (currentState() != entered) break;
+    }
+    std::erase_if(listeners_.list, [](const Listener& l) { return !l.callback; });
+}
+
+void Animator::cue(float from, float to) {
+    if (current_ < 0 || !gameObject) return;
+    const State& s = states_[static_cast<size_t>(current_)];
+    for (const Track& tr : s.tracks) {
+        if (tr.property != Property::Sound) continue;
+        for (const Key& k : tr.keys) {
+            if (!(k.time > from && k.time <= to)) continue;
+            if (tr.component) {
+                tr.component->onAnimatorCue();
+            } else {
+                GameObject* target = tr.target ? tr.target : gameObject;
+                for (const auto& c : target->components())
+                    c->onAnimatorCue();
+            }
+        }
+    }
 }
 
 const std::string& Animator::currentState() const {
@@ -89,6 +135,8 @@ const std::string& Animator::currentState() const {
 void Animator::enter(int index) {
     current_ = index;
     time_ = 0;
+    enteredPending_ = true;
+    cue(-1, 0);
 }
 
 void Animator::checkTransitions() {
@@ -126,6 +174,11 @@ void Animator::evaluate() {
             case Property::Rotation:
                 xf.setLocalRotation(v[0]);
                 break;
+            case Property::Active:
+                target->setActive(v[0] >= 0.5f);
+                break;
+            case Property::Sound:
+                break;
             case Property::Color:
             case Property::Alpha:
             case Property::Fill:
@@ -145,15 +198,27 @@ void Animator::evaluate() {
 void Animator::advance(float dt) {
     checkTransitions();
     if (current_ < 0) return;
+    if (enteredPending_) {
+        // Entered by a transition: its first values, then its listeners, then on with the time.
+        evaluate();
+        notifyEntered();
+        if (current_ < 0) return;
+    }
     const State& s = states_[static_cast<size_t>(current_)];
     float len = stateLength(s);
+    float before = time_;
     time_ += dt;
     if (s.loop && len > 0) {
-        while (time_ > len)
-            time_ -= len;
+        if (time_ > len) {
+            cue(before, len);
+            while (time_ > len)
+                time_ -= len;
+            before = -1;  // the keys at the loop's start come round again
+        }
     } else if (time_ > len) {
         time_ = len;
     }
+    cue(before, time_);
     evaluate();
 }
 
@@ -168,10 +233,19 @@ void Animator::onStart() {
     int i = defaultState_.empty() ? 0 : findState(defaultState_);
     if (i >= 0) enter(i);
     evaluate();
+    notifyEntered();
 }
 
 void Animator::onFrame() {
     advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+void Animator::inspect(Inspector& in) {
+    std::string state = currentState();
+    in.field("state", state);
+    // Every boolean parameter by its name: `expect field key Animator.starGameAnim true`.
+    for (auto& [name, value] : parameters_)
+        in.field(name, value);
 }
 
 }  // namespace hh

@@ -1,9 +1,10 @@
 // Drives small tweens on an object from boolean parameters and named states. The scene author
 // attaches the states (each a set of tracks over time) and the transitions between them; the game
-// only sets booleans and plays states by name.
+// only sets booleans and plays states by name, and may listen for a state being entered.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,14 @@ class GameObject;
 
 class Animator : public Component {
 public:
-    enum class Property { Position, Scale, Rotation, Color, Alpha, Fill };
+    void inspect(Inspector& in) override;
+    // Active shows the target while its value is 0.5 or more and hides it below (keys hold, they do not
+    // blend across 0.5 in between). Sound is a cue track: each key, when the state's time reaches it,
+    // cues `component` (or every component of the target): an audio source plays its clip.
+    enum class Property { Position, Scale, Rotation, Color, Alpha, Fill, Active, Sound };
 
     // One value over time. Values are up to four floats: position (x, y), scale (x, y), rotation (z
-    // degrees), colour (r, g, b, a), alpha, fill. Keys are linear between their times.
+    // degrees), colour (r, g, b, a), alpha, fill, active. Keys are linear between their times.
     struct Key {
         float time = 0;
         float v[4] = {0, 0, 0, 0};
@@ -30,6 +35,8 @@ public:
         // The object whose transform or graphic is driven; null means the animator's own object.
         GameObject* target = nullptr;
         std::vector<Key> keys;
+        // Sound tracks: the one component cued (an AudioSource); null cues every component of the target.
+        Component* component = nullptr;
     };
     struct State {
         std::string name;
@@ -62,6 +69,12 @@ public:
     bool getBool(std::string_view parameter) const;
     // Enters the state from its start. An unknown name is logged and ignored.
     void play(std::string_view stateName);
+
+    // Calls `callback` each time the animator enters the state (by play, a transition or at start),
+    // after the state's first values are applied. Returns an id for removeStateListener(). Listeners
+    // belong to the animator they were added to: a copied animator starts with none.
+    int onEnterState(std::string stateName, std::function<void()> callback);
+    void removeStateListener(int id);
     const std::string& currentState() const;
     float stateTime() const { return time_; }
 
@@ -82,6 +95,25 @@ private:
     int findState(std::string_view name) const;
     void enter(int index);
     void checkTransitions();
+    // Cues the sound keys of the current state with from < time <= to.
+    void cue(float from, float to);
+    void notifyEntered();
+
+    struct Listener {
+        int id;
+        std::string state;
+        std::function<void()> callback;
+    };
+    // Not copied with the animator: listeners are bound to whoever added them.
+    struct Listeners {
+        std::vector<Listener> list;
+        int nextId = 1;
+        Listeners() = default;
+        Listeners(const Listeners&) {}
+        Listeners& operator=(const Listeners&) { return *this; }
+    };
+    Listeners listeners_;
+    bool enteredPending_ = false;
 
     std::deque<State> states_;  // a deque, so the states handed out never move
     std::vector<Transition> transitions_;

@@ -76,6 +76,8 @@ public:
     virtual void onCollisionExit(const Collision& collision) { (void)collision; }
     // The object's transform was set by code (not written back by physics).
     virtual void onTransformChanged() {}
+    // An animator's sound track reached one of its keys for this component (an audio source plays).
+    virtual void onAnimatorCue() {}
 
     // ---- Inspection ----
 

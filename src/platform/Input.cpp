@@ -34,10 +34,11 @@ State& state() {
 }
 
 constexpr std::string_view kNames[] = {
-    "Unknown", "A",    "B",     "C",  "D",    "E",     "F",      "G",      "H",   "I",         "J",  "K",
-    "L",       "M",    "N",     "O",  "P",    "Q",     "R",      "S",      "T",   "U",         "V",  "W",
-    "X",       "Y",    "Z",     "0",  "1",    "2",     "3",      "4",      "5",   "6",         "7",  "8",
-    "9",       "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Tab", "Backspace", "F11"};
+    "Unknown", "A",     "B",      "C",      "D",   "E",         "F",   "G",    "H",     "I",
+    "J",       "K",     "L",      "M",      "N",   "O",         "P",   "Q",    "R",     "S",
+    "T",       "U",     "V",      "W",      "X",   "Y",         "Z",   "0",    "1",     "2",
+    "3",       "4",     "5",      "6",      "7",   "8",         "9",   "Left", "Right", "Up",
+    "Down",    "Space", "Escape", "Return", "Tab", "Backspace", "F11", "Plus", "Minus"};
 static_assert(std::size(kNames) == kKeys);
 
 size_t idx(Key k) {
@@ -57,11 +58,27 @@ Key keyFromName(std::string_view name) {
         if (same) return static_cast<Key>(i);
     }
     if (name == "Enter") return Key::Return;
+    if (name == "+") return Key::Plus;
+    if (name == "-") return Key::Minus;
     return Key::Unknown;
 }
 
 std::string_view keyName(Key key) {
     return idx(key) < kKeys ? kNames[idx(key)] : "Unknown";
+}
+
+std::string_view gamepadButtonName(GamepadButton button) {
+    constexpr std::string_view names[] = {"A", "B", "X", "Y", "Start", "Back", "LB", "RB"};
+    static_assert(std::size(names) == static_cast<size_t>(GamepadButton::Count));
+    size_t i = static_cast<size_t>(button);
+    return i < std::size(names) ? names[i] : "Unknown";
+}
+
+std::string_view gamepadAxisName(GamepadAxis axis) {
+    constexpr std::string_view names[] = {"Left stick", "Left stick", "LT", "RT"};
+    static_assert(std::size(names) == static_cast<size_t>(GamepadAxis::Count));
+    size_t i = static_cast<size_t>(axis);
+    return i < std::size(names) ? names[i] : "Unknown";
 }
 
 std::optional<VirtualButton> virtualButtonFromName(std::string_view name) {

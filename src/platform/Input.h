@@ -61,6 +61,8 @@ enum class Key : uint8_t {
     Tab,
     Backspace,
     F11,
+    Plus,   // "+" ("=" unshifted on most layouts, and the keypad's)
+    Minus,  // "-" (and the keypad's)
     Count
 };
 
@@ -73,7 +75,20 @@ enum class VirtualButton : uint8_t { Verticalpos, Verticalneg, Horizontalpos, Ho
 std::optional<VirtualButton> virtualButtonFromName(std::string_view name);
 
 enum class GamepadAxis : uint8_t { LeftX, LeftY, TriggerLeft, TriggerRight, Count };
-enum class GamepadButton : uint8_t { South, East, West, North, Start, Back, Count };
+enum class GamepadButton : uint8_t {
+    South,
+    East,
+    West,
+    North,
+    Start,
+    Back,
+    LeftShoulder,
+    RightShoulder,
+    Count
+};
+// "South", "Start", "LeftShoulder", ... and the names players know them by: "A", "B", "X", "Y", "LB", "RB".
+std::string_view gamepadButtonName(GamepadButton button);
+std::string_view gamepadAxisName(GamepadAxis axis);
 
 // A finger or the mouse. Screen positions are in window pixels, y down.
 struct Pointer {

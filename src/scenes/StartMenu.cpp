@@ -3,6 +3,7 @@
 #include "navigation/GameManager.h"
 #include "navigation/StarGameScript.h"
 #include "platform/GameObject.h"
+#include "progress/hackMoney.h"
 #include "platform/RatePrompt.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
@@ -12,10 +13,7 @@
 #include "scenes/Build.h"
 #include "scenes/MenuPieces.h"
 
-#if __has_include("level/AudioManger.h")
 #include "level/AudioManger.h"
-#define HILLHAUL_HAS_AUDIO_MANGER 1
-#endif
 
 namespace hh {
 namespace {
@@ -77,14 +75,20 @@ void buildStartMenu(Scene& s) {
     menuScript->onImage = on;
     menuScript->offImage = off;
 
-#ifdef HILLHAUL_HAS_AUDIO_MANGER
     AudioManger* audio = volume->gameObject->addComponent<AudioManger>();
     audio->saveAndLoad = m.store;
     audio->soundMixer = volume;
     menuScript->audioManger = audio;
-#else
-    (void)volume;
-#endif
+
+    // The developer counters behind two buttons nobody sees, in the bottom corners.
+    hackMoney* hack = scriptObj->addComponent<hackMoney>();
+    hack->saveAndLoad = m.store;
+    Button* money = iconButton(s, m.canvas, "AddMoney", "", {0, 0}, {120, 120}, {1, 1, 1, 0});
+    money->gameObject->getComponent<RectTransform>()->set({0, 0}, {60, 60}, {120, 120});
+    menu::bind(money, [hack] { hack->AddMoney(); });
+    Button* stars = iconButton(s, m.canvas, "AddStar", "", {0, 0}, {120, 120}, {1, 1, 1, 0});
+    stars->gameObject->getComponent<RectTransform>()->set({1, 0}, {-60, 60}, {120, 120});
+    menu::bind(stars, [hack] { hack->AddStar(); });
 
     buildRatePrompt(s, m);
 }

@@ -12,6 +12,7 @@ namespace hh {
 
 class AudioSource : public Component {
 public:
+    void inspect(Inspector& in) override;
     AudioSource();
     // A copy has its own voice, with the clip and settings, silent until played.
     AudioSource(const AudioSource& other);
@@ -49,6 +50,8 @@ public:
     // Seconds into the clip.
     double time() const;
 
+    // A cue from an animator's sound track plays the clip from its start.
+    void onAnimatorCue() override { play(); }
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;

@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SvgArt.h"
 #include "platform/ui/Canvas.h"
@@ -61,6 +62,7 @@ struct WorldItem {
     size_t seq;
     SpriteRenderer* sprite;
     MeshRenderer* mesh;
+    ParticleEmitter* particles = nullptr;
 };
 
 }  // namespace
@@ -87,6 +89,7 @@ struct Renderer::Impl {
     std::vector<Page> pages;
     std::vector<SDL_Texture*> ownTextures;
     SDL_Texture* current = nullptr;
+    bool currentAdditive = false;
     ArtSlot map;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<long long, TTF_Font*> outlineFonts;
@@ -322,9 +325,22 @@ struct Renderer::Impl {
     // Draws what has been gathered since the texture last changed.
     void flush() {
         dropUnsafeTriangles();
-        if (!idx.empty())
+        if (!idx.empty()) {
+            // Atlas pages are shared: an additive batch switches the page's mode for its own draw only.
+            SDL_BlendMode mode = currentAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            if (current)
+                SDL_SetTextureBlendMode(current, mode);
+            else
+                SDL_SetRenderDrawBlendMode(r, mode);
             SDL_RenderGeometry(r, current, verts.data(), static_cast<int>(verts.size()), idx.data(),
                                static_cast<int>(idx.size()));
+            if (currentAdditive) {
+                if (current)
+                    SDL_SetTextureBlendMode(current, SDL_BLENDMODE_BLEND);
+                else
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            }
+        }
         verts.clear();
         idx.clear();
     }
@@ -352,10 +368,11 @@ struct Renderer::Impl {
     }
 
     // The texture (and the part of it) the next vertices sample; null for plain colour.
-    void use(SDL_Texture* tex, const ArtSlot* part = nullptr) {
-        if (tex != current) {
+    void use(SDL_Texture* tex, const ArtSlot* part = nullptr, bool additive = false) {
+        if (tex != current || additive != currentAdditive) {
             flush();
             current = tex;
+            currentAdditive = additive;
         }
         map = part ? *part : ArtSlot{};
     }
@@ -517,6 +534,9 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
     for (MeshRenderer* mr : MeshRenderer::all())
         if (mr->isActiveAndEnabled() && !mr->indices.empty())
             m.world.push_back({mr->sortingLayer, mr->sortingOrder, seq++, nullptr, mr});
+    for (ParticleEmitter* pe : ParticleEmitter::all())
+        if (pe->isActiveAndEnabled() && pe->aliveCount() > 0 && !pe->sprite.empty())
+            m.world.push_back({pe->sortingLayer, pe->sortingOrder, seq++, nullptr, nullptr, pe});
     std::sort(m.world.begin(), m.world.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -524,6 +544,41 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
     });
 
     for (const WorldItem& it : m.world) {
+        if (it.particles) {
+            ParticleEmitter& pe = *it.particles;
+            Vec2 lo = pe.boundsMin(), hi = pe.boundsMax();
+            if (hi.x < centre.x - halfW || lo.x > centre.x + halfW || hi.y < centre.y - halfH ||
+                lo.y > centre.y + halfH)
+                continue;
+            const SvgInfo& in = SvgArt::info(pe.sprite);
+            if (!in.ok) continue;
+            Affine2 xf = pe.worldSpace ? Affine2{} : pe.gameObject->transform.localToWorld();
+            Vec2 scale = pe.worldSpace ? Vec2{1, 1} : pe.gameObject->transform.lossyScale();
+            float unit = std::max(std::abs(scale.x), std::abs(scale.y));
+            float aspect = in.size.x > 0 ? in.size.y / in.size.x : 1;
+            int tw = bucket(std::max(pe.startSize, pe.endSize) * unit * ppu);
+            const Renderer::Impl::ArtSlot* art = m.art(pe.sprite, tw, bucket(tw * aspect));
+            if (!art) continue;
+            m.use(art->tex, art, pe.additive);
+            Color tint = pe.color * pe.tint;
+            for (const ParticleEmitter::Particle& p : pe.particles()) {
+                float half = 0.5f * pe.sizeAt(p) * unit * ppu;
+                if (!(half > 0.05f)) continue;
+                Vec2 at = toScreen(xf.apply(p.position));
+                float a = -p.spin * kDegToRad;  // screen y runs down
+                float cs = std::cos(a), sn = std::sin(a);
+                Vec2 ax{cs * half, sn * half}, ay{-sn * half * aspect, cs * half * aspect};
+                SDL_Color col = toSdl(pe.colorAt(p) * tint);
+                int base = static_cast<int>(m.verts.size());
+                m.vertex(at - ax - ay, col, {0, 0});
+                m.vertex(at + ax - ay, col, {1, 0});
+                m.vertex(at + ax + ay, col, {1, 1});
+                m.vertex(at - ax + ay, col, {0, 1});
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    m.idx.push_back(base + k);
+            }
+            continue;
+        }
         if (it.mesh) {
             m.use(nullptr);
             MeshRenderer& mr = *it.mesh;
@@ -550,7 +605,7 @@ void drawWorld(Renderer::Impl& m, Vec2 out) {
         int tw = bucket(std::abs(size.x * scale.x) * ppu), th = bucket(std::abs(size.y * scale.y) * ppu);
         const Renderer::Impl::ArtSlot* art = m.art(s.sprite, tw, th);
         if (!art) continue;
-        m.use(art->tex, art);
+        m.use(art->tex, art, s.additive);
         Affine2 xf = s.gameObject->transform.localToWorld();
         Vec2 lo{-s.pivot.x * size.x, -s.pivot.y * size.y};
         Vec2 uv0{s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f},

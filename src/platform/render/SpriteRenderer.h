@@ -19,12 +19,16 @@ struct Bounds {
 
 class SpriteRenderer : public Graphic {
 public:
+    void inspect(Inspector& in) override;
     SpriteRenderer() { raycastTarget = false; }
 
     // Asset name of the SVG art, such as "ui/coin.svg".
     std::string sprite;
     bool flipX = false;
     bool flipY = false;
+    // Additive: the art's colour is added to what is behind (lamps, glows, headlight beams); otherwise
+    // it covers it by its alpha.
+    bool additive = false;
     // Drawn by layer, then by order; later layers and higher orders on top.
     int sortingLayer = 0;
     int sortingOrder = 0;

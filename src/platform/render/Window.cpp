@@ -46,6 +46,13 @@ Key keyFromSdl(SDL_Keycode k) {
             return Key::Backspace;
         case SDLK_F11:
             return Key::F11;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
         default:
             return Key::Unknown;
     }
@@ -70,6 +77,12 @@ bool padButton(Uint8 b, GamepadButton& out) {
             return true;
         case SDL_CONTROLLER_BUTTON_BACK:
             out = GamepadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = GamepadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = GamepadButton::RightShoulder;
             return true;
         default:
             return false;
