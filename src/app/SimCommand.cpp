@@ -302,7 +302,7 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         if (st && st->missionComplatebool) {
             // The finish: the result count-up pays and saves within about 6 s.
             if (settle < 0) settle = 60 * 8;
-            if (pilot.score && pilot.score->countUpDone() && settle > 30) settle = 30;
+            if (pilot.score && pilot.score->countUpDone() && settle > 120) settle = 120;
             if (--settle == 0) outcome = "finished";
         } else if (pilot.over && pilot.over->GameOverPanal &&
                    pilot.over->GameOverPanal->currentState() != "DefiultState00" && pilot.over->gameOverCheck_() != 0) {
