@@ -184,14 +184,6 @@ public:
         float target = cargo ? 7.0f : 13.0f;
         if (ahead < -2) target *= 0.6f;
         if (ahead > 2) target *= 1.3f;
-        // With a load, the steepest stretch of the next screen sets a gentler pace.
-        if (cargo) {
-            float steepest = 0;
-            for (float dx = 2; dx <= 16; dx += 2)
-                steepest = std::max(steepest, std::abs(groundAt(p.x + dx) - groundAt(p.x + dx - 2)) / 2);
-            if (steepest > 0.35f) target = std::min(target, 4.5f);
-            if (steepest > 0.6f) target = std::min(target, 3.2f);
-        }
         const float speed = v.x;
         const bool wantGas = controls->engineon && !done && speed < target && angle < 45;
         const bool wantBrake = !done && speed > target * 1.35f && ahead < 0;
