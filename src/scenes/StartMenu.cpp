@@ -55,8 +55,10 @@ void buildStartMenu(Scene& s) {
     menu::bind(button(s, m.canvas, "ExitGame", "Exit", {300, -170}, {440, 120}, kRed),
                [menuScript] { menuScript->ExitGame(); });
 
-    // The options panel and its close button (shown and hidden together).
-    GameObject* options = panel(s, m.canvas, "optionsObject", "Options", {0, -20}, {900, 600});
+    // The options panel is modal: it sits on a dimmed screen that takes the clicks around it.
+    GameObject* optionsScreen = fill(s, m.overlayCanvas, "optionsObject");
+    rect(optionsScreen, kDim);
+    GameObject* options = panel(s, optionsScreen, "OptionsPanel", "Options", {0, -20}, {900, 600});
     caption(s, options, "VolumeLabel", "Volume", {-250, 100}, {300, 60}, 44, kInk, TextAlign::Left);
     Slider* volume = slider(s, options, "soundMixer", {120, 100}, {440, 60}, 1);
     caption(s, options, "NotificationsLabel", "Notifications", {-250, -40}, {360, 60}, 44, kInk,
@@ -73,8 +75,8 @@ void buildStartMenu(Scene& s) {
     menu::bind(notes, [menuScript] { menuScript->notefactions(); });
     Button* close = button(s, options, "ButtonCloseOptions", "Close", {0, -200}, {320, 110}, kOrange);
     menu::bind(close, [menuScript] { menuScript->CloseOptions(); });
-    options->setActive(false);
-    menuScript->optionsObject = options;
+    optionsScreen->setActive(false);
+    menuScript->optionsObject = optionsScreen;
     // The close button sits inside the panel here, so hiding the panel hides it too.
     menuScript->ButtonCloseOptions = close->gameObject;
     menuScript->onImage = on;
