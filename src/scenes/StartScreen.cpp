@@ -44,7 +44,9 @@ void buildStartScreen(Scene& s) {
     // The remote settings check, its prompts over everything and its lamp.
     GameObject* checkObj = s.createObject("UpdateGameScripts");
     UpdateGameScripts* check = checkObj->addComponent<UpdateGameScripts>();
-    buildUpdatePrompts(s, m.overlayCanvas, start, check);
+    UpdatePromptObjects prompts = buildUpdatePrompts(s, m.overlayCanvas, start, check);
+    // The lamp sits at the bar's right end.
+    prompts.led_Check->getComponent<RectTransform>()->set({0.5f, 0.5f}, {500, -220}, {56, 56});
 }
 
 SceneCatalog::Entry startScreen(0, "startScreen", buildStartScreen);
