@@ -309,8 +309,10 @@ GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float w
     // The picture is the body image itself; its children are the wheels (positions from its centre).
     Vec2 bodyAt = pos + (l.bodyCentre - l.centre) * l.unit;
     GameObject* pic = bodyImage(s, parent, id, k, bodyAt, sh.bodySize * l.unit, false);
+    // The trim is a second image on the picture itself (drawn after the painted body and before the
+    // wheels): the picture's children must be its wheels, first to last.
+    image(pic, truckArtName(k) + "_trim.svg")->raycastTarget = false;
     wheels(s, pic, k, l, l.bodyCentre * -l.unit);
-    image(fill(s, pic, id + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
     return pic;
 }
 
