@@ -4,7 +4,8 @@
 // Run under a display, e.g. `xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/menu_bench`.
 //
 //   SceneLoad/N     loadScene(N) and the first frame, headless (the scene's build and its starts)
-//   FirstFrame      engine, window and renderer up, scene 0 loaded, one frame drawn and shown
+//   FirstFrame/N    engine, window and renderer up, scene N loaded, one frame drawn and shown (its
+//                   art rasterized for the first time; N = 0 is the game's start)
 //   MenuFrame/N     one frame of scene N with the renderer's draw calls; showing it is not counted
 //                   (the game's own work)
 #include <benchmark/benchmark.h>
@@ -62,12 +63,12 @@ void FirstFrame(benchmark::State& state) {
             state.SkipWithError("no display with OpenGL (run under xvfb-run -a)");
             return;
         }
-        engine.loadScene(0);
+        engine.loadScene(static_cast<int>(state.range(0)));
         engine.runFrame(1.0 / 60);
         renderer.present();
     }
 }
-BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void MenuFrame(benchmark::State& state) {
     useTempData();
@@ -99,7 +100,12 @@ void MenuFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(MenuFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(MenuFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()
+BENCHMARK(MenuFrame)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
     ->Name("MenuFrame/process_cpu");
 
 }  // namespace

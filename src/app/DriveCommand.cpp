@@ -1,6 +1,9 @@
 // `hillhaul drive`: the chosen truck, tuned as in a level, on a seeded road; in a window, or headless
 // driving itself and printing the run's figures.
+#include <unistd.h>
+
 #include <cctype>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,7 +12,9 @@
 #include "app/Frontend.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
+#include "progress/SaveSystem.h"
 #include "platform/Random.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Drive.h"
@@ -55,7 +60,11 @@ int fail(const std::string& message) {
 int runDrive(const Options& options, const std::vector<std::string>& args) {
     double seconds = 60;
     bool json = false;
-    std::string truck, tyre, colour, steps[3];
+    DriveChoice choice;
+    std::string& truck = choice.truck;
+    std::string& tyre = choice.tyre;
+    std::string& colour = choice.colour;
+    std::string* steps = choice.steps;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -86,12 +95,32 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
             steps[0] = v.substr(0, c1);
             steps[1] = v.substr(c1 + 1, c2 - c1 - 1);
             steps[2] = v.substr(c2 + 1);
-            for (const std::string& s : steps)
+            for (const std::string& s : choice.steps)
                 if (!step(s)) return fail("an upgrade step is 0.1 .. 0.9 or 1, not \"" + s + "\"");
         } else {
             return fail("unknown argument \"" + a + "\"");
         }
     }
+    // A run with a choice of its own drives on a copy of the save, so the player's save never takes
+    // on a truck, tyre or upgrade the player has not bought.
+    const bool chosen = !truck.empty() || !tyre.empty() || !colour.empty() || !steps[0].empty();
+    std::filesystem::path scratch;
+    if (chosen) {
+        const std::string own = SaveSystem::savePath();
+        scratch = std::filesystem::temp_directory_path() / ("hillhaul-drive-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(scratch, ec);
+        DataFolder::set(scratch.string());
+        if (fileExists(own)) std::filesystem::copy_file(own, SaveSystem::savePath(),
+                                                        std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{scratch};
     EngineConfig config;
     config.headless = options.headless;
     Engine engine(config);
@@ -102,19 +131,9 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
         std::fprintf(stderr, "hillhaul drive: the drive scene has no driver\n");
         return 1;
     }
-    // The choices only change this run's selection, before the truck is set up; the save file keeps
-    // the player's own.
-    if (!truck.empty()) {
-        store->carNameSelect = truck;
-        store->GetRefrance();
-    }
-    StringList& list = store->CarSelected_Save_Load;
-    if (list && list->size() >= 5) {
-        if (!colour.empty()) (*list)[0] = colour + store->carNameSelect.value_or("");
-        if (!tyre.empty()) (*list)[1] = tyre + store->carNameSelect.value_or("");
-        for (int k = 0; k < 3; ++k)
-            if (!steps[k].empty()) (*list)[2 + k] = steps[k];
-    }
+    // The choices only change this run's selection; the save file keeps the player's own.
+    chooseTruck(*store, choice);
+    driver->choice = choice;
     std::unique_ptr<Frontend> window;
     if (!options.headless) window = makeFrontend(engine, Presentation::Windowed);
     if (window) {

@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include "level/GameOver.h"
+#include "level/Timer.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/NumberFormat.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -40,7 +43,7 @@ void CunterSpeed::onStart() {
         wheeloncollision = carControll->gameObject->getComponentInChildren<::wheeloncollision>();
     if (GameObject* o = GameObject::find("moveButton")) movebutton = o->getComponent<Movebutton>();
     if (GameObject* o = GameObject::find("SAVEandLoadScript")) saveAndLoad = o->getComponent<SAVEandLOAD>();
-    // The level timer on "timer" is the level run's; this cluster writes to it through the level scene.
+    if (GameObject* o = GameObject::find("timer")) timer = o->getComponent<Timer>();
     if (contackToggle) contackToggle->interactable = false;
     startRoutine(getTarget());
 }
@@ -172,11 +175,27 @@ hh::Routine CunterSpeed::CunterAnim0() {
     if (movebutton && movebutton->keyEngineOnOff) movebutton->keyEngineOnOff->setBool("starGameAnim", true);
     if (fuelLabel) fuelLabel->text = "Fuel is Out";
     if (fuelAnim) fuelAnim->setBool("fuelIsOut", true);
-    // The clock stops and turns red: the level timer's fields, set through the level scene.
+    if (timer) {
+        timer->gameOver = true;
+        if (timer->clock) timer->clock->setEnabled(false);
+        if (timer->textDisplay)
+            if (auto* t = timer->textDisplay->getComponent<hh::Text>()) t->color = hh::Color(1, 0, 0, 1);
+    }
     co_await hh::wait(1);
     if (fuelAnim) fuelAnim->setBool("fuelIsOut", false);
     co_await hh::wait(0.7);
     if (fuelLabel) fuelLabel->text = hh::NumberFormat::percent(fuel / 10);
     co_await hh::wait(0.5);
-    // Then the game-over screen (the level's `GameOver`, on "GameOver").
+    if (gameOver) gameOver->gameOver01();
+}
+
+void CunterSpeed::inspect(hh::Inspector& in) {
+    in.field("speed", speed);
+    in.field("fuel", fuel);
+    in.field("health", health);
+    in.field("banzen", banzen);
+    in.field("subFuel", subFuel);
+    in.field("lastValueMove", lastValueMove);
+    in.field("speedDirction", speedDirction);
+    in.field("maxBanzen", maxBanzen);
 }

@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Rigidbody;
 class Text;
@@ -64,6 +65,7 @@ public:
     hh::Image* ledFuel = nullptr;
     hh::Image* ledFuel2 = nullptr;
 
+    void inspect(hh::Inspector& in) override;
     // ---- Engine hooks ----
     void onStart() override;
     void onFixedStep() override;

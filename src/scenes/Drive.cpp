@@ -112,6 +112,7 @@ void buildDrive(Scene& scene) {
 
     GameObject* driveObj = scene.createObject("drive");
     auto* driver = driveObj->addComponent<DriveDriver>();
+    driver->store = store;
     driver->cars = cars;
     driver->controls = controls;
     driver->gauges = gauges;
@@ -128,7 +129,23 @@ bool finite(Vec2 v) {
 
 }  // namespace
 
+void chooseTruck(SAVEandLOAD& store, const DriveChoice& choice) {
+    if (!choice.truck.empty()) {
+        store.carNameSelect = choice.truck;
+        store.GetRefrance();
+    }
+    StringList& list = store.CarSelected_Save_Load;
+    if (!list || list->size() < 5) return;
+    const std::string truck = store.carNameSelect.value_or("");
+    if (!choice.colour.empty()) (*list)[0] = choice.colour + truck;
+    if (!choice.tyre.empty()) (*list)[1] = choice.tyre + truck;
+    for (int k = 0; k < 3; ++k)
+        if (!choice.steps[k].empty()) (*list)[2 + k] = choice.steps[k];
+}
+
 void DriveDriver::onStart() {
+    // The controller's start-up has reloaded the save; the run's choice stands.
+    if (store) chooseTruck(*store, choice);
     figures_.roadLength = finishX - startX;
     measure();
 }

@@ -4,6 +4,7 @@
 // stay upright.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -14,12 +15,24 @@ class SplineGround;
 class Rigidbody;
 }
 class CarControlls;
+class SAVEandLOAD;
 class CunterSpeed;
 class Movebutton;
 
 namespace hh {
 
 inline constexpr int kDriveSceneIndex = 102;
+
+// What to drive: empty fields keep the save's own choice. Keys as the store writes them ("car03",
+// "tire05", "color07", steps "0.1" .. "1" for tank, transmission and engine).
+struct DriveChoice {
+    std::string truck, tyre, colour;
+    std::string steps[3];
+};
+// Puts the choice into the store's selection, before the truck is set up (call it after the scene is
+// loaded and before its first frame); the drive scene's driver puts it back after the start-up has
+// reloaded the save, so the camera and everything later see the same truck.
+void chooseTruck(SAVEandLOAD& store, const DriveChoice& choice);
 
 struct DriveFigures {
     float distance = 0;      // driven along x from the start
@@ -42,6 +55,9 @@ public:
     // Reads the desktop keys into the driving controls (windowed runs).
     bool keyboard = true;
 
+    // The run's choice of truck, tyre, colour and steps (empty: the save's own).
+    DriveChoice choice;
+    SAVEandLOAD* store = nullptr;
     CarControlls* cars = nullptr;
     Movebutton* controls = nullptr;
     CunterSpeed* gauges = nullptr;

@@ -35,9 +35,13 @@ public:
         if (!button || !button->isInteractable()) return;
         UiSystem* ui = Engine::current().findSystem<UiSystem>();
         bool focused = ui && ui->focused();
-        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East)) button->click();
+        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East))
+            button->click();
     }
 };
+
+// The sky's colour above and beside the backdrop picture (its upper sky as drawn).
+constexpr Color kSky{0.8f, 0.92f, 1, 1};
 
 // Truck prices in coins and the star totals they need, by truck index.
 constexpr int32_t kTruckPrice[10] = {0, 2500, 6000, 11000, 17000, 24000, 32000, 42000, 54000, 68000};
@@ -45,15 +49,35 @@ constexpr int32_t kTruckStars[10] = {0, 3, 8, 14, 21, 29, 38, 48, 60, 74};
 
 }  // namespace
 
-MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
+GameObject* backdrop(Scene& s, GameObject* canvasObj, const std::string& name, const std::string& art,
+                     Color sky) {
+    // The picture keeps its 16:9 shape at the bottom of the screen; a taller screen shows more sky
+    // above it, a wider one the sky and the ground's bands beside it.
+    GameObject* holder = fill(s, canvasObj, name);
+    rect(holder, sky)->raycastTarget = false;
+    GameObject* grass = element(s, holder, name + "Grass", {0, 0}, {0, 0}, {0, 300});
+    grass->getComponent<RectTransform>()->set({0, 0}, {0, 0}, {0, 300}, {0.5f, 0});
+    grass->getComponent<RectTransform>()->anchorMax = {1, 0};
+    rect(grass, {0.24f, 0.56f, 0.2f, 1})->raycastTarget = false;
+    GameObject* road = element(s, holder, name + "Road", {0, 0}, {0, 0}, {0, 125});
+    road->getComponent<RectTransform>()->set({0, 0}, {0, 0}, {0, 125}, {0.5f, 0});
+    road->getComponent<RectTransform>()->anchorMax = {1, 0};
+    rect(road, {0.54f, 0.42f, 0.29f, 1})->raycastTarget = false;
+    if (art.empty()) return holder;
+    GameObject* picture = element(s, holder, name + "Picture", {0.5f, 0}, {0, 0}, {1920, 1080});
+    picture->getComponent<RectTransform>()->set({0.5f, 0}, {0, 0}, {1920, 1080}, {0.5f, 0});
+    image(picture, art)->raycastTarget = false;
+    return holder;
+}
+
+MenuScene base(Scene& s, const std::string& backdropArt, bool balanceBar) {
     MenuScene m;
     GameObject* cam = s.createObject("Main Camera");
     cam->addComponent<Camera>()->backgroundColor = {0.37f, 0.72f, 0.95f, 1};
 
     m.canvas = canvas(s, "Canvas");
     // The backdrop stretches over the whole canvas, whatever the screen's shape.
-    GameObject* back = fill(s, m.canvas, "Backdrop");
-    image(back, backdrop)->raycastTarget = false;
+    backdrop(s, m.canvas, "Backdrop", backdropArt, kSky);
 
     GameObject* storeObj = s.createObject("SAVEandLoadScript");
     m.store = storeObj->addComponent<SAVEandLOAD>();
@@ -76,16 +100,18 @@ MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
         sliced(top, "ui/panel.svg", 44, {0.24f, 0.22f, 0.36f, 0.92f});
         GameObject* coin = element(s, top, "CoinIcon", {0, 0.5f}, {58, 0}, {72, 72});
         image(coin, "ui/coin.svg")->preserveAspect = true;
-        Text* t = caption(s, top, "textBalance", " 0", {40, 0}, {280, 70}, 50, Color::white(), TextAlign::Left);
+        Text* t =
+            caption(s, top, "textBalance", " 0", {40, 0}, {280, 70}, 50, Color::white(), TextAlign::Left);
         t->outline = 4;
         m.store->textBalance = t;
         GameObject* anim = s.createObject("BalanceAnim", top);
         Animator* a = anim->addComponent<Animator>();
         a->addState("idle");
         auto& down = a->addState("subBalance", true);
-        down.tracks.push_back({Animator::Property::Scale,
-                               top,
-                               {Animator::key(0, 1, 1), Animator::key(0.1f, 1.06f, 1.06f), Animator::key(0.2f, 1, 1)}});
+        down.tracks.push_back(
+            {Animator::Property::Scale,
+             top,
+             {Animator::key(0, 1, 1), Animator::key(0.1f, 1.06f, 1.06f), Animator::key(0.2f, 1, 1)}});
         a->addTransition("", "subBalance", {{"subBalance", true}});
         a->addTransition("subBalance", "idle", {{"subBalance", false}});
         m.store->BalanceAnim = a;
@@ -129,8 +155,10 @@ Text* title(Scene& s, GameObject* canvasObj, const std::string& text) {
 }
 
 void truckPrices(SAVEandLOAD& store) {
-    store.storgeCarPrice = std::make_shared<std::vector<int32_t>>(std::begin(kTruckPrice), std::end(kTruckPrice));
-    store.storgeStarsRequired = std::make_shared<std::vector<int32_t>>(std::begin(kTruckStars), std::end(kTruckStars));
+    store.storgeCarPrice =
+        std::make_shared<std::vector<int32_t>>(std::begin(kTruckPrice), std::end(kTruckPrice));
+    store.storgeStarsRequired =
+        std::make_shared<std::vector<int32_t>>(std::begin(kTruckStars), std::end(kTruckStars));
 }
 
 void popState(Animator& animator, const std::string& state, GameObject* message, float seconds) {
@@ -139,10 +167,11 @@ void popState(Animator& animator, const std::string& state, GameObject* message,
                          message,
                          {Animator::key(0, 0), Animator::key(0.12f, 1), Animator::key(seconds * 0.75f, 1),
                           Animator::key(seconds, 0)}});
-    st.tracks.push_back({Animator::Property::Scale,
-                         message,
-                         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1),
-                          Animator::key(seconds - 0.01f, 1, 1), Animator::key(seconds, 0, 0)}});
+    st.tracks.push_back(
+        {Animator::Property::Scale,
+         message,
+         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1),
+          Animator::key(seconds - 0.01f, 1, 1), Animator::key(seconds, 0, 0)}});
     message->transform.setLocalScale({0, 0});
 }
 
@@ -195,8 +224,8 @@ Vec2 axle(int k, int i) {
 }
 
 struct Layout {
-    float unit;    // canvas units per design unit
-    Vec2 centre;   // the picture's centre, in design units from the body's origin
+    float unit;   // canvas units per design unit
+    Vec2 centre;  // the picture's centre, in design units from the body's origin
     Vec2 bodyCentre, secondCentre;
     Vec2 secondSize;
 };
@@ -230,7 +259,8 @@ std::string truckArtName(int k) {
 }
 
 // The body image (tinted by the paint) with its untinted trim drawn over it.
-GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size, bool trim) {
+GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size,
+                      bool trim) {
     GameObject* b = element(s, parent, name, {0.5f, 0.5f}, pos, size);
     image(b, truckArtName(k) + "_body.svg")->raycastTarget = false;
     if (trim) image(fill(s, b, name + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
@@ -254,7 +284,8 @@ void wheels(Scene& s, GameObject* parent, int k, const Layout& l, Vec2 origin) {
             Vec2 c = origin + l.secondCentre * l.unit - first;
             GameObject* b2 = element(s, w, "Body2", {0.5f, 0.5f}, c, l.secondSize * l.unit);
             image(b2, truckArtName(k) + "_body2.svg")->raycastTarget = false;
-            if (k != 9) image(fill(s, b2, "Body2Trim"), truckArtName(k) + "_body2_trim.svg")->raycastTarget = false;
+            if (k != 9)
+                image(fill(s, b2, "Body2Trim"), truckArtName(k) + "_body2_trim.svg")->raycastTarget = false;
         }
     }
 }
@@ -278,8 +309,10 @@ GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float w
     // The picture is the body image itself; its children are the wheels (positions from its centre).
     Vec2 bodyAt = pos + (l.bodyCentre - l.centre) * l.unit;
     GameObject* pic = bodyImage(s, parent, id, k, bodyAt, sh.bodySize * l.unit, false);
+    // The trim is a second image on the picture itself (drawn after the painted body and before the
+    // wheels): the picture's children must be its wheels, first to last.
+    image(pic, truckArtName(k) + "_trim.svg")->raycastTarget = false;
     wheels(s, pic, k, l, l.bodyCentre * -l.unit);
-    image(fill(s, pic, id + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
     return pic;
 }
 

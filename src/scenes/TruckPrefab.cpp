@@ -417,22 +417,22 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     controls->carControll = cars;
     if (cars) cars->movebutton = controls;
 
-    // Pedals at the two bottom corners, the tilt buttons beside them.
-    HoldButton* brake = hold(s, root, "MoveBackEnable", "ui/pedal_brake.svg", {-800, 30}, {200, 260});
+    // Pedals at the two bottom corners, the tilt buttons above them (nose up left, nose down right).
+    HoldButton* brake = hold(s, root, "MoveBackEnable", "ui/pedal_brake.svg", {-820, 150}, {200, 260});
     brake->onDown.addListener([controls] { controls->MoveBackEnable(); });
     brake->onUp.addListener([controls] { controls->MoveBackDisable(); });
-    HoldButton* gas = hold(s, root, "MoveForwardEnable", "ui/pedal_gas.svg", {800, 30}, {200, 260});
+    HoldButton* gas = hold(s, root, "MoveForwardEnable", "ui/pedal_gas.svg", {820, 150}, {200, 260});
     gas->onDown.addListener([controls] { controls->MoveForwardEnable(); });
     gas->onUp.addListener([controls] { controls->MoveForwardDisable(); });
-    HoldButton* up = hold(s, root, "UpArrowEnable", "ui/arrow.svg", {-590, 60}, {160, 160}, 90);
+    HoldButton* up = hold(s, root, "UpArrowEnable", "ui/arrow.svg", {-820, 390}, {150, 150}, 0);
     up->onDown.addListener([controls] { controls->UpArrowEnable(); });
     up->onUp.addListener([controls] { controls->UpArrowDisable(); });
-    HoldButton* down = hold(s, root, "DownArrowEnable", "ui/arrow.svg", {590, 60}, {160, 160}, -90);
+    HoldButton* down = hold(s, root, "DownArrowEnable", "ui/arrow.svg", {820, 390}, {150, 150}, 180);
     down->onDown.addListener([controls] { controls->DownArrowEnable(); });
     down->onUp.addListener([controls] { controls->DownArrowDisable(); });
 
     // The ignition key and the gear switch, left of the gauges.
-    GameObject* keyObj = element(s, root, "Engine", {0.5f, 0}, {-440, 120}, {130, 130});
+    GameObject* keyObj = element(s, root, "Engine", {0.5f, 0}, {-560, 110}, {130, 130});
     image(keyObj, "ui/key.svg")->preserveAspect = true;
     keyObj->addComponent<Button>()->onClick.addListener([controls] { controls->Engine(); });
     controls->engineObj = keyObj;
@@ -451,7 +451,7 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
         keyAnim->addTransition("keyOn", "keyOff", {{"engineIsOnAnim", false}});
     }
     controls->keyEngineOnOff = keyAnim;
-    GameObject* gearObj = element(s, root, "GearButton", {0.5f, 0}, {-300, 120}, {130, 150});
+    GameObject* gearObj = element(s, root, "GearButton", {0.5f, 0}, {-410, 110}, {130, 150});
     controls->GearBoxColorBckg = sliced(gearObj, "ui/button.svg", 40, Color(1, 0, 0, 1));
     gearObj->addComponent<Button>()->onClick.addListener([controls] { controls->GearButton(); });
     GameObject* gearImage = element(s, gearObj, "gearImage", {0.5f, 0.5f}, {0, 10}, {80, 110});
@@ -468,7 +468,7 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     d->gameObject->setActive(false);
 
     // The hint arrow towards the key, shown when the accelerator is pressed with the engine off.
-    GameObject* arrow = element(s, root, "ArowwAnim", {0.5f, 0}, {-440, 270}, {90, 90});
+    GameObject* arrow = element(s, root, "ArowwAnim", {0.5f, 0}, {-560, 250}, {90, 90});
     image(arrow, "ui/arrow.svg", Color(1, 0.85f, 0.2f, 0))->raycastTarget = false;
     arrow->transform.setLocalRotation(180);
     auto* arrowAnim = arrow->addComponent<Animator>();
@@ -547,7 +547,7 @@ struct Dial {
 };
 Dial dial(Scene& s, GameObject* parent, const std::string& name, const std::string& arrow, const std::string& label,
           Vec2 pos, float size, Color ringColor, const std::string& icon) {
-    GameObject* face = element(s, parent, name, {0.5f, 0}, pos, {size, size});
+    GameObject* face = element(s, parent, name, {0.5f, 0}, {pos.x, pos.y + size / 2}, {size, size});
     image(face, "ui/gauge_face.svg");
     GameObject* ringObj = element(s, face, name + "Ring", {0.5f, 0.5f}, {0, 0}, {size * 0.87f, size * 0.87f});
     Image* ring = image(ringObj, "ui/ring.svg", ringColor);
@@ -570,31 +570,36 @@ CunterSpeed* buildGauges(Scene& s, GameObject* canvasObj, CarControlls* cars, Mo
     root->getComponent<RectTransform>()->set({0.5f, 0}, {60, 165}, {900, 330});
     auto* gauges = root->addComponent<CunterSpeed>();
     gauges->maxBanzen = 9;
-    Dial speed = dial(s, root, "speedGauge", "speedArraw", "speedLabel", {0, 20}, 290, kGreen, "");
+    Dial speed = dial(s, root, "speedGauge", "speedArraw", "speedLabel", {0, 10}, 290, kGreen, "");
     gauges->speedArraw = speed.needle;
     gauges->speedLabel = speed.text;
     gauges->minSpeedArrowAngle = 135;
     gauges->maxSpeedArrowAngle = -135;
     speed.ring->color = Color(1, 0, 0, 1);
     caption(s, speed.face, "speedUnit", "km/h", {0, -120}, {160, 36}, 28, Color::white())->outline = 2;
-    Dial rev = dial(s, root, "banzenGauge", "banzenArraw", "banzenLabel", {-240, 20}, 190, kBlue, "");
+    Dial rev = dial(s, root, "banzenGauge", "banzenArraw", "banzenLabel", {-250, 10}, 190, kBlue, "");
     gauges->banzenArraw = rev.needle;
     gauges->banzenLabel = rev.text;
     gauges->minBanzenArrowAngle = 120;
     gauges->maxBanzenArrowAngle = -120;
-    Dial fuel = dial(s, root, "fuelGauge", "fuelArraw", "fuelLabel", {240, 110}, 170, kOrange, "ui/fuel.svg");
+    Dial fuel = dial(s, root, "fuelGauge", "fuelArraw", "fuelLabel", {240, 10}, 170, kOrange, "ui/fuel.svg");
     gauges->fuelArraw = fuel.needle;
     gauges->fuelLabel = fuel.text;
     gauges->minFuelArrowAngle = 100;
     gauges->maxFuelArrowAngle = -100;
-    Dial health = dial(s, root, "healthGauge", "healthArraw", "healthLabel", {400, 20}, 170, kRed, "ui/health.svg");
+    Dial health = dial(s, root, "healthGauge", "healthArraw", "healthLabel", {420, 10}, 170, kRed, "ui/health.svg");
     gauges->healthArraw = health.needle;
     gauges->healthLabel = health.text;
     gauges->minHealthArrowAngle = 100;
     gauges->maxHealthArrowAngle = -100;
     fuel.text->fontSize = 22;
+    fuel.text->text = "100 %";
     health.text->fontSize = 22;
-    if (controls) controls->cunterSpeedColor = speed.ring;
+    health.text->text = " % 100";
+    if (controls) {
+        controls->cunterSpeed = gauges;
+        controls->cunterSpeedColor = speed.ring;
+    }
 
     // The lamps: fuel (green while the engine runs), health, and the fire warning.
     GameObject* fuelLamp = element(s, fuel.face, "ledFuel", {0.5f, 0.5f}, {52, 52}, {30, 30});
@@ -621,16 +626,16 @@ CunterSpeed* buildGauges(Scene& s, GameObject* canvasObj, CarControlls* cars, Mo
     GameObject* burn = element(s, health.face, "carBurnIcon", {0.5f, 0.5f}, {-52, 52}, {34, 34});
     gauges->carBurnIcon = image(burn, "trucks/fire.svg", Color(0.5f, 0.5f, 0.5f, 1));
     gauges->carBurnIcon->preserveAspect = true;
-    GameObject* fireIcon = element(s, root, "CarFireinCunter", {0.5f, 0}, {400, 150}, {90, 100});
+    GameObject* fireIcon = element(s, root, "CarFireinCunter", {0.5f, 0}, {420, 240}, {90, 100});
     image(fireIcon, "trucks/fire.svg")->preserveAspect = true;
     gauges->CarFireinCunter = fireIcon;
 
     // The ignition toggle "contack" (interactable once the mission is taken) and the headlight button.
     Toggle* contack = toggle(s, root, "contack", {-240, 150}, {60, 60}, false);
-    contack->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {-240, 160}, {60, 60});
+    contack->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {-250, 250}, {60, 60});
     gauges->contackToggle = contack;
     Button* led = iconButton(s, root, "ButtonLed", "trucks/lamp_glow.svg", {240, 190}, {90, 90}, Color(1, 0, 0, 1));
-    led->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {230, 250}, {80, 80});
+    led->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {330, 230}, {80, 80});
     gauges->buttonLedLight = led->gameObject->getComponent<Image>();
     if (cars) {
         led->onClick.addListener([cars] { cars->ButtonLed(); });
@@ -669,7 +674,7 @@ GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls*
     caption(s, p, "takeMissionText", "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.",
             {0, 90}, {880, 120}, 36);
     caption(s, p, "keyBindings",
-            "Keys:  E key   G gear D/R   Right/D accelerate   Left/A brake\nUp/W tilt back   Down/S tilt forward   +/- zoom",
+            "Keys:  Enter take mission   E key   G gear D/R\nRight/D accelerate   Left/A brake   Up/W tilt back   Down/S tilt forward",
             {0, -40}, {900, 110}, 30, Color(0.3f, 0.28f, 0.4f, 1));
     Button* go = button(s, p, "starTransactions", "Take mission", {0, -190}, {420, 110});
     if (cars) go->onClick.addListener([cars] { cars->starTransactions(); });
@@ -704,34 +709,33 @@ CameraController* buildCameras(Scene& s, CarControlls* cars) {
         o->setActive(false);
         *slots[t] = o;
     }
-    // Ten skies behind everything, one shown at random, each with two hill layers in front.
+    // Ten skies behind everything, one shown at random, each with two hill layers in front. Every
+    // layer is a tile with copies either side, so it can wrap by one tile without showing an edge,
+    // and each tile stays small enough to rasterize in one piece at the closest zoom.
     GameObject* skies = s.createObject("parallaxSky", holder);
+    auto tiled = [&](GameObject* parent, const std::string& name, const std::string& sprite, float artWidth, float width,
+                     float y, float effectShare, int order) {
+        GameObject* layer = s.createObject(name, parent);
+        layer->transform.setPosition(Vec3(0, y, 0));
+        const float ppu = artWidth / width;
+        art(layer, sprite, ppu, {0.5f, 0.5f}, order)->sortingLayer = -2;
+        for (int c : {-2, -1, 1, 2}) {
+            GameObject* copy = s.createObject(name + "Copy", layer);
+            copy->transform.setLocalPosition({width * static_cast<float>(c), 0, 0});
+            art(copy, sprite, ppu, {0.5f, 0.5f}, order)->sortingLayer = -2;
+        }
+        auto* px = layer->addComponent<Parallax>();
+        px->cam = cam;
+        px->paralaxEffect = effectShare;
+        return layer;
+    };
     for (int i = 0; i < 10; ++i) {
         char n[16];
         std::snprintf(n, sizeof n, "sky%02d", i + 1);
         GameObject* sky = s.createObject(n, skies);
-        auto* sr = art(sky, std::string("trucks/") + n + ".svg", 1600 / 64.0f, {0.5f, 0.5f}, -30);
-        sr->sortingLayer = -2;
-        auto* px = sky->addComponent<Parallax>();
-        px->cam = cam;
-        px->paralaxEffect = 1;
-        sky->transform.setPosition(Vec3(0, 4, 0));
-        const char* layers[2] = {"hills_far.svg", "hills_near.svg"};
-        const float effects[2] = {0.8f, 0.55f};
-        const float ys[2] = {-2, -4};
-        for (int k = 0; k < 2; ++k) {
-            // Two copies side by side, so the wrap never shows an edge.
-            for (int c = 0; c < 2; ++c) {
-                GameObject* layer = s.createObject(std::string(k ? "hillsNear" : "hillsFar") + (c ? "B" : "A"), sky);
-                auto* lr = art(layer, std::string("trucks/") + layers[k], 1600 / 64.0f, {0, 0.5f}, -20 + k);
-                lr->sortingLayer = -2;
-                lr->color = Color(1, 1, 1, 1);
-                layer->transform.setPosition(Vec3(-32.0f + 64.0f * c, ys[k], 0));
-                auto* lp = layer->addComponent<Parallax>();
-                lp->cam = cam;
-                lp->paralaxEffect = effects[k];
-            }
-        }
+        tiled(sky, std::string(n) + "Back", std::string("trucks/") + n + ".svg", 1000, 34, 8, 1, -30);
+        tiled(sky, "hillsFar", "trucks/hills_far.svg", 1600, 24, 3.5f, 0.8f, -21);
+        tiled(sky, "hillsNear", "trucks/hills_near.svg", 1600, 20, 1.5f, 0.55f, -20);
         sky->setActive(false);
         controller->parallaxSky.push_back(sky);
     }

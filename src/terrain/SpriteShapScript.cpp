@@ -11,6 +11,7 @@
 #include "platform/Prefab.h"
 #include "platform/world/SplineGround.h"
 #include "progress/SAVEandLOAD.h"
+#include "vehicle/CameraController.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ void SpriteShapScript::onCreate() {
 void SpriteShapScript::onStart() {
     range_ = hh::GameObject::findObjectOfType<rangeKm>(hh::FindInactive::yes);
     gameOver_ = hh::GameObject::findObjectOfType<GameOver>(hh::FindInactive::yes);
+    // The ninth sky has its own ground: style 0.
+    CameraController* camera = levelsEnvaroment ? levelsEnvaroment->camcontroll : nullptr;
+    if (camera && camera->parallaxSky.size() > 8 && camera->parallaxSky[8] && camera->parallaxSky[8]->activeInHierarchy() &&
+        spriteShapeCon && spriteShapeConAll[0])
+        spriteShapeCon->setProfile(spriteShapeConAll[0]->profile());
     SAVEandLOAD* store = levelsEnvaroment ? levelsEnvaroment->saveAndLoad : nullptr;
     if (store) {
         ApplyTruck(store->carNameSelect);

@@ -2,6 +2,7 @@
 #include "vehicle/CameraController.h"
 
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/world/FollowCamera.h"
@@ -92,4 +93,15 @@ hh::Routine CameraController::zoomCamera0() {
         co_await hh::wait(pause);
         if (CinmaChinCamera) CinmaChinCamera->lens.orthographicSize += step;
     }
+}
+
+void CameraController::inspect(hh::Inspector& in) {
+    in.field("numberOFcar", numberOFcar);
+    in.field("miniZoom", miniZoom);
+    in.field("maxZoom", maxZoom);
+    in.field("zoomIn", zoomIn);
+    in.field("zoomOut", zoomOut);
+    in.field("stopCameraExplosion", stopCameraExplosion);
+    float size = CinmaChinCamera ? CinmaChinCamera->lens.orthographicSize : 0;
+    in.field("orthographicSize", size);
 }

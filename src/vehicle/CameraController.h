@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class FollowCamera;
 }  // namespace hh
@@ -37,6 +38,7 @@ public:
     bool stopCameraExplosion = true;
     std::vector<hh::GameObject*> parallaxSky;
 
+    void inspect(hh::Inspector& in) override;
     void onCreate() override;
     void onStart() override;
     void onFixedStep() override;

@@ -4,8 +4,13 @@
 #include <cstdio>
 
 #include "level/CunterSpeed.h"
+#include "level/Score0.h"
+#include "level/Timer.h"
+#include "level/rangeKm.h"
+#include "platform/ui/Text.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -76,7 +81,10 @@ hh::Routine CarBodycollisioHit::Cooldown() {
 }
 
 void CarBodycollisioHit::FinishRule() {
-    // 1. The push over the line (the distance meter's "100 %" is the level's distance meter).
+    // 1. The distance meter shows the whole road, and a push over the line.
+    if (carControll && carControll->bodyCar)
+        if (auto* meter = carControll->bodyCar->getComponent<::rangeKm>(); meter && meter->rangeText)
+            meter->rangeText->text = "100 %";
     if (carControll && carControll->rb) carControll->rb->addForce({0, 2}, hh::ForceMode::Impulse);
     // 2. A wrecked truck finishes nothing.
     if (!cunterSpeed || cunterSpeed->health <= 0 || !carControll) return;
@@ -92,6 +100,7 @@ void CarBodycollisioHit::FinishRule() {
     car.takeMission2 = true;
     if (car.takeMissioneffect) car.takeMissioneffect->setActive(true);
     car.FireWork0();
+    if (timer && timer->clockAnimSound) timer->clockAnimSound->setBool("clockSoundBool", false);
     if (car.missionComplate) car.missionComplate->setBool("missionComplate", true);
     car.speedforward = 0;
     car.speedback = 0;
@@ -100,17 +109,40 @@ void CarBodycollisioHit::FinishRule() {
     const std::string level = *saveAndLoad->levelSelected;
     addIfAbsent(saveAndLoad->storgeLevelComplate, level);
     if (openLock) addIfAbsent(saveAndLoad->storgeLevelComplate, *openLock);
-    // 6..8. The stars (the health and time thresholds are the level timer's; without a timer only
-    // the first star can be earned).
+    // 6..8. The stars: mission complete, vehicle condition and time (the last two need the clock's
+    // thresholds).
     starHappyIsEarned01 = false;
     starHappyIsEarned2 = false;
     starHappyIsEarned3 = false;
-    if (!listContains(saveAndLoad->storgeStar, level + "Star1")) {
+    const bool before = listContains(saveAndLoad->storgeStar, level + "Star1");
+    if (!before) {
         addIfAbsent(saveAndLoad->storgeStar, level + "Star1");
         starHappyIsEarned01 = true;
     }
-    // 9. Save (the results' count-up runs between the two saves).
+    if (score && score->youPassedThiStageTextLevel0) score->youPassedThiStageTextLevel0->setActive(before);
+    if (timer && !listContains(saveAndLoad->storgeStar, level + "Star2") &&
+        cunterSpeed->health >= static_cast<float>(timer->shipeingValidtoWin)) {
+        addIfAbsent(saveAndLoad->storgeStar, level + "Star2");
+        starHappyIsEarned2 = true;
+    }
+    if (timer && !listContains(saveAndLoad->storgeStar, level + "Star3") &&
+        timer->totalTime0 >= timer->acquiredTimetoWin) {
+        addIfAbsent(saveAndLoad->storgeStar, level + "Star3");
+        starHappyIsEarned3 = true;
+    }
+    // 9. Save, the result count-up, save again.
     saveAndLoad->SavePlayer();
+    if (score) score->Stars0();
     saveAndLoad->SavePlayer();
     car.yourFree = true;
+}
+
+void CarBodycollisioHit::inspect(hh::Inspector& in) {
+    in.field("hit", hit);
+    in.field("wait", wait);
+    in.field("openLock", openLock);
+    in.field("s", s);
+    in.field("starHappyIsEarned01", starHappyIsEarned01);
+    in.field("starHappyIsEarned2", starHappyIsEarned2);
+    in.field("starHappyIsEarned3", starHappyIsEarned3);
 }

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class BoxCollider;
 class Collider;
 class EdgeCollider;
@@ -37,6 +38,7 @@ public:
     bool starHappyIsEarned2 = false;
     bool starHappyIsEarned3 = false;
 
+    void inspect(hh::Inspector& in) override;
     void onStart() override;
     void onTriggerEnter(hh::Collider* other) override;
 

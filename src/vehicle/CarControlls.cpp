@@ -5,8 +5,13 @@
 #include <string>
 
 #include "level/CunterSpeed.h"
+#include "level/GameOver.h"
+#include "level/LevelsEnvaroment.h"
+#include "level/Score0.h"
+#include "level/Timer.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -80,6 +85,7 @@ bool CarControlls::startUp() {
     GameObject* edge = bodyCar->findChild("bodyCarExident");
     if (!edge) return false;
     bodyCarExident = edge->getComponent<hh::EdgeCollider>();
+    if (gameOver) gameOver->carBody = rb;
 
     // 2. The body's wheel joints in component order.
     std::vector<hh::WheelJoint*> joints = bodyCar->getComponents<hh::WheelJoint>();
@@ -99,7 +105,8 @@ bool CarControlls::startUp() {
     ledLightfront = bodyCar->child(6);
     smokeIngine = bodyCar->child(7);
 
-    // 5. The body trigger (the level environment is found by the level's own components).
+    // 5. The level environment and the body trigger.
+    if (GameObject* env = GameObject::find("earthAndSkyAllLevel")) levelsEnvaroment = env->getComponent<LevelsEnvaroment>();
     carBodycollisioHit = bodyCar->getComponent<CarBodycollisioHit>();
 
     // 6. The headlight starts off, its dashboard button red.
@@ -483,7 +490,7 @@ hh::Routine CarControlls::StarGame() {
     if (hidetakeMissionPanelAnim) hidetakeMissionPanelAnim->setBool("hideTakeMissionPanel", true);
     co_await hh::wait(0.5);
     show(takeMissionPanel, false);
-    // The results' "passed before" note on the briefing is the results component's to show.
+    if (score && score->youPassedThiStageTextTake) score->youPassedThiStageTextTake->setActive(true);
     startRoutine(TakeMission());
     co_await hh::wait(3);
 }
@@ -542,5 +549,37 @@ hh::Routine CarControlls::EngineHot() {
     if (wheeloncollision) wheeloncollision->carFirebool = false;
     co_await hh::wait(0.05);
     if (wheeloncollision) wheeloncollision->healthbar0();
-    // The clock's ticking stops with the timer's own animator (the level timer's).
+    if (timer && timer->clockAnimSound) timer->clockAnimSound->setBool("clockSoundBool", false);
+}
+
+void CarControlls::inspect(hh::Inspector& in) {
+    in.field("maxCarSpeed", maxCarSpeed);
+    in.field("maxAddForce", maxAddForce);
+    in.field("addForceX", addForceX);
+    in.field("speedforward", speedforward);
+    in.field("speedforwardstorge", speedforwardstorge);
+    in.field("speedback", speedback);
+    in.field("speedbackStorge", speedbackStorge);
+    in.field("aboveMaxSpeed", aboveMaxSpeed);
+    in.field("carDrag", carDrag);
+    in.field("rotationSpeed", rotationSpeed);
+    in.field("maxCunterSpeed", maxCunterSpeed);
+    in.field("tankCarCapacity", tankCarCapacity);
+    in.field("subFuelCar", subFuelCar);
+    in.field("priceFor1LierFuel", priceFor1LierFuel);
+    in.field("maxHealthCar", maxHealthCar);
+    in.field("tiresNumber", tiresNumber);
+    in.field("subGraftyWheel", subGraftyWheel);
+    in.field("carTranss", carTranss);
+    in.field("maxTransCar", maxTransCar);
+    in.field("movement", movement);
+    in.field("rotationpos", rotationpos);
+    in.field("rotationneg", rotationneg);
+    in.field("speed", speed);
+    in.field("takeMission", takeMission);
+    in.field("takeMission2", takeMission2);
+    in.field("engineHot", engineHot);
+    in.field("ledLightBool", ledLightBool);
+    in.field("carStarSound1", carStarSound1);
+    in.field("yourFree", yourFree);
 }

@@ -15,6 +15,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Rigidbody;
 class WheelJoint;
@@ -169,6 +170,7 @@ public:
     // Entry 0 wheel-spin at start-off, entry 1 braking skid.
     std::vector<Clip> hardSkid;
 
+    void inspect(hh::Inspector& in) override;
     // ---- Engine hooks ----
     void onStart() override;
     void onFrame() override;

@@ -2,6 +2,7 @@
 #include "vehicle/Explosion.h"
 
 #include "level/CunterSpeed.h"
+#include "level/GameOver.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
 #include "vehicle/CarControlls.h"
@@ -11,6 +12,8 @@ void Explosion::onCreate() {
 }
 
 void Explosion::car_explosion() {
+    if (!gameOver)
+        if (hh::GameObject* o = hh::GameObject::find("GameOver", hh::FindInactive::yes)) gameOver = o->getComponent<::GameOver>();
     startRoutine(timedelay());
 }
 
@@ -26,5 +29,5 @@ hh::Routine Explosion::timedelay() {
     if (car) car->setActive(false);
     co_await hh::wait(0.6);
     if (CarControll && CarControll->gameOverSound) CarControll->gameOverSound->play();
-    // Then the game-over screen (the level's `GameOver`, `gameOver01`).
+    if (gameOver) gameOver->gameOver01();
 }

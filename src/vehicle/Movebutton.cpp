@@ -2,8 +2,11 @@
 #include "vehicle/Movebutton.h"
 
 #include "level/CunterSpeed.h"
+#include "level/Timer.h"
+#include "level/rangeKm.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -49,7 +52,12 @@ void Movebutton::onStart() {
     moveBackEnable = false;
     upArrowEnable = false;
     downArrowEnable = false;
-    // The distance meter on the truck body (`rangeKm`) is the level's, wired by the level scene.
+    startRoutine(GetRangeKm());
+}
+
+hh::Routine Movebutton::GetRangeKm() {
+    co_await hh::wait(1);
+    if (carControll && carControll->bodyCar) rangeKm = carControll->bodyCar->getComponent<::rangeKm>();
 }
 
 void Movebutton::setMuted(bool mute) {
@@ -150,8 +158,9 @@ hh::Routine Movebutton::TakeMissionIsOff() {
 
 void Movebutton::CheckTakeMissionBool() {
     if (cunterSpeed && cunterSpeed->health <= 0 && onceExplosion) {
-        // The truck has just been wrecked: the distance bar turns red (the level's distance meter),
-        // the key drops, and the mission-failed sound follows.
+        // The truck has just been wrecked: the distance bar turns red, the key drops, and the
+        // mission-failed sound follows.
+        if (rangeKm && rangeKm->imageRangMetrs0) rangeKm->imageRangMetrs0->color = Red;
         setBool(keyEngineOnOff, "engineIsOnAnim", false);
         engineIsOnbool = false;
         carExplosbool = true;
@@ -174,7 +183,7 @@ void Movebutton::SoundEngine() {
     const float health = cunterSpeed ? cunterSpeed->health : 0;
     if (engineIsOnbool && fuel > 0) return;
     // Without a clock (a drive without a mission timer) the time never runs out.
-    if (health > 0 && fuel > 0) return;
+    if ((!timer || !timer->timeout) && health > 0 && fuel > 0) return;
     play(keyEngineOnOff, "takeMissionIsOnEngineIsOffAnim");
     if (carControll) carControll->FuelIsOut();
     EnibleMuteSound();
@@ -254,16 +263,20 @@ void Movebutton::MoveForwardEnable() {
                 setBool(wheelSkeedAndHitAnim, "hardSkid", false);
                 stopSound(car.skeedSound);
             }
-            // The mission clock's time-out is the level timer's; without one there is always time.
-            playSound(car.carMoveSound);
-            stopSound(car.carEndMoveSound);
-            moveForwardEnable = true;
+            // Without a mission clock (the drive scene) there is always time left.
+            if (!timer || timer->totalTime0 > 0) {
+                playSound(car.carMoveSound);
+                stopSound(car.carEndMoveSound);
+                moveForwardEnable = true;
+            }
         } else {
             TakeMissionisOn();
         }
         if (fuel <= 0) {
             car.FuelIsOut();
             if (cunterSpeed) cunterSpeed->FuelAnim();
+        } else if (timer && timer->totalTime0 <= 0) {
+            timer->TimeIsOut();
         }
     } else if (gearBoxBack_R) {
         setBool(keyEngineOnOff, "starGameAnim", fuel > 0 && health > 0);
@@ -369,4 +382,20 @@ void Movebutton::onFixedStep() {
     const int s = cunterSpeed ? cunterSpeed->speedDirction : 0;
     if (moveForwardEnable && s <= 2) car.rb->addForce({5, 0}, hh::ForceMode::Impulse);
     if (upArrowEnable) car.rb->addTorque(20, hh::ForceMode::Impulse);
+}
+
+void Movebutton::inspect(hh::Inspector& in) {
+    in.field("engine", engine);
+    in.field("engineon", engineon);
+    in.field("engineIsOnbool", engineIsOnbool);
+    in.field("takeMissionBool", takeMissionBool);
+    in.field("onceExplosion", onceExplosion);
+    in.field("carExplosbool", carExplosbool);
+    in.field("GearBoxint", GearBoxint);
+    in.field("gearBoxForward_D", gearBoxForward_D);
+    in.field("gearBoxBack_R", gearBoxBack_R);
+    in.field("moveForwardEnable", moveForwardEnable);
+    in.field("moveBackEnable", moveBackEnable);
+    in.field("upArrowEnable", upArrowEnable);
+    in.field("downArrowEnable", downArrowEnable);
 }

@@ -9,6 +9,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Animator;
 class Image;
@@ -59,6 +60,7 @@ public:
     bool upArrowEnable = false;
     bool downArrowEnable = false;
 
+    void inspect(hh::Inspector& in) override;
     // ---- Engine hooks ----
     void onCreate() override;
     void onStart() override;
@@ -94,4 +96,5 @@ private:
     hh::Routine StopCar();
     void lockWheels();
     void setMuted(bool mute);
+    hh::Routine GetRangeKm();
 };

@@ -2,20 +2,27 @@
 #include "vehicle/WheelBackCollisionHit.h"
 
 #include "level/CunterSpeed.h"
+#include "level/LevelsEnvaroment.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/EdgeCollider.h"
 #include "vehicle/CarControlls.h"
 #include "vehicle/wheeloncollision.h"
 
 void WheelBackCollisionHit::onCreate() {
-    // The level environment on "earthAndSkyAllLevel" names the wheel-hit edge; its object carries
-    // that name in every level scene.
+    if (hh::GameObject* o = hh::GameObject::find("earthAndSkyAllLevel", hh::FindInactive::yes))
+        levelsEnvaroment = o->getComponent<LevelsEnvaroment>();
 }
 
 void WheelBackCollisionHit::onTriggerEnter(hh::Collider* other) {
-    if (!other || !other->gameObject || other->gameObject->name != wheelCollisionName) return;
+    if (!other || !other->gameObject) return;
+    // The level environment's wheel-hit edge, by its object's name (a scene without one names it here).
+    const std::string& edge = levelsEnvaroment && levelsEnvaroment->wheelCollisionColl &&
+                                      levelsEnvaroment->wheelCollisionColl->gameObject
+                                  ? levelsEnvaroment->wheelCollisionColl->gameObject->name
+                                  : wheelCollisionName;
+    if (other->gameObject->name != edge) return;
     if (!cunterSpeed || !wheeloncollision) return;
     cunterSpeed->health -= wheeloncollision->hit;
     if (cunterSpeed->healthAnim) cunterSpeed->healthAnim->play("healthAnim");

@@ -4,6 +4,7 @@
 #include "level/CunterSpeed.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/EdgeCollider.h"
 #include "vehicle/CarBodycollisioHit.h"
@@ -45,4 +46,10 @@ hh::Routine wheeloncollision::healthbar01() {
     if (movebutton && movebutton->keyEngineOnOff) movebutton->keyEngineOnOff->setBool("engineIsOnAnim", false);
     if (car_Part_Explosion) car_Part_Explosion->car_part_exp();
     explosionbool = false;
+}
+
+void wheeloncollision::inspect(hh::Inspector& in) {
+    in.field("hit", hit);
+    in.field("explosionbool", explosionbool);
+    in.field("carFirebool", carFirebool);
 }

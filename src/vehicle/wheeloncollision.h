@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class Collider;
 class EdgeCollider;
 class GameObject;
@@ -33,6 +34,7 @@ public:
     bool explosionbool = true;
     bool carFirebool = true;
 
+    void inspect(hh::Inspector& in) override;
     void onTriggerEnter(hh::Collider* other) override;
 
     void CarFire();

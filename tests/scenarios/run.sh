@@ -10,6 +10,12 @@ trap 'rm -rf "$data"' EXIT
 args=$(sed -n 's/^# args: //p' "$script" | head -n 1)
 want=$(sed -n 's/^# expect-exit: //p' "$script" | head -n 1)
 want=${want:-0}
+# A line "# save: FILE" (relative to the project) starts the game from that save (JSON form).
+save=$(sed -n 's/^# save: //p' "$script" | head -n 1)
+if [ -n "$save" ]; then
+    root=$(cd "$(dirname "$0")/../.." && pwd)
+    "$bin" --quiet save import "$root/$save" "$data/GameSaved.fun1" || { echo "cannot import $save"; exit 1; }
+fi
 # shellcheck disable=SC2086
 "$bin" --quiet --data-dir "$data" $args --scenario "$script"
 rc=$?

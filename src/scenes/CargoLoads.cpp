@@ -1,0 +1,147 @@
+#include "scenes/CargoLoads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "level/LevelsEnvaroment.h"
+#include "level/VegetablesScripts.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "progress/SAVEandLOAD.h"
+#include "vehicle/CarBodycollisioHit.h"
+#include "vehicle/CarControlls.h"
+
+namespace hh::cargo {
+namespace {
+
+// One kind of item: its art, whether it rolls, its mass (the throw bands of the explosion).
+struct Kind {
+    const char* name;
+    const char* art;
+    bool round;
+    float mass;
+};
+constexpr Kind kCrate{"crate", "level/crate.svg", false, 6};
+constexpr Kind kBarrel{"barrel", "level/barrel.svg", false, 3};
+constexpr Kind kSack{"sack", "level/sack.svg", false, 2.5f};
+constexpr Kind kPumpkin{"pumpkin", "level/pumpkin.svg", true, 1.5f};
+constexpr Kind kTomato{"tomato", "level/tomato.svg", true, 0.4f};
+constexpr Kind kCabbage{"cabbage", "level/cabbage.svg", true, 0.8f};
+
+// Few items are big and heavy, many are small vegetables.
+const Kind& kindFor(int count, int index) {
+    if (count <= 6) return kCrate;
+    if (count <= 12) return index % 2 ? kBarrel : kCrate;
+    if (count <= 40) return index % 3 == 0 ? kSack : kPumpkin;
+    return index % 2 ? kCabbage : kTomato;
+}
+
+// The bed of truck k: the rear part of its body, in world units (left, right, top).
+struct Bed {
+    float left, right, top;
+};
+Bed bedOf(GameObject* body) {
+    Bed b{-1.5f, 0.5f, 1};
+    if (!body) return b;
+    Vec3 p = body->transform.position();
+    b = {p.x - 1.6f, p.x + 0.2f, p.y + 0.6f};
+    if (auto* art = body->getComponent<SpriteRenderer>()) {
+        Bounds bounds = art->bounds();
+        const float w = bounds.size().x;
+        b = {bounds.min.x + 0.06f * w, bounds.min.x + 0.52f * w, bounds.max.y - 0.1f * bounds.size().y};
+    }
+    return b;
+}
+
+}  // namespace
+
+int itemsFor(int required) {
+    return required + std::max(1, required / 5);
+}
+
+std::vector<CarBodycollisioHit*> truckBodies(CarControlls* cars) {
+    std::vector<CarBodycollisioHit*> out;
+    if (!cars) return out;
+    for (GameObject* truck : cars->activeCar) {
+        if (!truck) continue;
+        if (auto* b = truck->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes)) out.push_back(b);
+    }
+    return out;
+}
+
+void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD* store) {
+    struct Truck {
+        const char* id;
+        int index;
+        GameObject** slot;
+    } trucks[4] = {{"car03", 2, &env->LoadedCar03}, {"car06", 5, &env->LoadedCar06},
+                   {"car09", 8, &env->LoadedCar09}, {"car10", 9, &env->LoadedCar10}};
+    GameObject* holder = s.createObject("cargoLoads");
+    for (const Truck& t : trucks) {
+        GameObject* root = cars && static_cast<size_t>(t.index) < cars->activeCar.size() ? cars->activeCar[t.index] : nullptr;
+        CarBodycollisioHit* trigger = root ? root->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes) : nullptr;
+        const Bed bed = bedOf(trigger ? trigger->gameObject : nullptr);
+        // Not under the truck: the truck roots carry the trucks' scale, the cargo keeps its own.
+        GameObject* parent = s.createObject(std::string("LoadedCar") + (t.id + 3), holder);
+        *t.slot = parent;
+        // Low rails at both ends of the bed keep the pile on the truck over bumps; they ride on the
+        // body (colliders without a body of their own).
+        if (trigger) {
+            GameObject* bodyObj = trigger->gameObject;
+            const Vec3 at = bodyObj->transform.position();
+            const Vec2 scale = bodyObj->transform.lossyScale();
+            const float sx = std::abs(scale.x) > 1e-4f ? std::abs(scale.x) : 1, sy = std::abs(scale.y) > 1e-4f ? std::abs(scale.y) : 1;
+            for (int end = 0; end < 2; ++end) {
+                GameObject* rail = s.createObject(end ? "cargoRailFront" : "cargoRailBack", bodyObj);
+                const float x = end ? bed.right : bed.left - 0.06f;
+                rail->transform.setLocalPosition({(x - at.x) / sx, (bed.top + 0.8f - at.y) / sy, 0});
+                auto* c = rail->addComponent<BoxCollider>();
+                c->setSize({0.12f / sx, 1.6f / sy});
+            }
+        }
+        for (int level = 1; level <= 12; ++level) {
+            GameObject* load = s.createObject("load" + std::to_string(level), parent);
+            load->setActive(false);
+            const int count = itemsFor(LevelsEnvaroment::requiredCargo(t.id, level));
+            const float width = bed.right - bed.left;
+            // A pile in rows over the bed: as many columns as keep the pile about half as tall as wide.
+            // Big loads are small vegetables, never smaller than can be seen and held by the rails.
+            const int wanted = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 2.0f))));
+            const float size = std::clamp(width / static_cast<float>(wanted), 0.17f, 0.7f);
+            const int columns = std::max(1, static_cast<int>(width / size));
+            for (int k = 0; k < count; ++k) {
+                const Kind& kind = kindFor(count, k);
+                const int col = k % columns, row = k / columns;
+                GameObject* item = s.createObject(std::string(kind.name) + std::to_string(k + 1), load);
+                const float x = bed.left + size * (static_cast<float>(col) + 0.5f) + (row % 2 ? size * 0.25f : 0);
+                const float y = bed.top + size * (static_cast<float>(row) + 0.5f) * 1.02f;
+                item->transform.setPosition(Vec3{x, y, 0});
+                SpriteRenderer* art = item->addComponent<SpriteRenderer>();
+                art->sprite = kind.art;
+                art->pixelsPerUnit = 100 / (size * 0.98f);
+                art->sortingOrder = 14;
+                Rigidbody* rb = item->addComponent<Rigidbody>();
+                rb->setMass(kind.mass);
+                if (kind.round) {
+                    auto* c = item->addComponent<CircleCollider>();
+                    c->setRadius(size * 0.47f);
+                    c->setFriction(0.8f);
+                } else {
+                    auto* c = item->addComponent<BoxCollider>();
+                    c->setSize({size * 0.95f, size * 0.95f});
+                    c->setFriction(0.9f);
+                }
+                auto* v = item->addComponent<VegetablesScripts>();
+                v->saveAndLoad = store;
+                v->levelsEnvaroment = env;
+            }
+        }
+    }
+}
+
+}  // namespace hh::cargo

@@ -1,0 +1,100 @@
+// The level camera's zoom limits and pull-back, and the parallax layers' scroll and wrap.
+#include "DriveFixture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/world/FollowCamera.h"
+#include "vehicle/CameraController.h"
+#include "vehicle/Parallax.h"
+
+namespace hh::test {
+namespace {
+
+class CameraTest : public DriveTest {
+protected:
+    void openTruck(const char* truck) {
+        open(DriveChoice{truck, "", "", {}});
+        camera = GameObject::findObjectOfType<CameraController>();
+        ASSERT_NE(camera, nullptr);
+        seconds(1.1);  // the camera routine waits 1 s
+        ASSERT_NE(camera->CinmaChinCamera, nullptr);
+    }
+    float size() const { return camera->CinmaChinCamera->lens.orthographicSize; }
+    CameraController* camera = nullptr;
+};
+
+TEST_F(CameraTest, Car02ZoomsOnlyBetweenItsLimits) {
+    openTruck("car02");
+    EXPECT_EQ(camera->numberOFcar, 2);
+    EXPECT_EQ(camera->cameraActive, camera->cameraCar02);
+    EXPECT_TRUE(camera->cameraCar02->activeSelf());
+    EXPECT_FALSE(camera->cameraCar01->activeSelf());
+    EXPECT_FLOAT_EQ(size(), 8.5f);
+    camera->ZoomOut();
+    seconds(0.6);
+    EXPECT_LT(size(), 9.8f);
+    seconds(0.1);
+    EXPECT_GE(size(), 9.8f);  // about 0.65 s at 2 units a second
+    EXPECT_LT(size(), 9.8f + 0.04f + 1e-4f);
+    seconds(1);
+    EXPECT_LT(size(), 9.8f + 0.04f + 1e-4f);
+    camera->ZoomIn();  // both held: zooms in (at the near limit the held zoom-out steps back once)
+    seconds(1);
+    EXPECT_LE(size(), 8.5f + 0.04f + 1e-4f);
+    EXPECT_GT(size(), 8.5f - 0.04f - 1e-4f);
+    camera->ZoomOutExit();
+    seconds(0.1);
+    EXPECT_LE(size(), 8.5f);
+}
+
+TEST_F(CameraTest, PullBackRunsOnceWhateverItsCallers) {
+    openTruck("car09");
+    const float start = size();
+    EXPECT_FLOAT_EQ(start, 12.5f);
+    camera->zoomCamera();
+    camera->zoomCamera();
+    seconds(1);
+    EXPECT_NEAR(size(), start + 3.2f, 1e-4);  // ten steps of 0.32, ignoring maxZoom 14.2
+    camera->zoomCamera();
+    seconds(1);
+    EXPECT_NEAR(size(), start + 3.2f, 1e-4);
+}
+
+TEST_F(CameraTest, SmallTrucksPullBackSlowly) {
+    openTruck("car01");
+    camera->zoomCamera();
+    seconds(1.6);
+    EXPECT_NEAR(size(), 10 + 0.11f * 5, 0.12f);
+    seconds(1.6);
+    EXPECT_NEAR(size(), 11.1f, 1e-4);
+}
+
+TEST(Parallax, HalfEffectMovesAtHalfSpeedAndJumpsOneWidthPerTwo) {
+    Engine engine{EngineConfig{true}};
+    GameObject* cam = GameObject::create("cam");
+    GameObject* layer = GameObject::create("layer");
+    auto* art = layer->addComponent<SpriteRenderer>();
+    art->sprite = "trucks/hills_near.svg";
+    art->pixelsPerUnit = 80;  // 20 units wide
+    auto* p = layer->addComponent<Parallax>();
+    p->cam = cam;
+    p->paralaxEffect = 0.5f;
+    engine.runHeadlessFrame();
+    ASSERT_NEAR(p->length, 20, 1e-3);
+    int jumps = 0;
+    float last = p->starPos;
+    for (int i = 1; i <= 420; ++i) {
+        const float c = i * 0.5f;  // the camera travels 210 units, just over ten widths
+        cam->transform.setPosition(Vec3(c, 0, 0));
+        engine.runHeadlessFrame();
+        // Placed first, then wrapped: the frame of a jump still shows the old base.
+        EXPECT_NEAR(layer->transform.position().x, last + c * 0.5f, 1e-3);
+        if (p->starPos != last) {
+            EXPECT_NEAR(p->starPos - last, 20, 1e-3);
+            ++jumps;
+            last = p->starPos;
+        }
+    }
+    EXPECT_EQ(jumps, 5);  // one width for every two the camera travels
+}
+
+}  // namespace
+}  // namespace hh::test
