@@ -4,6 +4,7 @@
 
 #include "level/LevelsEnvaroment.h"
 #include "platform/Application.h"
+#include "platform/services/Reachability.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -51,7 +52,7 @@ hh::Routine loadingScript::Wait_Earth_Create() {
     int allPoint = 0;
     if (spriteShapScript) allPoint = spriteShapScript->allPoint;
     timeForLoading = static_cast<float>(allPoint / 320) / 110.0f;
-    if (hh::Application::reachability() == hh::Reachability::NotReachable)
+    if (hh::NetworkReachability::current() == hh::Reachability::NotReachable)
         hh::Log::write("Network Not Avalible");
     co_await hh::wait(0.1);
     while (i < 97) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "platform/services/Reachability.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -12,7 +13,7 @@
 
 void starScreenLoad::onCreate() {
     if (loadSlider) loadSlider->setValue(0);
-    switch (hh::Application::reachability()) {
+    switch (hh::NetworkReachability::current()) {
         case hh::Reachability::NotReachable:
             hh::Log::write("Network Not Avalible");
             break;
