@@ -3,7 +3,8 @@
 //
 //   ParticlesSimulate  the emitters' update alone (what every frame pays while they are shown)
 //   ParticlesFrameGL   engine frame + the renderer's draw calls in a 1280x720 window with SDL's OpenGL
-//                      back end, vsync off (run under a display: `xvfb-run -a build/release/bench/particles_bench`)
+//                      back end, vsync off (run under a display: `xvfb-run -a
+//                      build/release/bench/particles_bench`)
 //   ParticlesFrameSoftware  the same drawn offscreen by the software renderer
 //   ParticlesHidden    the same emitters hidden: the frame without them
 #include <benchmark/benchmark.h>

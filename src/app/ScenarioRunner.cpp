@@ -270,8 +270,8 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
                 // An object whose graphics are all switched off is not drawn, though it is active.
                 if (*got) {
                     std::vector<Graphic*> graphics = o->getComponents<Graphic>();
-                    if (!graphics.empty() &&
-                        std::none_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->enabled(); }))
+                    if (!graphics.empty() && std::none_of(graphics.begin(), graphics.end(),
+                                                          [](Graphic* g) { return g->enabled(); }))
                         got = false;
                 }
             } else {

@@ -5,6 +5,7 @@
 // or the game over; the figures come back as one JSON object, stars and balance read from the file.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -156,7 +157,10 @@ public:
         GameObject* loading = GameObject::find("loadingPanal");
         if (loading) return;  // the overlay covers the screen while the road is built
         if (!tookMission_) {
-            if (press("starTransactions")) tookMission_ = true;
+            if (press("starTransactions")) {
+                tookMission_ = true;
+                startX = cars->rb->position().x;
+            }
             return;
         }
         if (over && over->GameOverPanal && over->GameOverPanal->currentState() != "DefiultState00") {
@@ -204,6 +208,7 @@ public:
         if (offers_ == "ads" && cause == 2) press("Free_Time_Button");
     }
 
+    float startX = 0;
     double secondsSinceProgress() const { return Time::time() - bestAt_; }
 
     CarControlls* cars = nullptr;
@@ -298,7 +303,7 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         if (st && st->missionComplatebool) {
             // The finish: the result count-up pays and saves within about 6 s.
             if (settle < 0) settle = 60 * 8;
-            if (pilot.score && pilot.score->countUpDone() && settle > 30) settle = 30;
+            if (pilot.score && pilot.score->countUpDone() && settle > 120) settle = 120;
             if (--settle == 0) outcome = "finished";
         } else if (pilot.over && pilot.over->GameOverPanal &&
                    pilot.over->GameOverPanal->currentState() != "DefiultState00" && pilot.over->gameOverCheck_() != 0) {
@@ -326,7 +331,7 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     };
     bool fresh[3] = {stars[0] && !had[0], stars[1] && !had[1], stars[2] && !had[2]};
     SAVEandLOAD* store = pilot.env ? pilot.env->saveAndLoad : nullptr;
-    const float startX = 0;
+    const float startX = pilot.startX;
     const float x = pilot.cars && pilot.cars->rb ? pilot.cars->rb->position().x : 0;
     float roadLength = 0;
     if (pilot.env && pilot.env->flag) roadLength = pilot.env->flag->gameObject->transform.position().x - startX;

@@ -1,5 +1,7 @@
 #include "garage/Garage2.h"
 
+#include "platform/Inspector.h"
+
 #include "garage/AllSoundGarage2.h"
 #include "garage/BuyAndChingeColor_Garage2.h"
 #include "garage/BuyAndChingeTires_Garage2.h"
@@ -13,10 +15,7 @@
 #include "platform/ui/Image.h"
 #include "progress/SAVEandLOAD.h"
 
-#if __has_include("services/Network_Ads.h")
 #include "services/Network_Ads.h"
-#define HILLHAUL_HAS_ADS 1
-#endif
 
 namespace {
 
@@ -49,10 +48,8 @@ void Garage2::onStart() {
         BalanceAnim->setBool("subBalance", false);
         BalanceAnim->setBool("plusBalance", false);
     }
-#ifdef HILLHAUL_HAS_ADS
     Network_ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);
     if (Network_ads) Network_ads->RequestBanner();
-#endif
 }
 
 void Garage2::GetColor() {
@@ -85,7 +82,8 @@ void Garage2::GetTiers() {
     if (!saveAndLoad) return;
     std::string key = listText(saveAndLoad->CarSelected_Save_Load, 1).substr(0, 6);
     if (int n = keyNumber(key, "tire", 10)) {
-        if (static_cast<size_t>(n) <= saveAndLoad->tiers.size()) wheelStorge = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
+        if (static_cast<size_t>(n) <= saveAndLoad->tiers.size())
+            wheelStorge = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
         tireNumber = n;
     }
     int w = saveAndLoad->wheelCountInCar;
@@ -131,11 +129,16 @@ void Garage2::TransButton() {
 }
 
 void Garage2::settlePurchases() {
-    for (auto* p : hh::GameObject::findObjectsOfType<SliderTank_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<SliderEngine_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<SliderTrans_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeColor_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeTires_Garage2>(hh::FindInactive::yes)) p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderTank_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderEngine_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderTrans_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeColor_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeTires_Garage2>(hh::FindInactive::yes))
+        p->settle();
 }
 
 void Garage2::leave(int sceneIndex, bool toLevels) {
@@ -159,4 +162,9 @@ void Garage2::ExitButton() {
 
 void Garage2::LevelsButton() {
     leave(kLevelSelectIndex, true);
+}
+
+void Garage2::inspect(hh::Inspector& in) {
+    in.field("colorNumber", colorNumber);
+    in.field("tireNumber", tireNumber);
 }

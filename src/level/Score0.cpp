@@ -53,14 +53,6 @@ void paint(hh::Text* t, hh::Color c) {
     if (t) t->color = c;
 }
 
-// Adds the key when it is not yet in the list; true when it was added.
-bool addOnce(StringList& list, const std::string& key) {
-    if (!list) list = newStringList();
-    if (listContains(list, key)) return false;
-    list->push_back(key);
-    return true;
-}
-
 }  // namespace
 
 std::optional<Score0::Prizes> Score0::prizesFor(const std::string& truck, const std::string& levelKey) {
@@ -142,35 +134,6 @@ void Score0::takeMissionPanal() {
           "<color=#FFF806>" + std::to_string(total) + (passed ? "<color=#FF1200> $" : "<color=#65D914> $ "));
 }
 
-Score0::EarnedStars Score0::RecordFinish(float healthLeft) {
-    EarnedStars e;
-    if (!sAVEandLOAD) return e;
-    SAVEandLOAD& store = *sAVEandLOAD;
-    const std::string key = store.levelSelected.value_or("");
-    addOnce(store.storgeLevelComplate, key);
-    const std::string unlock = nextUnlockKey(key);
-    if (!unlock.empty()) addOnce(store.storgeLevelComplate, unlock);
-    e.star1 = addOnce(store.storgeStar, key + "Star1");
-    show(youPassedThiStageTextLevel0, !e.star1);
-    const int32_t healthNeeded = timer ? timer->shipeingValidtoWin : 0;
-    const int32_t timeNeeded = timer ? timer->acquiredTimetoWin : 0;
-    const int32_t timeLeft = timer ? timer->totalTime0 : 0;
-    if (!listContains(store.storgeStar, key + "Star2") && healthLeft >= static_cast<float>(healthNeeded))
-        e.star2 = addOnce(store.storgeStar, key + "Star2");
-    if (!listContains(store.storgeStar, key + "Star3") && timeLeft >= timeNeeded)
-        e.star3 = addOnce(store.storgeStar, key + "Star3");
-    earned_ = e;
-    if (carBodycollisioHit) {
-        carBodycollisioHit->starHappyIsEarned01 = e.star1;
-        carBodycollisioHit->starHappyIsEarned2 = e.star2;
-        carBodycollisioHit->starHappyIsEarned3 = e.star3;
-    }
-    store.SavePlayer();
-    Stars0();
-    store.SavePlayer();
-    return e;
-}
-
 float Score0::health() const {
     return cunterSpeed ? cunterSpeed->health : 0;
 }
@@ -180,16 +143,16 @@ void Score0::Stars0() {
 }
 
 hh::Routine Score0::Stars() {
-    // The body trigger keeps which stars this run earned; without it, the ones recorded here.
+    // The body trigger keeps which stars this run earned.
     if (carBodycollisioHit) {
-        earned_.star1 = carBodycollisioHit->starHappyIsEarned01;
-        earned_.star2 = carBodycollisioHit->starHappyIsEarned2;
-        earned_.star3 = carBodycollisioHit->starHappyIsEarned3;
+        earned1_ = carBodycollisioHit->starHappyIsEarned01;
+        earned2_ = carBodycollisioHit->starHappyIsEarned2;
+        earned3_ = carBodycollisioHit->starHappyIsEarned3;
     }
     co_await hh::wait(1);
     if (carControll) carControll->FireWork0();
     co_await hh::wait(0.3);
-    complateReward = earned_.star1 ? missionComplateReward : PrizeReduce;
+    complateReward = earned1_ ? missionComplateReward : PrizeReduce;
     paint(missionComplateText, colorMoneyPlus);
     show(starhappy1, true);
     co_await hh::wait(0.5);
@@ -197,7 +160,7 @@ hh::Routine Score0::Stars() {
     const int32_t timeLeft = timer ? timer->totalTime0 : 0;
     const int32_t timeNeeded = timer ? timer->acquiredTimetoWin : 0;
     bool timeMissed = false;
-    if (earned_.star3)
+    if (earned3_)
         TimeReward = timeEarnReward;
     else if (timeLeft < timeNeeded)
         timeMissed = true;
@@ -219,7 +182,7 @@ hh::Routine Score0::Stars() {
 
     const float healthNeeded = timer ? static_cast<float>(timer->shipeingValidtoWin) : 0;
     bool vehicleMissed = false;
-    if (earned_.star2)
+    if (earned2_)
         VehicleReward = vehiclevalidityReward;
     else if (health() < healthNeeded)
         vehicleMissed = true;

@@ -73,15 +73,6 @@ public:
     void HideDoubleScorePanal();
     void Double_Reward();
 
-    // The finish with health left: records the level and the next unlock key, awards the stars that
-    // are due, writes the save file, starts the result sequence and writes the save again.
-    struct EarnedStars {
-        bool star1 = false;
-        bool star2 = false;
-        bool star3 = false;
-    };
-    EarnedStars RecordFinish(float health);
-
     // First-time prizes of a truck and level key: {mission complete, time (= vehicle)}, or none.
     struct Prizes {
         int32_t mission;
@@ -117,7 +108,10 @@ private:
     int32_t rewardStar2 = 0;
     int32_t rewardStar3 = 0;
     int32_t PrizeReduce = 0;
-    EarnedStars earned_;
+    // The stars this run earned, as the body trigger recorded them at the finish.
+    bool earned1_ = false;
+    bool earned2_ = false;
+    bool earned3_ = false;
     bool balanceCounting_ = false;
     bool countUpDone_ = false;
 };

@@ -7,10 +7,7 @@
 #include "platform/ui/Slider.h"
 #include "progress/SAVEandLOAD.h"
 
-#if __has_include("level/AudioManger.h")
 #include "level/AudioManger.h"
-#define HILLHAUL_HAS_AUDIO_MANGER 1
-#endif
 
 void StarGameScript::playClick() {
     if (clickSound) clickSound->play();
@@ -18,9 +15,7 @@ void StarGameScript::playClick() {
 
 void StarGameScript::keepVolume() {
     if (!saveAndLoad) return;
-#ifdef HILLHAUL_HAS_AUDIO_MANGER
     if (audioManger && audioManger->soundMixer) saveAndLoad->gameVolume0 = audioManger->soundMixer->value();
-#endif
     saveAndLoad->SavePlayer();
 }
 
@@ -32,7 +27,8 @@ hh::Routine StarGameScript::GoToCarSelect0() {
     if (saveAndLoad) saveAndLoad->SavePlayer();
     playClick();
     co_await hh::wait(0.1);
-    if (saveAndLoad && saveAndLoad->loadingScript) saveAndLoad->loadingScript->lLoadLevelSpeed(kCarSelectIndex);
+    if (saveAndLoad && saveAndLoad->loadingScript)
+        saveAndLoad->loadingScript->lLoadLevelSpeed(kCarSelectIndex);
 }
 
 void StarGameScript::Options() {

@@ -1,5 +1,8 @@
 #include "navigation/loadingScript.h"
 
+#include "platform/Inspector.h"
+
+#include "level/LevelsEnvaroment.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -8,18 +11,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progress/SAVEandLOAD.h"
-
-// The level scene's road generator, level environment, truck and dashboard are reached only to read
-// the road's length and to release the dashboard's mute once loading is over; menu-only builds
-// have none of them.
-#if __has_include("terrain/SpriteShapScript.h") && __has_include("level/LevelsEnvaroment.h") && \
-    __has_include("vehicle/CarControlls.h") && __has_include("vehicle/Movebutton.h")
-#include "level/LevelsEnvaroment.h"
 #include "terrain/SpriteShapScript.h"
 #include "vehicle/CarControlls.h"
 #include "vehicle/Movebutton.h"
-#define HILLHAUL_HAS_STAGE 1
-#endif
 
 void loadingScript::setBar(float value) {
     bar_ = value;
@@ -55,11 +49,10 @@ hh::Routine loadingScript::Wait_Earth_Create() {
     setCaption("Create Road...");
     setBar(0.35f);
     int allPoint = 0;
-#ifdef HILLHAUL_HAS_STAGE
     if (spriteShapScript) allPoint = spriteShapScript->allPoint;
-#endif
     timeForLoading = static_cast<float>(allPoint / 320) / 110.0f;
-    if (hh::Application::reachability() == hh::Reachability::NotReachable) hh::Log::write("Network Not Avalible");
+    if (hh::Application::reachability() == hh::Reachability::NotReachable)
+        hh::Log::write("Network Not Avalible");
     co_await hh::wait(0.1);
     while (i < 97) {
         setSound(false);
@@ -77,11 +70,10 @@ hh::Routine loadingScript::Wait_Earth_Create() {
     setCaption("Done!");
     co_await hh::wait(0.3);
     setSound(true);
-#ifdef HILLHAUL_HAS_STAGE
-    if (spriteShapScript && spriteShapScript->levelsEnvaroment && spriteShapScript->levelsEnvaroment->carControll &&
+    if (spriteShapScript && spriteShapScript->levelsEnvaroment &&
+        spriteShapScript->levelsEnvaroment->carControll &&
         spriteShapScript->levelsEnvaroment->carControll->movebutton)
         spriteShapScript->levelsEnvaroment->carControll->movebutton->DisibeMuteSound();
-#endif
     if (loadingPanal) loadingPanal->setActive(false);
     hh::Log::write("well Done !");
 }
@@ -159,4 +151,8 @@ hh::Routine loadingScript::LoadScene(int SceneIndex) {
         }
         co_await hh::nextFrame();
     }
+}
+
+void loadingScript::inspect(hh::Inspector& in) {
+    in.field("timeForLoading", timeForLoading);
 }

@@ -8,26 +8,25 @@
 #include "platform/Random.h"
 #include "platform/ui/Slider.h"
 
-#if __has_include("services/UpdateGameScripts.h")
 #include "services/UpdateGameScripts.h"
-#define HILLHAUL_HAS_REMOTE_SETTINGS 1
-#endif
 
 void starScreenLoad::onCreate() {
     if (loadSlider) loadSlider->setValue(0);
     switch (hh::Application::reachability()) {
-    case hh::Reachability::NotReachable: hh::Log::write("Network Not Avalible"); break;
-    case hh::Reachability::ViaLocalNetwork: hh::Log::write("Network connect WiFi"); break;
-    case hh::Reachability::ViaCarrierData: hh::Log::write("Network connect Data"); break;
+        case hh::Reachability::NotReachable:
+            hh::Log::write("Network Not Avalible");
+            break;
+        case hh::Reachability::ViaLocalNetwork:
+            hh::Log::write("Network connect WiFi");
+            break;
+        case hh::Reachability::ViaCarrierData:
+            hh::Log::write("Network connect Data");
+            break;
     }
 }
 
 bool starScreenLoad::updated() const {
-#ifdef HILLHAUL_HAS_REMOTE_SETTINGS
     return !updateGame || updateGame->Updated;
-#else
-    return true;
-#endif
 }
 
 void starScreenLoad::StarGame() {
@@ -55,15 +54,11 @@ hh::Routine starScreenLoad::load() {
 }
 
 void starScreenLoad::Open_Url_Update() {
-#ifdef HILLHAUL_HAS_REMOTE_SETTINGS
     if (updateGame) hh::Application::openUrl(updateGame->UrlUpdate);
-#endif
 }
 
 void starScreenLoad::Open_Url_Rate() {
-#ifdef HILLHAUL_HAS_REMOTE_SETTINGS
     if (updateGame) hh::Application::openUrl(updateGame->UrlRate);
-#endif
 }
 
 void starScreenLoad::ExitApp() {

@@ -1,4 +1,5 @@
 #include "platform/Animator.h"
+#include "platform/Inspector.h"
 
 #include <algorithm>
 
@@ -237,6 +238,14 @@ void Animator::onStart() {
 
 void Animator::onFrame() {
     advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+void Animator::inspect(Inspector& in) {
+    std::string state = currentState();
+    in.field("state", state);
+    // Every boolean parameter by its name: `expect field key Animator.starGameAnim true`.
+    for (auto& [name, value] : parameters_)
+        in.field(name, value);
 }
 
 }  // namespace hh

@@ -18,6 +18,7 @@ class GameObject;
 
 class Animator : public Component {
 public:
+    void inspect(Inspector& in) override;
     // Active shows the target while its value is 0.5 or more and hides it below (keys hold, they do not
     // blend across 0.5 in between). Sound is a cue track: each key, when the state's time reaches it,
     // cues `component` (or every component of the target): an audio source plays its clip.

@@ -19,7 +19,7 @@ std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     // "hh::CarControlls" is "CarControlls"; template arguments (none in game code) are kept whole.
     size_t cut = name.rfind("::", name.find('<'));

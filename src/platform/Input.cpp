@@ -34,11 +34,11 @@ State& state() {
 }
 
 constexpr std::string_view kNames[] = {
-    "Unknown", "A",    "B",     "C",  "D",    "E",     "F",      "G",      "H",   "I",         "J",  "K",
-    "L",       "M",    "N",     "O",  "P",    "Q",     "R",      "S",      "T",   "U",         "V",  "W",
-    "X",       "Y",    "Z",     "0",  "1",    "2",     "3",      "4",      "5",   "6",         "7",  "8",
-    "9",       "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Tab", "Backspace", "F11",
-    "Plus",    "Minus"};
+    "Unknown", "A",     "B",      "C",      "D",   "E",         "F",   "G",    "H",     "I",
+    "J",       "K",     "L",      "M",      "N",   "O",         "P",   "Q",    "R",     "S",
+    "T",       "U",     "V",      "W",      "X",   "Y",         "Z",   "0",    "1",     "2",
+    "3",       "4",     "5",      "6",      "7",   "8",         "9",   "Left", "Right", "Up",
+    "Down",    "Space", "Escape", "Return", "Tab", "Backspace", "F11", "Plus", "Minus"};
 static_assert(std::size(kNames) == kKeys);
 
 size_t idx(Key k) {

@@ -75,7 +75,17 @@ enum class VirtualButton : uint8_t { Verticalpos, Verticalneg, Horizontalpos, Ho
 std::optional<VirtualButton> virtualButtonFromName(std::string_view name);
 
 enum class GamepadAxis : uint8_t { LeftX, LeftY, TriggerLeft, TriggerRight, Count };
-enum class GamepadButton : uint8_t { South, East, West, North, Start, Back, LeftShoulder, RightShoulder, Count };
+enum class GamepadButton : uint8_t {
+    South,
+    East,
+    West,
+    North,
+    Start,
+    Back,
+    LeftShoulder,
+    RightShoulder,
+    Count
+};
 // "South", "Start", "LeftShoulder", ... and the names players know them by: "A", "B", "X", "Y", "LB", "RB".
 std::string_view gamepadButtonName(GamepadButton button);
 std::string_view gamepadAxisName(GamepadAxis axis);

@@ -43,7 +43,7 @@ public:
         (void)target;
     }
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     void ref(std::string_view name, T*& target) {
         Component* c = target;
         if (refComponent(name, c)) target = dynamic_cast<T*>(c);

@@ -112,36 +112,34 @@ void CopyMap::remapInspected(Component& component) const {
 }
 
 GameObject* Prefab::instantiate(const GameObject& original, GameObject* parent) {
-    Scene* scene = sceneFor(parent, &original);
-    CopyMap map;
-    std::vector<Component*> copies;
-    GameObject* root = nullptr;
-    {
-        QuietScene quiet(scene);
-        root = scene->createObject(original.name, parent);
-        copyTree(original, *root, map, copies);
-        for (Component* c : copies)
-            c->remapReferences(map);
-        quiet.wake(root);
-    }
-    return root;
+    return copyOf(original, parent, nullptr);
 }
 
-GameObject* Prefab::instantiate(const GameObject& original, Vec2 position, float rotation, GameObject* parent) {
+GameObject* Prefab::instantiate(const GameObject& original, Vec2 position, float rotation,
+                                GameObject* parent) {
+    Pose pose{position, rotation};
+    return copyOf(original, parent, &pose);
+}
+
+GameObject* Prefab::copyOf(const GameObject& original, GameObject* parent, const Pose* pose) {
     Scene* scene = sceneFor(parent, &original);
+    // A copy placed inside its own original is made beside it first, so it never copies itself.
+    bool inside = false;
+    for (const GameObject* p = parent; p; p = p->parent())
+        if (p == &original) inside = true;
     CopyMap map;
     std::vector<Component*> copies;
-    GameObject* root = nullptr;
-    {
-        QuietScene quiet(scene);
-        root = scene->createObject(original.name, parent);
-        copyTree(original, *root, map, copies);
-        root->transform.setPosition(position);
-        root->transform.setRotation(rotation);
-        for (Component* c : copies)
-            c->remapReferences(map);
-        quiet.wake(root);
+    QuietScene quiet(scene);
+    GameObject* root = scene->createObject(original.name, inside ? nullptr : parent);
+    copyTree(original, *root, map, copies);
+    if (inside) root->setParent(parent);
+    if (pose) {
+        root->transform.setPosition(pose->position);
+        root->transform.setRotation(pose->rotation);
     }
+    for (Component* c : copies)
+        c->remapReferences(map);
+    quiet.wake(root);
     return root;
 }
 

@@ -66,6 +66,13 @@ public:
     struct Entry {
         Entry(std::string name, Builder builder) { add(std::move(name), std::move(builder)); }
     };
+
+private:
+    struct Pose {
+        Vec2 position;
+        float rotation;
+    };
+    static GameObject* copyOf(const GameObject& original, GameObject* parent, const Pose* pose);
 };
 
 }  // namespace hh

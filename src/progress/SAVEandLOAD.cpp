@@ -17,6 +17,8 @@
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveSystem.h"
+#include "level/GameOver.h"
+#include "level/Score0.h"
 #include "services/Network_Ads.h"
 
 namespace {
@@ -258,6 +260,15 @@ void SAVEandLOAD::AllStars() {
 
 // ---- Coin offer and reward dispatch ----
 
+namespace {
+// The component T on the object named `name`, found at the moment of payment.
+template <class T>
+T* componentOn(const char* name) {
+    hh::GameObject* o = hh::GameObject::find(name, hh::FindInactive::yes);
+    return o ? o->getComponent<T>() : nullptr;
+}
+}  // namespace
+
 void SAVEandLOAD::CoinObject() {
     if (!WatchAdsObj) return;
     Network_Ads* ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);
@@ -281,13 +292,16 @@ void SAVEandLOAD::Check_Rewarded_Ads() {
         startRoutine(WinSomeCoins1());
     } else if (RewardedPrize == "FreeFuel") {
         RewardedPrizeResult = "WinFreeFuel";
-        // Paid by FreeFuelAds of the game-over component on "GameOver", when the scene has one.
+        // The game-over component on "GameOver" refuels, when the scene has one.
+        if (::GameOver* g = componentOn<::GameOver>("GameOver")) g->FreeFuelAds();
     } else if (RewardedPrize == "DoubleReward") {
         RewardedPrizeResult = "WinDoubleReward";
-        // Paid by Double_Reward of the result component on "nextLevelButtonPanal".
+        // The result component on "nextLevelButtonPanal" doubles the pay.
+        if (Score0* r = componentOn<Score0>("nextLevelButtonPanal")) r->Double_Reward();
     } else if (RewardedPrize == "FreeTime") {
         RewardedPrizeResult = "WinFreeTime";
-        // Paid by Free_Time of the game-over component on "GameOver".
+        // The game-over component on "GameOver" adds the time.
+        if (::GameOver* g = componentOn<::GameOver>("GameOver")) g->Free_Time();
     }
 }
 

@@ -81,20 +81,39 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
         GameObject** slot;
     } trucks[4] = {{"car03", 2, &env->LoadedCar03}, {"car06", 5, &env->LoadedCar06},
                    {"car09", 8, &env->LoadedCar09}, {"car10", 9, &env->LoadedCar10}};
+    GameObject* holder = s.createObject("cargoLoads");
     for (const Truck& t : trucks) {
         GameObject* root = cars && static_cast<size_t>(t.index) < cars->activeCar.size() ? cars->activeCar[t.index] : nullptr;
         CarBodycollisioHit* trigger = root ? root->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes) : nullptr;
         const Bed bed = bedOf(trigger ? trigger->gameObject : nullptr);
-        GameObject* parent = s.createObject(std::string("LoadedCar") + (t.id + 3), root);
+        // Not under the truck: the truck roots carry the trucks' scale, the cargo keeps its own.
+        GameObject* parent = s.createObject(std::string("LoadedCar") + (t.id + 3), holder);
         *t.slot = parent;
+        // Low rails at both ends of the bed keep the pile on the truck over bumps; they ride on the
+        // body (colliders without a body of their own).
+        if (trigger) {
+            GameObject* bodyObj = trigger->gameObject;
+            const Vec3 at = bodyObj->transform.position();
+            const Vec2 scale = bodyObj->transform.lossyScale();
+            const float sx = std::abs(scale.x) > 1e-4f ? std::abs(scale.x) : 1, sy = std::abs(scale.y) > 1e-4f ? std::abs(scale.y) : 1;
+            for (int end = 0; end < 2; ++end) {
+                GameObject* rail = s.createObject(end ? "cargoRailFront" : "cargoRailBack", bodyObj);
+                const float x = end ? bed.right : bed.left - 0.06f;
+                rail->transform.setLocalPosition({(x - at.x) / sx, (bed.top + 0.8f - at.y) / sy, 0});
+                auto* c = rail->addComponent<BoxCollider>();
+                c->setSize({0.12f / sx, 1.6f / sy});
+            }
+        }
         for (int level = 1; level <= 12; ++level) {
             GameObject* load = s.createObject("load" + std::to_string(level), parent);
             load->setActive(false);
             const int count = itemsFor(LevelsEnvaroment::requiredCargo(t.id, level));
             const float width = bed.right - bed.left;
             // A pile in rows over the bed: as many columns as keep the pile about half as tall as wide.
-            const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 2.0f))));
-            const float size = std::min(0.7f, width / static_cast<float>(columns));
+            // Big loads are small vegetables, never smaller than can be seen and held by the rails.
+            const int wanted = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 2.0f))));
+            const float size = std::clamp(width / static_cast<float>(wanted), 0.17f, 0.7f);
+            const int columns = std::max(1, static_cast<int>(width / size));
             for (int k = 0; k < count; ++k) {
                 const Kind& kind = kindFor(count, k);
                 const int col = k % columns, row = k / columns;
@@ -105,7 +124,7 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
                 SpriteRenderer* art = item->addComponent<SpriteRenderer>();
                 art->sprite = kind.art;
                 art->pixelsPerUnit = 100 / (size * 0.98f);
-                art->sortingOrder = 3;
+                art->sortingOrder = 14;
                 Rigidbody* rb = item->addComponent<Rigidbody>();
                 rb->setMass(kind.mass);
                 if (kind.round) {

@@ -122,8 +122,6 @@ void buildDrive(Scene& scene) {
 }
 
 SceneCatalog::Entry driveScene(kDriveSceneIndex, "drive", buildDrive);
-// Until the game's start screen takes build index 0, the game opens on the drivable truck.
-SceneCatalog::Entry startScene(0, "drive", buildDrive);
 
 bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);

@@ -48,7 +48,7 @@ namespace {
 using namespace build;
 
 // Where the trucks stand at the start (world units): on the flat start of the road.
-constexpr Vec2 kTruckStart{0, 1.6f};
+constexpr Vec2 kTruckStart{-10, 2.2f};
 
 // The six ground styles: soil and its top band (grass, dry grass, sand, snow, clay, dark earth).
 const GroundProfile kGroundStyles[6] = {
@@ -313,10 +313,10 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     const char* starNames[3] = {"starhappy1", "starhappy2", "starhappy3"};
     GameObject** starSlots[3] = {&score->starhappy1, &score->starhappy2, &score->starhappy3};
     for (int k = 0; k < 3; ++k) {
-        const Vec2 at{-180.0f + 180.0f * static_cast<float>(k), 230.0f + (k == 1 ? 24.0f : 0.0f)};
-        GameObject* slot = element(s, card, std::string("starSlot") + std::to_string(k + 1), {0.5f, 0.5f}, at, {140, 140});
+        const Vec2 at{-170.0f + 170.0f * static_cast<float>(k), 200.0f + (k == 1 ? 16.0f : 0.0f)};
+        GameObject* slot = element(s, card, std::string("starSlot") + std::to_string(k + 1), {0.5f, 0.5f}, at, {120, 120});
         image(slot, "level/star_empty.svg")->preserveAspect = true;
-        GameObject* st = element(s, slot, starNames[k], {0.5f, 0.5f}, {0, 0}, {140, 140});
+        GameObject* st = element(s, slot, starNames[k], {0.5f, 0.5f}, {0, 0}, {120, 120});
         image(st, "ui/star.svg")->preserveAspect = true;
         *starSlots[k] = st;
     }

@@ -1,5 +1,7 @@
 #include "scenes/MenuPieces.h"
 
+#include <algorithm>
+
 #include "navigation/loadingScript.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
+#include "scenes/CoinOffer.h"
+#include "vehicle/TuningTables.h"
 
 namespace hh::menu {
 
@@ -31,9 +35,13 @@ public:
         if (!button || !button->isInteractable()) return;
         UiSystem* ui = Engine::current().findSystem<UiSystem>();
         bool focused = ui && ui->focused();
-        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East)) button->click();
+        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East))
+            button->click();
     }
 };
+
+// The sky's colour above and beside the backdrop picture (its upper sky as drawn).
+constexpr Color kSky{0.8f, 0.92f, 1, 1};
 
 // Truck prices in coins and the star totals they need, by truck index.
 constexpr int32_t kTruckPrice[10] = {0, 2500, 6000, 11000, 17000, 24000, 32000, 42000, 54000, 68000};
@@ -41,15 +49,35 @@ constexpr int32_t kTruckStars[10] = {0, 3, 8, 14, 21, 29, 38, 48, 60, 74};
 
 }  // namespace
 
-MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
+GameObject* backdrop(Scene& s, GameObject* canvasObj, const std::string& name, const std::string& art,
+                     Color sky) {
+    // The picture keeps its 16:9 shape at the bottom of the screen; a taller screen shows more sky
+    // above it, a wider one the sky and the ground's bands beside it.
+    GameObject* holder = fill(s, canvasObj, name);
+    rect(holder, sky)->raycastTarget = false;
+    GameObject* grass = element(s, holder, name + "Grass", {0, 0}, {0, 0}, {0, 300});
+    grass->getComponent<RectTransform>()->set({0, 0}, {0, 0}, {0, 300}, {0.5f, 0});
+    grass->getComponent<RectTransform>()->anchorMax = {1, 0};
+    rect(grass, {0.24f, 0.56f, 0.2f, 1})->raycastTarget = false;
+    GameObject* road = element(s, holder, name + "Road", {0, 0}, {0, 0}, {0, 125});
+    road->getComponent<RectTransform>()->set({0, 0}, {0, 0}, {0, 125}, {0.5f, 0});
+    road->getComponent<RectTransform>()->anchorMax = {1, 0};
+    rect(road, {0.54f, 0.42f, 0.29f, 1})->raycastTarget = false;
+    if (art.empty()) return holder;
+    GameObject* picture = element(s, holder, name + "Picture", {0.5f, 0}, {0, 0}, {1920, 1080});
+    picture->getComponent<RectTransform>()->set({0.5f, 0}, {0, 0}, {1920, 1080}, {0.5f, 0});
+    image(picture, art)->raycastTarget = false;
+    return holder;
+}
+
+MenuScene base(Scene& s, const std::string& backdropArt, bool balanceBar) {
     MenuScene m;
     GameObject* cam = s.createObject("Main Camera");
     cam->addComponent<Camera>()->backgroundColor = {0.37f, 0.72f, 0.95f, 1};
 
     m.canvas = canvas(s, "Canvas");
     // The backdrop stretches over the whole canvas, whatever the screen's shape.
-    GameObject* back = fill(s, m.canvas, "Backdrop");
-    image(back, backdrop)->raycastTarget = false;
+    backdrop(s, m.canvas, "Backdrop", backdropArt, kSky);
 
     GameObject* storeObj = s.createObject("SAVEandLoadScript");
     m.store = storeObj->addComponent<SAVEandLOAD>();
@@ -63,7 +91,7 @@ MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
         std::string n = (i < 9 ? "tire0" : "tire") + std::to_string(i + 1);
         GameObject* o = s.createObject(n + "Picture", tyres);
         o->addComponent<RectTransform>();
-        m.store->tiers.push_back(image(o, "menus/" + n + ".svg"));
+        m.store->tiers.push_back(image(o, "trucks/" + n + ".svg"));
     }
     tyres->setActive(false);
 
@@ -72,19 +100,22 @@ MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar) {
         sliced(top, "ui/panel.svg", 44, {0.24f, 0.22f, 0.36f, 0.92f});
         GameObject* coin = element(s, top, "CoinIcon", {0, 0.5f}, {58, 0}, {72, 72});
         image(coin, "ui/coin.svg")->preserveAspect = true;
-        Text* t = caption(s, top, "textBalance", " 0", {40, 0}, {280, 70}, 50, Color::white(), TextAlign::Left);
+        Text* t =
+            caption(s, top, "textBalance", " 0", {40, 0}, {280, 70}, 50, Color::white(), TextAlign::Left);
         t->outline = 4;
         m.store->textBalance = t;
         GameObject* anim = s.createObject("BalanceAnim", top);
         Animator* a = anim->addComponent<Animator>();
         a->addState("idle");
         auto& down = a->addState("subBalance", true);
-        down.tracks.push_back({Animator::Property::Scale,
-                               top,
-                               {Animator::key(0, 1, 1), Animator::key(0.1f, 1.06f, 1.06f), Animator::key(0.2f, 1, 1)}});
+        down.tracks.push_back(
+            {Animator::Property::Scale,
+             top,
+             {Animator::key(0, 1, 1), Animator::key(0.1f, 1.06f, 1.06f), Animator::key(0.2f, 1, 1)}});
         a->addTransition("", "subBalance", {{"subBalance", true}});
         a->addTransition("subBalance", "idle", {{"subBalance", false}});
         m.store->BalanceAnim = a;
+        m.coinOffer = buildCoinOffer(s, m.canvas, m.store, a);
     }
 
     // The loading overlay: a dimmed screen with a bar and its caption.
@@ -124,8 +155,10 @@ Text* title(Scene& s, GameObject* canvasObj, const std::string& text) {
 }
 
 void truckPrices(SAVEandLOAD& store) {
-    store.storgeCarPrice = std::make_shared<std::vector<int32_t>>(std::begin(kTruckPrice), std::end(kTruckPrice));
-    store.storgeStarsRequired = std::make_shared<std::vector<int32_t>>(std::begin(kTruckStars), std::end(kTruckStars));
+    store.storgeCarPrice =
+        std::make_shared<std::vector<int32_t>>(std::begin(kTruckPrice), std::end(kTruckPrice));
+    store.storgeStarsRequired =
+        std::make_shared<std::vector<int32_t>>(std::begin(kTruckStars), std::end(kTruckStars));
 }
 
 void popState(Animator& animator, const std::string& state, GameObject* message, float seconds) {
@@ -134,81 +167,150 @@ void popState(Animator& animator, const std::string& state, GameObject* message,
                          message,
                          {Animator::key(0, 0), Animator::key(0.12f, 1), Animator::key(seconds * 0.75f, 1),
                           Animator::key(seconds, 0)}});
-    st.tracks.push_back({Animator::Property::Scale,
-                         message,
-                         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1)}});
+    st.tracks.push_back(
+        {Animator::Property::Scale,
+         message,
+         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1),
+          Animator::key(seconds - 0.01f, 1, 1), Animator::key(seconds, 0, 0)}});
+    message->transform.setLocalScale({0, 0});
 }
 
-TruckArt truckArt(int k) {
-    TruckArt a;
-    a.body = "sandbox/truck_body.svg";
-    static constexpr int kWheels[10] = {2, 2, 2, 2, 2, 3, 3, 5, 5, 6};
-    a.wheels = kWheels[k];
-    if (a.wheels >= 5) a.trailer = "menus/trailer.svg";
-    return a;
+void hideAtRest(Animator::State& idle, GameObject* message) {
+    idle.tracks.push_back({Animator::Property::Scale, message, {Animator::key(0, 0, 0)}});
 }
 
 namespace {
 
-// Wheel centres along the picture, as fractions of its width (x) and height (y) from its centre.
-Vec2 wheelSpot(int wheels, int i) {
-    static const float two[] = {-0.3f, 0.3f};
-    static const float three[] = {-0.32f, 0.12f, 0.32f};
-    static const float five[] = {-0.42f, -0.28f, 0.05f, 0.2f, 0.38f};
-    static const float six[] = {-0.44f, -0.32f, -0.02f, 0.1f, 0.26f, 0.4f};
-    const float* xs = wheels == 2 ? two : wheels == 3 ? three : wheels == 5 ? five : six;
-    return {xs[i], -0.32f};
+// How each truck's picture is put together, in the design units its art was drawn to (ten art
+// pixels a unit): the body's size and origin in its art, the tyre scale, and the long trucks'
+// second body part with its place, scale, size and origin.
+struct PictureShape {
+    Vec2 bodySize;
+    Vec2 pivot;
+    float wheelScale;
+    bool second;
+    Vec2 secondAt;
+    float secondScale;
+    Vec2 secondSize;
+    Vec2 secondPivot;
+};
+
+const PictureShape kPictures[10] = {
+    {{34.4f, 15.3f}, {0.529f, 0.591f}, 0.72f, false, {}, 1, {}, {}},
+    {{37.8f, 18.2f}, {0.463f, 0.636f}, 0.85f, false, {}, 1, {}, {}},
+    {{42.7f, 17.6f}, {0.460f, 0.629f}, 0.75f, false, {}, 1, {}, {}},
+    {{39.8f, 19.0f}, {0.490f, 0.764f}, 0.9f, false, {}, 1, {}, {}},
+    {{38.0f, 16.8f}, {0.497f, 0.702f}, 0.8f, false, {}, 1, {}, {}},
+    {{33.9f, 12.6f}, {0.501f, 0.736f}, 0.56f, false, {}, 1, {}, {}},
+    {{33.0f, 11.2f}, {0.497f, 0.898f}, 0.5f, false, {}, 1, {}, {}},
+    {{22.9f, 18.4f}, {0.521f, 0.595f}, 0.8f, true, {-4.17f, 6.09f}, 2.8f, {11.6f, 6.9f}, {1.030f, 0.950f}},
+    {{22.7f, 18.0f}, {0.537f, 0.603f}, 0.8f, true, {1.34f, 7.8f}, 3.0f, {10.8f, 5.8f}, {1.207f, 1.146f}},
+    {{30.5f, 14.8f}, {0.521f, 0.745f}, 0.65f, true, {-5.0f, 0.9f}, 2.2f, {26.3f, 1.8f}, {0.433f, 2.474f}},
+};
+
+int wheelCount(int k) {
+    return k <= 4 ? 2 : k <= 6 ? 3 : k <= 8 ? 5 : 6;
+}
+
+// Axle i of truck k in the body's design units (the extra axles of the long trucks sit on body2).
+Vec2 axle(int k, int i) {
+    const tuning::AnchorRow& a = tuning::kAnchors[k];
+    if (i == 0) return {a.frontX, a.frontY[1]};
+    if (i == 1) return {a.backX, a.backY[1]};
+    if (a.third) return {a.thirdX, a.thirdY[1]};
+    const PictureShape& sh = kPictures[k];
+    const tuning::ExtraAxleRow& x = tuning::kExtraAxles[k - 7];
+    return sh.secondAt + Vec2{x.x[1][i - 2], x.y[1]} * sh.secondScale;
+}
+
+struct Layout {
+    float unit;   // canvas units per design unit
+    Vec2 centre;  // the picture's centre, in design units from the body's origin
+    Vec2 bodyCentre, secondCentre;
+    Vec2 secondSize;
+};
+
+Layout layout(int k, float width) {
+    const PictureShape& sh = kPictures[k];
+    Vec2 lo{-sh.pivot.x * sh.bodySize.x, -sh.pivot.y * sh.bodySize.y};
+    Vec2 hi{lo.x + sh.bodySize.x, lo.y + sh.bodySize.y};
+    Layout l;
+    l.bodyCentre = (lo + hi) * 0.5f;
+    if (sh.second) {
+        l.secondSize = sh.secondSize * sh.secondScale;
+        Vec2 slo = sh.secondAt - Vec2{sh.secondPivot.x * l.secondSize.x, sh.secondPivot.y * l.secondSize.y};
+        l.secondCentre = slo + l.secondSize * 0.5f;
+        lo = {std::min(lo.x, slo.x), std::min(lo.y, slo.y)};
+        hi = {std::max(hi.x, slo.x + l.secondSize.x), std::max(hi.y, slo.y + l.secondSize.y)};
+    }
+    float r = 5 * sh.wheelScale;
+    for (int i = 0; i < wheelCount(k); ++i) {
+        Vec2 a = axle(k, i);
+        lo = {std::min(lo.x, a.x - r), std::min(lo.y, a.y - r)};
+        hi = {std::max(hi.x, a.x + r), std::max(hi.y, a.y + r)};
+    }
+    l.centre = (lo + hi) * 0.5f;
+    l.unit = width / (hi.x - lo.x);
+    return l;
+}
+
+std::string truckArtName(int k) {
+    return std::string("trucks/car") + (k < 9 ? "0" : "") + std::to_string(k + 1);
+}
+
+// The body image (tinted by the paint) with its untinted trim drawn over it.
+GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size,
+                      bool trim) {
+    GameObject* b = element(s, parent, name, {0.5f, 0.5f}, pos, size);
+    image(b, truckArtName(k) + "_body.svg")->raycastTarget = false;
+    if (trim) image(fill(s, b, name + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
+    return b;
+}
+
+// Wheels 1..6 under `parent`, at their axles (`origin` is the body's origin in the parent's space);
+// wheel 1 carries the second body part. Wheels the truck does not have are hidden.
+void wheels(Scene& s, GameObject* parent, int k, const Layout& l, Vec2 origin) {
+    const PictureShape& sh = kPictures[k];
+    float d = 10 * sh.wheelScale * l.unit;
+    Vec2 first;
+    for (int i = 0; i < 6; ++i) {
+        bool used = i < wheelCount(k);
+        Vec2 at = used ? origin + axle(k, i) * l.unit : origin;
+        if (i == 0) first = at;
+        GameObject* w = element(s, parent, "Wheel" + std::to_string(i + 1), {0.5f, 0.5f}, at, {d, d});
+        image(w, "trucks/tire01.svg")->raycastTarget = false;
+        w->setActive(used);
+        if (i == 0 && sh.second) {
+            Vec2 c = origin + l.secondCentre * l.unit - first;
+            GameObject* b2 = element(s, w, "Body2", {0.5f, 0.5f}, c, l.secondSize * l.unit);
+            image(b2, truckArtName(k) + "_body2.svg")->raycastTarget = false;
+            if (k != 9)
+                image(fill(s, b2, "Body2Trim"), truckArtName(k) + "_body2_trim.svg")->raycastTarget = false;
+        }
+    }
 }
 
 }  // namespace
 
 GameObject* cardPicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width) {
-    TruckArt art = truckArt(k);
-    float h = width * 0.5f;
-    GameObject* pic = element(s, parent, "TruckPicture", {0.5f, 0.5f}, pos, {width, h});
-    bool trailer = !art.trailer.empty();
-    float bodyW = trailer ? width * 0.5f : width;
-    GameObject* body1 = element(s, pic, "Body", {0.5f, 0.5f}, {trailer ? width * 0.25f : 0, 0}, {bodyW, bodyW * 200 / 460});
-    image(body1, art.body)->preserveAspect = true;
-    for (int i = 0; i < 6; ++i) {
-        bool used = i < art.wheels;
-        Vec2 at = used ? wheelSpot(art.wheels, i) : Vec2{0, -0.32f};
-        GameObject* w = element(s, pic, "Wheel" + std::to_string(i + 1), {0.5f, 0.5f}, {at.x * width, at.y * h + h * 0.1f},
-                                {width * 0.17f, width * 0.17f});
-        image(w, "sandbox/wheel.svg")->preserveAspect = true;
-        if (i == 0) {
-            // The second body rides on the first wheel's object; it is drawn only for trucks with a trailer.
-            GameObject* b2 = element(s, w, "Body2", {0.5f, 0.5f}, {width * 0.17f, width * 0.13f}, {width * 0.48f, width * 0.2f});
-            image(b2, trailer ? art.trailer : art.body)->preserveAspect = true;
-            b2->setActive(trailer);
-        }
-        w->setActive(used);
-    }
+    Layout l = layout(k, width);
+    const PictureShape& sh = kPictures[k];
+    GameObject* pic = element(s, parent, "TruckPicture", {0.5f, 0.5f}, pos, {width, width * 0.5f});
+    Vec2 origin = l.centre * -l.unit;
+    bodyImage(s, pic, "Body", k, origin + l.bodyCentre * l.unit, sh.bodySize * l.unit, true);
+    wheels(s, pic, k, l, origin);
     return pic;
 }
 
 GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width) {
-    TruckArt art = truckArt(k);
-    float h = width * 0.5f;
-    bool trailer = !art.trailer.empty();
-    GameObject* pic = element(s, parent, "car" + std::string(k < 9 ? "0" : "") + std::to_string(k + 1), {0.5f, 0.5f},
-                              pos, {trailer ? width * 0.5f : width, h * 0.9f});
-    image(pic, art.body)->preserveAspect = true;
-    float bodyX = trailer ? width * 0.25f : 0;
-    pic->getComponent<RectTransform>()->setAnchoredPosition({pos.x + bodyX, pos.y});
-    for (int i = 0; i < 6; ++i) {
-        bool used = i < art.wheels;
-        Vec2 at = used ? wheelSpot(art.wheels, i) : Vec2{0, -0.32f};
-        GameObject* w = element(s, pic, "Wheel" + std::to_string(i + 1), {0.5f, 0.5f},
-                                {at.x * width - bodyX, at.y * h - h * 0.05f}, {width * 0.17f, width * 0.17f});
-        image(w, "sandbox/wheel.svg")->preserveAspect = true;
-        if (i == 0) {
-            GameObject* b2 = element(s, w, "Body2", {0.5f, 0.5f}, {width * 0.17f, width * 0.13f}, {width * 0.48f, width * 0.2f});
-            image(b2, trailer ? art.trailer : art.body)->preserveAspect = true;
-            b2->setActive(trailer);
-        }
-        w->setActive(used);
-    }
+    Layout l = layout(k, width);
+    const PictureShape& sh = kPictures[k];
+    std::string id = std::string("car") + (k < 9 ? "0" : "") + std::to_string(k + 1);
+    // The picture is the body image itself; its children are the wheels (positions from its centre).
+    Vec2 bodyAt = pos + (l.bodyCentre - l.centre) * l.unit;
+    GameObject* pic = bodyImage(s, parent, id, k, bodyAt, sh.bodySize * l.unit, false);
+    wheels(s, pic, k, l, l.bodyCentre * -l.unit);
+    image(fill(s, pic, id + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
     return pic;
 }
 

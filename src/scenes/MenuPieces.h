@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/Animator.h"
 #include "platform/Math.h"
 
 namespace hh {
@@ -30,11 +31,19 @@ struct MenuScene {
     ::loadingScript* loader = nullptr;
     // Parent of the scene's sound sources.
     GameObject* sounds = nullptr;
+    // The coin offer button (scenes with a balance bar carry it), for scenes that move it.
+    GameObject* coinOffer = nullptr;
 };
 
-// The camera, the backdrop art, both canvases, the progress store (its balance display in a top bar
-// when `balanceBar`), the ten tyre pictures, and the loading component with its overlay.
+// The camera, the backdrop (`backdrop` art, or only its sky and ground for an empty name), both canvases, the
+// progress store (its balance display in a top bar and the coin offer when `balanceBar`), the ten tyre
+// pictures, and the loading component with its overlay.
 MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar);
+// A full-screen backdrop: the 16:9 picture `art` at the bottom of the screen over its sky colour
+// and ground bands, so any screen shape is covered without stretching the picture (no picture for
+// an empty `art`).
+GameObject* backdrop(Scene& s, GameObject* canvas, const std::string& name, const std::string& art,
+                     Color sky);
 // A sound source under the scene's sound holder, playing the bank's sound `clip`.
 AudioSource* sound(Scene& s, const MenuScene& m, const std::string& name, const std::string& clip);
 // A screen title at the top of the canvas.
@@ -43,13 +52,8 @@ Text* title(Scene& s, GameObject* canvas, const std::string& text);
 void truckPrices(SAVEandLOAD& store);
 // A message that pops up and fades out when the animator plays `state` (scale and alpha tracks).
 void popState(Animator& animator, const std::string& state, GameObject* message, float seconds = 1.2f);
-// Art of truck k (0..9): its body sprite, whether it pulls a second body, and its wheel positions.
-struct TruckArt {
-    std::string body;
-    std::string trailer;  // empty: one body
-    int wheels = 2;
-};
-TruckArt truckArt(int k);
+// Keeps a pop-up message out of sight (scale 0) while the animator rests in `idle`.
+void hideAtRest(Animator::State& idle, GameObject* message);
 // A truck picture for a truck card: child 0 the body image, children 1..6 the wheel images (child 1
 // holding the second body image), drawn at `width`.
 GameObject* cardPicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width);

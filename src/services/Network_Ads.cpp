@@ -2,8 +2,10 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Reachability.h"
 #include "progress/SAVEandLOAD.h"
@@ -41,6 +43,15 @@ void Network_Ads::onDestroy() {
     if (rewardedAd) rewardedAd->Destroy();
 }
 
+void Network_Ads::inspect(hh::Inspector& in) {
+    in.field("banner_adUnit", banner_adUnit);
+    in.field("interstital_adUnit", interstital_adUnit);
+    in.field("rewarded_adUnit", rewarded_adUnit);
+    in.field("InterIsLoded", InterIsLoded);
+    in.field("RewardedIsLoaded", RewardedIsLoaded);
+    in.field("WaitAds", WaitAds);
+}
+
 void Network_Ads::ReloadedAds() {
     InterIsLoded = false;
     RewardedIsLoaded = false;
@@ -56,13 +67,20 @@ void Network_Ads::invoke(const std::string& method, float delay) {
 
 hh::Routine Network_Ads::invokeLater(std::string method, float delay) {
     co_await hh::wait(delay);
-    if (method == "RequestBanner") RequestBanner();
-    else if (method == "ShowBanner") ShowBanner();
-    else if (method == "DestoryBanner") DestoryBanner();
-    else if (method == "Request_Interstitial") Request_Interstitial();
-    else if (method == "Requst_Rewarded") Requst_Rewarded();
-    else if (method == "ReloadedAds") ReloadedAds();
-    else hh::Log::write("Network_Ads: no operation " + method);
+    if (method == "RequestBanner")
+        RequestBanner();
+    else if (method == "ShowBanner")
+        ShowBanner();
+    else if (method == "DestoryBanner")
+        DestoryBanner();
+    else if (method == "Request_Interstitial")
+        Request_Interstitial();
+    else if (method == "Requst_Rewarded")
+        Requst_Rewarded();
+    else if (method == "ReloadedAds")
+        ReloadedAds();
+    else
+        hh::Log::write("Network_Ads: no operation " + method);
 }
 
 hh::Routine Network_Ads::wait(std::string AdName, float time) {
@@ -129,6 +147,9 @@ void Network_Ads::Request_Interstitial() {
         WaitAds = true;
         if (SAVEandLOAD* s = store()) s->SoundBool = false;
         hh::Time::setTimeScale(0);
+        // The store applies SoundBool in its physics step, and there are none at time scale 0: the
+        // sound goes off here, and comes back with the first step after the close.
+        hh::AudioListener::setVolume(0);
     };
     ad->OnAdClosed = [this] {
         hh::MobileAds::SetApplicationVolume(1);
@@ -175,6 +196,9 @@ void Network_Ads::Requst_Rewarded() {
         WaitAds = true;
         if (SAVEandLOAD* s = store()) s->SoundBool = false;
         hh::Time::setTimeScale(0);
+        // The store applies SoundBool in its physics step, and there are none at time scale 0: the
+        // sound goes off here, and comes back with the first step after the close.
+        hh::AudioListener::setVolume(0);
     };
     ad->OnAdClosed = [this] {
         hh::MobileAds::SetApplicationVolume(1);

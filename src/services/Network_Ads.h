@@ -43,6 +43,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onDestroy() override;
+    void inspect(hh::Inspector& in) override;
 
     // ---- Operations ----
     // Clears the three flags, then requests the banner after 3 s, the rewarded advertisement after

@@ -1,4 +1,4 @@
-// The finish rule and the result screen: what reaching the flag records and in which order it is
+// The finish rule (run by the truck body's trigger) and the result screen: what reaching the flag records and in which order it is
 // saved, the stars by health and time (equality earns), first-time and repeat prizes, the coins that
 // land in the file, and the briefing's lines.
 #include "level/Score0.h"
@@ -7,6 +7,8 @@
 #include "level/CunterSpeed.h"
 #include "level/Timer.h"
 #include "platform/ui/Text.h"
+#include "vehicle/CarBodycollisioHit.h"
+#include "vehicle/CarControlls.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ protected:
     Score0* score = nullptr;
     Timer* timer = nullptr;
     CunterSpeed* gauges = nullptr;
+    CarControlls* cars = nullptr;
+    CarBodycollisioHit* body = nullptr;
     hh::Text* briefing[4] = {};
     hh::Text* lines[4] = {};
     GameObject* passedTake = nullptr;
@@ -34,6 +38,15 @@ protected:
         score->sAVEandLOAD = store;
         score->timer = timer;
         score->cunterSpeed = gauges;
+        cars = GameObject::create("Cars")->addComponent<CarControlls>();
+        cars->setEnabled(false);
+        body = GameObject::create("body")->addComponent<CarBodycollisioHit>();
+        body->carControll = cars;
+        body->cunterSpeed = gauges;
+        body->saveAndLoad = store;
+        body->score = score;
+        body->timer = timer;
+        score->carBodycollisioHit = body;
         for (int k = 0; k < 4; ++k) {
             briefing[k] = GameObject::create("brief" + std::to_string(k))->addComponent<hh::Text>();
             lines[k] = GameObject::create("line" + std::to_string(k))->addComponent<hh::Text>();
@@ -55,11 +68,15 @@ protected:
         frames(1);
         timer->GetTime();
     }
+    struct Earned {
+        bool star1, star2, star3;
+    };
     // The finish with this health and seconds left, then the whole count-up.
-    Score0::EarnedStars finish(float health, int32_t secondsLeft) {
+    Earned finish(float health, int32_t secondsLeft) {
         gauges->health = health;
         timer->totalTime0 = secondsLeft;
-        Score0::EarnedStars e = score->RecordFinish(health);
+        body->FinishRule();
+        Earned e{body->starHappyIsEarned01, body->starHappyIsEarned2, body->starHappyIsEarned3};
         run(8);
         return e;
     }
@@ -68,7 +85,7 @@ protected:
 TEST_F(Results, FirstFinishPaysTheFirstTimePrizes) {
     open("car01", "Level (01)");
     store->Balance00 = 1000;
-    Score0::EarnedStars e = finish(10, 100);
+    Earned e = finish(10, 100);
     EXPECT_TRUE(e.star1 && e.star2 && e.star3);
     EXPECT_TRUE(score->countUpDone());
     EXPECT_EQ(score->totalEarned(), 1350);
@@ -92,7 +109,7 @@ TEST_F(Results, TheFirstSaveHoldsTheRecordBeforeTheCoins) {
     store->Balance00 = 0;
     gauges->health = 10;
     timer->totalTime0 = 100;
-    score->RecordFinish(10);
+    body->FinishRule();
     // Written at once: the level, the unlock and the stars; the coins come with the count-up.
     PlayerData d = onDisk();
     EXPECT_TRUE(listContains(d.storgeLevelComplate0000, "car02LockLevel (06)"));
@@ -107,7 +124,7 @@ TEST_F(Results, RepeatFinishPaysTheRepeatPrize) {
     for (const char* s : {"Star1", "Star2", "Star3"}) store->storgeStar->push_back(std::string("car01Level (01)") + s);
     store->Balance00 = 0;
     frames(1);
-    Score0::EarnedStars e = finish(10, 100);
+    Earned e = finish(10, 100);
     EXPECT_FALSE(e.star1 || e.star2 || e.star3);
     EXPECT_EQ(score->totalEarned(), 300);
     EXPECT_FLOAT_EQ(onDisk().BalanceintSave, 300);
@@ -131,7 +148,7 @@ TEST_F(Results, StarsByHealthAndTimeWithEqualityEarning) {
         frames(1);
         store->storgeStar->clear();
         open("car01", "Level (01)");
-        Score0::EarnedStars e = finish(c.health, c.seconds);
+        Earned e = finish(c.health, c.seconds);
         EXPECT_TRUE(e.star1);
         EXPECT_EQ(e.star2, c.star2) << c.health << " " << c.seconds;
         EXPECT_EQ(e.star3, c.star3) << c.health << " " << c.seconds;
@@ -143,7 +160,7 @@ TEST_F(Results, StarTwoCanComeOnAReplay) {
     open("car03", "Level (02)");
     store->storgeStar->push_back(std::string("car03Level (02)Star1"));
     store->storgeStar->push_back(std::string("car03Level (02)Star3"));
-    Score0::EarnedStars e = finish(10, 10);
+    Earned e = finish(10, 10);
     EXPECT_FALSE(e.star1);
     EXPECT_TRUE(e.star2);
     EXPECT_FALSE(e.star3);

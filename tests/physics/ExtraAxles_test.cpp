@@ -78,7 +78,7 @@ TEST_F(ExtraAxles, ASixWheelTruckRidesOnItsSecondPartsAxles) {
     groundLine(-50, 50, 0);
     Rigidbody* body = chassis({0, 2});
     GameObject* body2 = part(body->gameObject, "body2", {-1.5f, 0}, 0);
-    const float xs[] = {2.5f, -0.5f};  // main axles on the body
+    const float xs[] = {2.5f, -0.5f};      // main axles on the body
     const float extra[] = {-0.5f, -1.5f};  // extra axles on body2, in its frame
     for (float x : xs)
         joint(body->gameObject, {x, -1}, wheel("wheel", {x, 1}));

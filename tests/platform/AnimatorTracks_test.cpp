@@ -37,9 +37,11 @@ protected:
                                firework,
                                {Animator::key(0, 0), Animator::key(0.5f, 0), Animator::key(0.5f, 1),
                                 Animator::key(1.5f, 1), Animator::key(1.5f, 0), Animator::key(2, 0)}});
-        done.tracks.push_back({Animator::Property::Sound, firework, {Animator::key(0, 1), Animator::key(1, 1)}});
+        done.tracks.push_back(
+            {Animator::Property::Sound, firework, {Animator::key(0, 1), Animator::key(1, 1)}});
         Animator::State& blink = anim->addState("blink", true);
-        blink.tracks.push_back({Animator::Property::Sound, firework, {Animator::key(0, 1), Animator::key(0.5f, 1)}});
+        blink.tracks.push_back(
+            {Animator::Property::Sound, firework, {Animator::key(0, 1), Animator::key(0.5f, 1)}});
         blink.tracks.push_back({Animator::Property::Alpha, nullptr, {Animator::key(1, 1)}});
         anim->addTransition("", "missionComplate", {{"win", true}});
         engine.runHeadlessFrame();

@@ -6,10 +6,15 @@
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelJoint.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 
 namespace hh {
 
@@ -54,9 +59,10 @@ TEST(InspectorTest, FieldsReadInTheInvariantForms) {
         const char* field;
         const char* text;
     } cases[] = {
-        {"fuel", "0.3"},         {"odometer", "1234.5"}, {"laps", "3"},
-        {"engineon", "false"},   {"carName", "car01"},   {"levelSelected", "null"},
-        {"steps", "[0.1,1]"},    {"owned", "[\"car01\",\"car\\\"02\"]"},
+        {"fuel", "0.3"},      {"odometer", "1234.5"},
+        {"laps", "3"},        {"engineon", "false"},
+        {"carName", "car01"}, {"levelSelected", "null"},
+        {"steps", "[0.1,1]"}, {"owned", "[\"car01\",\"car\\\"02\"]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FieldReader::read(g, c.field).value_or("<none>"), c.text) << c.field;
@@ -74,11 +80,20 @@ TEST(InspectorTest, NumbersMatchByValueAtTheFieldsPrecision) {
         const char* want;
         bool same;
     } cases[] = {
-        {"fuel", "12.5", true},   {"fuel", "12.50", true},     {"fuel", "12.5000001", true},
-        {"fuel", "12.6", false},  {"fuel", "twelve", false},   {"laps", "3", true},
-        {"laps", "3.0", true},    {"laps", "4", false},        {"odometer", "0.3", true},  // as shown
-        {"odometer", "0.30000000000000004", true}, {"odometer", "0.3000001", false}, {"engineon", "false", true},
-        {"engineon", "0", false}, {"levelSelected", "null", true},
+        {"fuel", "12.5", true},
+        {"fuel", "12.50", true},
+        {"fuel", "12.5000001", true},
+        {"fuel", "12.6", false},
+        {"fuel", "twelve", false},
+        {"laps", "3", true},
+        {"laps", "3.0", true},
+        {"laps", "4", false},
+        {"odometer", "0.3", true},  // as shown
+        {"odometer", "0.30000000000000004", true},
+        {"odometer", "0.3000001", false},
+        {"engineon", "false", true},
+        {"engineon", "0", false},
+        {"levelSelected", "null", true},
     };
     for (const auto& c : cases) {
         std::string found;
@@ -86,6 +101,43 @@ TEST(InspectorTest, NumbersMatchByValueAtTheFieldsPrecision) {
     }
     std::string found;
     EXPECT_FALSE(FieldReader::matches(g, "nothing", "1", found));
+}
+
+TEST(InspectorTest, EngineComponentsShowTheirSettings) {
+    Engine engine{EngineConfig{.headless = true}};
+    GameObject* body = GameObject::create("body");
+    auto* rb = body->addComponent<Rigidbody>();
+    rb->setMass(250);
+    auto* wheel = GameObject::create("front_wheel")->addComponent<Rigidbody>();
+    auto* j = body->addComponent<WheelJoint>();
+    j->setConnectedBody(wheel);
+    j->setSuspension({0.7f, 4.5f, 90});
+    auto* anim = body->addComponent<Animator>();
+    anim->addState("missionComplate");
+    anim->setBool("starGameAnim", true);
+    anim->play("missionComplate");
+    auto* audio = body->addComponent<AudioSource>();
+    audio->setPitch(1.25f);
+    auto* text = body->addComponent<Text>();
+    text->text = "<color=#FFF600>12";
+    struct Case {
+        Component* c;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {rb, "mass", "250"},
+        {rb, "simulated", "true"},
+        {j, "frequency", "4.5"},
+        {j, "connectedBody", "front_wheel"},
+        {anim, "state", "missionComplate"},
+        {anim, "starGameAnim", "true"},
+        {audio, "pitch", "1.25"},
+        {audio, "isPlaying", "false"},
+        {text, "text", "<color=#FFF600>12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldReader::read(*c.c, c.field).value_or("<none>"), c.text)
+            << c.c->typeName() << "." << c.field;
 }
 
 SceneCatalog::Entry inspectScene(230, "InspectScene", [](Scene& s) {
@@ -96,6 +148,7 @@ SceneCatalog::Entry inspectScene(230, "InspectScene", [](Scene& s) {
     s.createObject("Glow", cars)->addComponent<SpriteRenderer>();
     GameObject* hidden = s.createObject("Hidden", cars);
     hidden->addComponent<TankGauge>();
+    hidden->addComponent<TankGauge>()->laps = 9;
     hidden->setActive(false);
 });
 
@@ -115,11 +168,12 @@ TEST(InspectorTest, ScenariosCheckFieldsAndDisabledGraphics) {
         "expect field Cars TankGauge.carName \"car01\"\n"
         "expect field Cars TankGauge.engineon false\n"
         "expect field Cars/Hidden TankGauge.fuel 40\n"
+        "expect field Cars/Hidden TankGauge[1].laps 9\n"
         "expect visible Lamp false\n"
         "expect visible Glow true\n",
         s);
     EXPECT_EQ(s.failed, 0) << out;
-    EXPECT_EQ(s.passed, 6) << out;
+    EXPECT_EQ(s.passed, 7) << out;
 }
 
 TEST(InspectorTest, FieldFailuresSayWhatWasFound) {
@@ -132,8 +186,12 @@ TEST(InspectorTest, FieldFailuresSayWhatWasFound) {
         {"expect field Cars fuel 30", "FAIL 3: COMPONENT.FIELD, found \"fuel\""},
         {"expect field Cars Timer.fuel 30", "FAIL 3: a Timer on \"Cars\", it has none"},
         {"expect field Cars TankGauge.gas 30", "FAIL 3: a field \"gas\" on TankGauge, it declares none"},
-        {"expect field Trucks TankGauge.fuel 30", "FAIL 3: object \"Trucks\" in the loaded scenes, not found"},
+        {"expect field Trucks TankGauge.fuel 30",
+         "FAIL 3: object \"Trucks\" in the loaded scenes, not found"},
         {"expect visible Glow false", "FAIL 3: \"Glow\" visible false, found true"},
+        {"expect field Cars/Hidden TankGauge[2].laps 9",
+         "FAIL 3: 3 of TankGauge on \"Cars/Hidden\", it has 2"},
+        {"expect field Cars TankGauge[x].laps 9", "FAIL 3: COMPONENT[i].FIELD, found \"TankGauge[x].laps\""},
     };
     for (const auto& c : cases) {
         ScenarioSummary s;

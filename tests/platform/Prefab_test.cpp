@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
@@ -27,9 +28,9 @@ public:
     float power = 1;
     std::string label = "boom";
     std::vector<float> steps;
-    GameObject* smoke = nullptr;      // inside the tree
-    GameObject* world = nullptr;      // outside it
-    Rigidbody* bodyRb = nullptr;      // inside the tree
+    GameObject* smoke = nullptr;  // inside the tree
+    GameObject* world = nullptr;  // outside it
+    Rigidbody* bodyRb = nullptr;  // inside the tree
     float seenPowerOnCreate = -1;
     void onCreate() override {
         ++g_created;
@@ -126,8 +127,8 @@ TEST_F(PrefabTest, ACopyHasTheTreeSettingsAndItsOwnReferences) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->power, 7);
     EXPECT_EQ(b->steps, (std::vector<float>{1, 2}));
-    EXPECT_EQ(b->smoke, smoke);                           // re-pointed inside the copy
-    EXPECT_EQ(b->world, ground);                          // kept: outside the copied tree
+    EXPECT_EQ(b->smoke, smoke);   // re-pointed inside the copy
+    EXPECT_EQ(b->world, ground);  // kept: outside the copied tree
     EXPECT_EQ(b->bodyRb, copy->getComponent<Rigidbody>());
     EXPECT_EQ(b->seenPowerOnCreate, 7);  // it woke once complete, with its settings
 
@@ -182,6 +183,48 @@ TEST_F(PrefabTest, AComponentThatCannotBeCopiedIsLeftOutAndLogged) {
     EXPECT_EQ(copy->getComponent<Handle>(), nullptr);
     EXPECT_NE(copy->getComponent<Blast>(), nullptr);
     EXPECT_TRUE(Log::contains("Copy of odd: Handle cannot be copied"));
+}
+
+TEST_F(PrefabTest, ACopyPlacedInsideItsOriginalCopiesTheOriginalOnce) {
+    GameObject* tree = GameObject::create("tree");
+    GameObject::create("branch", tree);
+    GameObject* copy = Prefab::instantiate(*tree, tree->child(0));
+    EXPECT_EQ(copy->parent(), tree->child(0));
+    ASSERT_EQ(copy->childCount(), 1u);
+    EXPECT_EQ(copy->child(0)->name, "branch");
+    EXPECT_EQ(copy->child(0)->childCount(), 0u);
+}
+
+// Explodes on its first hit: a copy of the blast template appears where the truck was.
+class Exploder : public Component {
+public:
+    GameObject* blastTemplate = nullptr;
+    GameObject* made = nullptr;
+    void onCollisionEnter(const Collision&) override {
+        if (!made) made = Prefab::instantiate(*blastTemplate, gameObject->transform.position().xy(), 0);
+    }
+};
+
+TEST_F(PrefabTest, ACopyMadeDuringAContactJoinsTheWorldAfterTheStep) {
+    GameObject* ground = GameObject::create("ground");
+    ground->addComponent<BoxCollider>()->setSize({50, 1});
+    GameObject* blast = GameObject::create("bodyCarExident");  // a wreck parked far off
+    blast->transform.setPosition(Vec2{100, 0});
+    auto* wreck = blast->addComponent<Rigidbody>();
+    wreck->setMass(5);
+    wreck->setBodyType(RigidbodyType::Static);
+    blast->addComponent<BoxCollider>()->setSize({2, 1});
+    GameObject* car = GameObject::create("car");
+    car->transform.setPosition(Vec2{0, 2});
+    car->addComponent<Rigidbody>();
+    car->addComponent<CircleCollider>()->setRadius(0.5f);
+    auto* ex = car->addComponent<Exploder>();
+    ex->blastTemplate = blast;
+    step(60);
+    ASSERT_NE(ex->made, nullptr);
+    EXPECT_NEAR(ex->made->transform.position().y, 1, 0.1f);  // where the car came to rest on the ground
+    EXPECT_TRUE(ex->made->getComponent<Rigidbody>()->simulated());
+    EXPECT_EQ(ex->made->getComponent<Rigidbody>()->mass(), 5);
 }
 
 Prefab::Entry decoration("tree", [](Scene& scene, GameObject* parent) {

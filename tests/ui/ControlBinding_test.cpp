@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
-#include "platform/Log.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -154,7 +154,8 @@ TEST_F(Bindings, TheLegendListsEveryBinding) {
     bindControl(*zoomIn->gameObject, {Key::Plus}, {GamepadButton::RightShoulder});
     bindControl(*tilt->gameObject, {Key::Up, Key::W}, {}, {{GamepadAxis::LeftY, +1}}).label = "tilt back";
     frame();
-    EXPECT_EQ(ControlBinding::legend(), "E / Start: ignition\n+ / RB: zoomIn\nUp / W / Left stick up: tilt back");
+    EXPECT_EQ(ControlBinding::legend(),
+              "E / Start: ignition\n+ / RB: zoomIn\nUp / W / Left stick up: tilt back");
     EXPECT_EQ(keyFromName("+"), Key::Plus);
     EXPECT_EQ(keyFromName("Minus"), Key::Minus);
 }
@@ -186,7 +187,8 @@ TEST(BindingScenarios, KeysPadButtonsAndSticksReachBoundControls) {
         out);
     EXPECT_EQ(s.passed, 4) << out.str();
     EXPECT_EQ(s.failed, 2) << out.str();
-    EXPECT_NE(out.str().find("a gamepad button (A, B, X, Y, Start, Back, LB, RB), found \"Z\""), std::string::npos);
+    EXPECT_NE(out.str().find("a gamepad button (A, B, X, Y, Start, Back, LB, RB), found \"Z\""),
+              std::string::npos);
     EXPECT_NE(out.str().find("a value from -1 to 1, found \"2\""), std::string::npos);
     Input::reset();
 }

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioSource.h"
+#include "platform/Inspector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,18 @@ void AudioSource::setPitch(float pitch) {
 
 double AudioSource::time() const {
     return Mixer::position(voice_);
+}
+
+void AudioSource::inspect(Inspector& in) {
+    std::optional<std::string> clip;
+    if (clip_) clip = clip_->name();
+    in.field("clip", clip);
+    in.field("pitch", pitch_);
+    in.field("volume", volume_);
+    in.field("loop", loop_);
+    in.field("mute", mute_);
+    bool playing = isPlaying();
+    in.field("isPlaying", playing);
 }
 
 }  // namespace hh

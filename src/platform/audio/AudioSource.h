@@ -12,6 +12,7 @@ namespace hh {
 
 class AudioSource : public Component {
 public:
+    void inspect(Inspector& in) override;
     AudioSource();
     // A copy has its own voice, with the clip and settings, silent until played.
     AudioSource(const AudioSource& other);

@@ -1,4 +1,5 @@
 #include "platform/physics/Rigidbody.h"
+#include "platform/Inspector.h"
 
 #include <box2d/box2d.h>
 
@@ -155,6 +156,20 @@ void Rigidbody::onTransformChanged() {
 
 void Rigidbody::onDestroy() {
     if (PhysicsWorld* w = PhysicsWorld::find()) w->bodyDestroyed(this);
+}
+
+void Rigidbody::inspect(Inspector& in) {
+    in.field("mass", mass_);
+    in.field("drag", drag_);
+    in.field("angularDrag", angularDrag_);
+    in.field("gravityScale", gravityScale_);
+    bool inWorld = simulated();
+    in.field("simulated", inWorld);
+    Vec2 v = velocity();
+    in.field("velocityX", v.x);
+    in.field("velocityY", v.y);
+    int frozen = static_cast<int>(constraints_);
+    in.field("constraints", frozen);
 }
 
 }  // namespace hh

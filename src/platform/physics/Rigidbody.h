@@ -41,6 +41,7 @@ constexpr bool hasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 class Rigidbody : public Component {
 public:
+    void inspect(Inspector& in) override;
     Rigidbody() = default;
     // A copy has the settings and the current velocity, and no body until its object wakes.
     Rigidbody(const Rigidbody& other);

@@ -1,4 +1,5 @@
 #include "platform/physics/WheelJoint.h"
+#include "platform/Inspector.h"
 
 #include <box2d/box2d.h>
 
@@ -93,6 +94,19 @@ void WheelJoint::onEnable() {
 
 void WheelJoint::onDisable() {
     PhysicsWorld::current().removeJoint(this);
+}
+
+void WheelJoint::inspect(Inspector& in) {
+    in.field("anchorX", anchor_.x);
+    in.field("anchorY", anchor_.y);
+    in.field("frequency", suspension_.frequency);
+    in.field("dampingRatio", suspension_.dampingRatio);
+    in.field("angle", suspension_.angle);
+    std::optional<std::string> connected;
+    if (connectedBody_ && connectedBody_->gameObject) connected = connectedBody_->gameObject->name;
+    in.field("connectedBody", connected);
+    bool isBuilt = built();
+    in.field("built", isBuilt);
 }
 
 }  // namespace hh

@@ -29,6 +29,7 @@ struct JointMotor {
 
 class WheelJoint : public Component {
 public:
+    void inspect(Inspector& in) override;
     WheelJoint() = default;
     // A copy has the settings and the same connected body (re-pointed inside a copied tree), and is
     // built when its object wakes.

@@ -1,4 +1,5 @@
 #include "platform/render/SpriteRenderer.h"
+#include "platform/Inspector.h"
 
 #include <algorithm>
 
@@ -36,6 +37,12 @@ Bounds SpriteRenderer::bounds() const {
         b.max = {std::max(b.max.x, c.x), std::max(b.max.y, c.y)};
     }
     return b;
+}
+
+void SpriteRenderer::inspect(Inspector& in) {
+    in.field("sprite", sprite);
+    in.field("flipX", flipX);
+    in.field("sortingOrder", sortingOrder);
 }
 
 }  // namespace hh

@@ -19,6 +19,7 @@ struct Bounds {
 
 class SpriteRenderer : public Graphic {
 public:
+    void inspect(Inspector& in) override;
     SpriteRenderer() { raycastTarget = false; }
 
     // Asset name of the SVG art, such as "ui/coin.svg".

@@ -29,7 +29,8 @@ std::optional<AdOutcome> outcomeWord(const std::string& w) {
 }
 
 // Reads one format's block: {"outcomes": "ok" | ["fail", "ok"], "latency": 1.0}.
-bool parseFormat(const nlohmann::json& j, AdFormatSettings& out, const std::string& name, std::string& error) {
+bool parseFormat(const nlohmann::json& j, AdFormatSettings& out, const std::string& name,
+                 std::string& error) {
     if (!j.is_object()) {
         error = name + " must be an object";
         return false;
@@ -107,7 +108,10 @@ std::vector<AdNetwork::Creative> loadCatalogue() {
     }
     if (out.empty()) {
         Log::write("Ads: no house advertisements in " + path);
-        out.push_back({"", "Advertisement", "", {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded},
+        out.push_back({"",
+                       "Advertisement",
+                       "",
+                       {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded},
                        {0.36f, 0.72f, 0.98f, 1}});
     }
     return out;
@@ -166,7 +170,8 @@ std::optional<AdSettings> AdSettings::parse(std::string_view json, std::string& 
     const char* names[3] = {"banner", "interstitial", "rewarded"};
     for (int i = 0; i < 3; ++i)
         if (auto it = j.find(names[i]); it != j.end())
-            if (!parseFormat(*it, s.forFormat(static_cast<AdFormat>(i)), names[i], error)) return std::nullopt;
+            if (!parseFormat(*it, s.forFormat(static_cast<AdFormat>(i)), names[i], error))
+                return std::nullopt;
     if (!parseSeconds(j, "rewardAfter", s.rewardAfter, error)) return std::nullopt;
     if (!parseSeconds(j, "interstitialCloseAfter", s.interstitialCloseAfter, error)) return std::nullopt;
     if (j.contains("autoCloseAfter")) {

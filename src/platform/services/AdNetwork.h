@@ -209,6 +209,8 @@ public:
     const std::vector<Creative>& catalogue() const { return catalogue_; }
 
     void frameEnd() override;
+    // The overlay tells the network when it is torn down (the kept objects go at shutdown).
+    void overlayGone() { overlay_ = nullptr; }
 
 private:
     friend class Ad;
@@ -242,7 +244,7 @@ private:
     float volume_ = 1;
     bool muted_ = false;
     std::vector<Creative> catalogue_;
-    int nextCreative_[3] = {0, 0, 0};
+    int nextCreative_[3] = {0, 1, 2};  // each format starts its round at another advertisement
     size_t outcomeIndex_[3] = {0, 0, 0};
     int requested_[3] = {0, 0, 0};
     std::vector<PendingLoad> loads_;

@@ -66,14 +66,12 @@ GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
     GameObject* art = element(s, o->banner_, "AdBannerArt", {0, 0.5f}, {150, 0}, {250, 140});
     o->bannerArt_ = picture(art, "");
     o->bannerArt_->preserveAspect = true;
-    o->bannerTitle_ = words(s, o->banner_, "AdBannerTitle", {120, 30}, {700, 64}, 46, kInk, TextAlign::Left);
-    o->bannerLine_ = words(s, o->banner_, "AdBannerLine", {120, -34}, {700, 50}, 32, kInk, TextAlign::Left);
-    GameObject* tag = element(s, o->banner_, "AdBannerTag", {1, 1}, {-46, -30}, {64, 36});
-    panel(tag, "ui/button.svg", 16, Color{1.0f, 0.85f, 0.2f, 1});
-    Text* tagText = tag->addComponent<Text>();
-    tagText->text = "Ad";
-    tagText->fontSize = 24;
-    tagText->color = kInk;
+    o->bannerTitle_ = words(s, o->banner_, "AdBannerTitle", {110, 30}, {620, 64}, 46, kInk, TextAlign::Left);
+    o->bannerLine_ = words(s, o->banner_, "AdBannerLine", {110, -34}, {620, 50}, 30, kInk, TextAlign::Left);
+    GameObject* tag = element(s, o->banner_, "AdBannerTag", {1, 0.5f}, {-80, 0}, {96, 60});
+    panel(tag, "ads/card_back.svg", 20, Color{1.0f, 0.95f, 0.5f, 1})->raycastTarget = false;
+    Text* tagText = words(s, tag, "AdBannerTagText", {0, 0}, {80, 48}, 30, kInk);
+    tagText->text = "AD";
     o->banner_->setActive(false);
 
     // The full-screen advertisement: a dimmer that takes every pointer, a card with the art, the
@@ -84,20 +82,22 @@ GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
     dim->color = Color{0.06f, 0.05f, 0.12f, 0.9f};
     GameObject* card = element(s, o->full_, "AdCard", {0.5f, 0.5f}, {0, 0}, {1560, 900});
     panel(card, "ui/panel.svg", 44);
-    GameObject* stripe = element(s, card, "AdStripe", {0.5f, 0.5f}, {0, 90}, {1440, 600});
+    GameObject* stripe = element(s, card, "AdStripe", {0.5f, 0.5f}, {0, 40}, {1340, 560});
     o->fullStripe_ = panel(stripe, "ads/card_back.svg", 40);
-    GameObject* fullArt = element(s, card, "AdArt", {0.5f, 0.5f}, {0, 90}, {1400, 580});
+    GameObject* fullArt = element(s, card, "AdArt", {0.5f, 0.5f}, {0, 40}, {1300, 530});
     o->fullArt_ = picture(fullArt, "");
     o->fullArt_->preserveAspect = true;
-    o->fullTitle_ = words(s, card, "AdTitle", {0, -290}, {1400, 80}, 66, kInk);
-    o->fullTitle_->outline = 0;
-    o->fullLine_ = words(s, card, "AdLine", {0, -370}, {1400, 56}, 38, kInk);
-    GameObject* ring = element(s, card, "AdCountdownRing", {0, 1}, {90, -90}, {120, 120});
+    o->fullTitle_ = words(s, card, "AdTitle", {0, -300}, {1400, 80}, 66, kInk);
+    o->fullLine_ = words(s, card, "AdLine", {0, -378}, {1400, 56}, 38, kInk);
+    GameObject* adTag = element(s, card, "AdTag", {0, 1}, {250, -68}, {110, 64});
+    panel(adTag, "ads/card_back.svg", 20, Color{1.0f, 0.95f, 0.5f, 1})->raycastTarget = false;
+    words(s, adTag, "AdTagText", {0, 0}, {90, 52}, 32, kInk)->text = "AD";
+    GameObject* ring = element(s, card, "AdCountdownRing", {0, 1}, {110, -68}, {100, 100});
     o->countdownRing_ = picture(ring, "ui/ring.svg", Color{1.0f, 0.85f, 0.2f, 1});
     o->countdownRing_->type = ImageType::Filled;
     o->countdownRing_->raycastTarget = false;
-    o->countdown_ = words(s, card, "AdCountdown", {210, 360}, {900, 70}, 40, kInk, TextAlign::Left);
-    GameObject* close = element(s, card, "AdCloseButton", {1, 1}, {-84, -84}, {120, 120});
+    o->countdown_ = words(s, card, "AdCountdown", {0, 382}, {900, 64}, 40, kInk);
+    GameObject* close = element(s, card, "AdCloseButton", {1, 1}, {-76, -68}, {110, 110});
     picture(close, "ads/close.svg");
     o->close_ = close->addComponent<Button>();
     AdNetwork* net = &network;
@@ -106,10 +106,16 @@ GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
     return root;
 }
 
+void AdOverlay::onDestroy() {
+    if (network_) network_->overlayGone();
+    network_ = nullptr;
+}
+
 void AdOverlay::fillCreative(int creative, bool banner) {
     const auto& list = network_->catalogue();
     if (list.empty()) return;
-    const auto& c = list[static_cast<size_t>(creative >= 0 && creative < static_cast<int>(list.size()) ? creative : 0)];
+    const auto& c =
+        list[static_cast<size_t>(creative >= 0 && creative < static_cast<int>(list.size()) ? creative : 0)];
     if (banner) {
         bannerArt_->sprite = c.art;
         bannerTitle_->text = c.title;

@@ -22,6 +22,7 @@ public:
     static GameObject* build(Scene& scene, AdNetwork& network);
     // Shows the banner (or none) and the open full-screen advertisement (or none).
     void show(BannerView* banner, Ad* open);
+    void onDestroy() override;
 
     // Sort order of the overlay's canvas: above the game's own canvases.
     static constexpr int kSortOrder = 30000;

@@ -17,6 +17,8 @@ namespace {
 
 std::optional<std::string> g_url;
 std::optional<std::string> g_caFile;
+long g_connectMs = 0;
+long g_totalMs = 0;
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -103,9 +105,12 @@ float ConfigResponse::getFloat(std::string_view key, float fallback) const {
     auto it = settings.find(key);
     if (it == settings.end()) return fallback;
     double d = 0;
-    if (const double* v = std::get_if<double>(&it->second)) d = *v;
-    else if (const int64_t* n = std::get_if<int64_t>(&it->second)) d = static_cast<double>(*n);
-    else return fallback;
+    if (const double* v = std::get_if<double>(&it->second))
+        d = *v;
+    else if (const int64_t* n = std::get_if<int64_t>(&it->second))
+        d = static_cast<double>(*n);
+    else
+        return fallback;
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return fallback;
     return static_cast<float>(d);
 }
@@ -121,7 +126,8 @@ std::optional<ConfigResponse> ConfigResponse::parse(std::string_view document, s
         return std::nullopt;
     }
     ConfigResponse r;
-    if (auto it = j.find("assignmentId"); it != j.end() && it->is_string()) r.assignmentId = it->get<std::string>();
+    if (auto it = j.find("assignmentId"); it != j.end() && it->is_string())
+        r.assignmentId = it->get<std::string>();
     for (const auto& [key, value] : j["settings"].items())
         r.settings.emplace(key, valueOf(value));
     return r;
@@ -132,8 +138,8 @@ std::optional<ConfigResponse> ConfigResponse::parse(std::string_view document, s
 struct RemoteConfig::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body;     // the request's JSON
-    std::string answer;   // what came back, at most kMaxAnswerBytes
+    std::string body;    // the request's JSON
+    std::string answer;  // what came back, at most kMaxAnswerBytes
     bool tooBig = false;
     double startedAt = 0;  // unscaled time
     std::chrono::steady_clock::time_point startedWall;
@@ -178,6 +184,11 @@ void RemoteConfig::setUrl(std::optional<std::string> url) {
 
 const std::optional<std::string>& RemoteConfig::url() {
     return g_url;
+}
+
+void RemoteConfig::setTimeouts(long connectMs, long totalMs) {
+    g_connectMs = connectMs;
+    g_totalMs = totalMs;
 }
 
 void RemoteConfig::setCaFile(std::optional<std::string> path) {
@@ -262,8 +273,8 @@ void RemoteConfig::FetchConfigs(std::string userAttributes, std::string appAttri
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (g_caFile) curl_easy_setopt(e, CURLOPT_CAINFO, g_caFile->c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, g_connectMs > 0 ? g_connectMs : kConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, g_totalMs > 0 ? g_totalMs : kTotalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
     // Loopback never goes through a proxy from the environment.
@@ -293,8 +304,9 @@ void RemoteConfig::holdToWallClock() {
     // the oldest fetch in flight began, or until nothing is in flight.
     while (!transfers_.empty()) {
         const Transfer& t = *transfers_.front();
-        double ahead = (engine_.clock.unscaledTime - t.startedAt) -
-                       std::chrono::duration<double>(std::chrono::steady_clock::now() - t.startedWall).count();
+        double ahead =
+            (engine_.clock.unscaledTime - t.startedAt) -
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t.startedWall).count();
         if (ahead <= 0) return;
         int ms = std::max(1, static_cast<int>(std::ceil(ahead * 1000)));
         curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, ms, nullptr);
@@ -315,7 +327,8 @@ void RemoteConfig::poll() {
         Transfer* t = nullptr;
         curl_easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), e);
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; });
+        auto it =
+            std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; });
         if (it == transfers_.end()) continue;
         std::unique_ptr<Transfer> owned = std::move(*it);
         transfers_.erase(it);
@@ -365,7 +378,8 @@ void RemoteConfig::complete(ConfigResponse response) {
     // A handler may remove itself (or add one): work on a copy of the list.
     auto handlers = handlers_;
     for (auto& [id, handler] : handlers) {
-        bool stillThere = std::any_of(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == id; });
+        bool stillThere =
+            std::any_of(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == id; });
         if (stillThere && handler) handler(*last_);
     }
 }

@@ -69,6 +69,8 @@ public:
 
     static constexpr long kConnectTimeoutMs = 3000;
     static constexpr long kTotalTimeoutMs = 5000;
+    // Shorter limits for tests of slow servers (0 restores the ones above).
+    static void setTimeouts(long connectMs, long totalMs);
     static constexpr size_t kMaxAnswerBytes = 64 * 1024;
     static constexpr int kMaxFetchesInFlight = 4;
 

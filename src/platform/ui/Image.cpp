@@ -1,4 +1,5 @@
 #include "platform/ui/Image.h"
+#include "platform/Inspector.h"
 
 #include <cmath>
 
@@ -7,6 +8,11 @@ namespace hh {
 void Image::setFillAmount(float amount) {
     if (std::isnan(amount)) amount = 0;
     fillAmount_ = clamp01(amount);
+}
+
+void Image::inspect(Inspector& in) {
+    in.field("sprite", sprite);
+    in.field("fillAmount", fillAmount_);
 }
 
 }  // namespace hh

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Graphic.h"
+#include "platform/Inspector.h"
 #include "platform/Math.h"
 
 namespace hh {
@@ -14,6 +15,10 @@ enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, 
 
 class Text : public Graphic {
 public:
+    void inspect(Inspector& in) override {
+        in.field("text", text);
+        in.field("fontSize", fontSize);
+    }
     Text() { raycastTarget = false; }
 
     std::string text;

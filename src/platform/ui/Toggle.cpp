@@ -1,4 +1,5 @@
 #include "platform/ui/Toggle.h"
+#include "platform/Inspector.h"
 
 #include "platform/Graphic.h"
 #include "platform/Prefab.h"
@@ -55,6 +56,11 @@ void Toggle::pointerClick(const PointerEvent&) {
 void Toggle::onEnable() {
     Selectable::onEnable();
     showMark();
+}
+
+void Toggle::inspect(Inspector& in) {
+    in.field("isOn", isOn_);
+    in.field("interactable", interactable);
 }
 
 }  // namespace hh

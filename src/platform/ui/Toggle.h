@@ -12,10 +12,12 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
 public:
+    void inspect(Inspector& in) override;
     Toggle() = default;
     // A copy is on or off as the original; it joins the original's group (or that group's copy) once
     // its tree is copied.
-    Toggle(const Toggle& o) : Selectable(o), graphic(o.graphic), onValueChanged(o.onValueChanged), isOn_(o.isOn_) {
+    Toggle(const Toggle& o)
+        : Selectable(o), graphic(o.graphic), onValueChanged(o.onValueChanged), isOn_(o.isOn_) {
         pendingGroup_ = o.group_;
     }
     // Leaves its group, so the group never calls a toggle that is gone.

@@ -1,4 +1,5 @@
 #include "platform/world/FollowCamera.h"
+#include "platform/Inspector.h"
 #include "platform/Prefab.h"
 
 #include <algorithm>
@@ -72,6 +73,10 @@ void FollowCamera::drive(float dt) {
 
 void FollowCamera::remapReferences(const CopyMap& map) {
     follow = map(follow);
+}
+
+void FollowCamera::inspect(Inspector& in) {
+    in.field("orthographicSize", lens.orthographicSize);
 }
 
 }  // namespace hh

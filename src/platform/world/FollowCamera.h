@@ -15,6 +15,7 @@ struct CameraLens {
 
 class FollowCamera : public Component {
 public:
+    void inspect(Inspector& in) override;
     void remapReferences(const CopyMap& map) override;
     GameObject* follow = nullptr;
     Vec2 offset{0, 2};
