@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "progress/SAVEandLOAD.h"
+#include "services/Network_Ads.h"
 #include "vehicle/ADDWheel.h"
 #include "vehicle/CarBodycollisioHit.h"
 #include "vehicle/Car_part_explosion.h"
@@ -143,7 +144,12 @@ bool CarControlls::startUp() {
     takeMission = false;
     takeMission2 = true;
 
-    // 12. The banner advertisement is the advertising component's (found by type in the level scene).
+    // 12. A fresh banner for the run (the advertising component is found by type).
+    if (auto* ads = GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes)) {
+        ads->DestoryBanner();
+        ads->RequestBanner();
+        ads->ShowBanner();
+    }
     // 13. The take-mission panel is shown again.
     show(takeMissionPanel, true);
     return true;
