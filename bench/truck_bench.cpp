@@ -16,15 +16,15 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/EdgeCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Drive.h"
 #include "vehicle/CarControlls.h"
@@ -103,16 +103,19 @@ struct BareTruck {
         for (auto it = earth->points().rbegin(); it != earth->points().rend(); ++it)
             if (v.empty() || b2Distance(v.back(), b2Vec2(it->x, it->y)) > 0.01f) v.push_back({it->x, it->y});
         b2ChainShape chain;
-        chain.CreateChain(v.data(), static_cast<int32>(v.size()), 2.0f * v[0] - v[1], 2.0f * v.back() - v[v.size() - 2]);
+        chain.CreateChain(v.data(), static_cast<int32>(v.size()), 2.0f * v[0] - v[1],
+                          2.0f * v.back() - v[v.size() - 2]);
         fixture(ground, chain, 0.4f, 0);
         // The road's body-hit and wheel-hit trigger edges.
         for (const char* name : {"bodyCollisionColl", "wheelCollisionColl"}) {
             auto* e = hh::GameObject::find(name)->getComponent<hh::EdgeCollider>();
             std::vector<b2Vec2> t;
             for (auto it = e->points().rbegin(); it != e->points().rend(); ++it)
-                if (t.empty() || b2Distance(t.back(), b2Vec2(it->x, it->y)) > 0.01f) t.push_back({it->x, it->y});
+                if (t.empty() || b2Distance(t.back(), b2Vec2(it->x, it->y)) > 0.01f)
+                    t.push_back({it->x, it->y});
             b2ChainShape c;
-            c.CreateChain(t.data(), static_cast<int32>(t.size()), 2.0f * t[0] - t[1], 2.0f * t.back() - t[t.size() - 2]);
+            c.CreateChain(t.data(), static_cast<int32>(t.size()), 2.0f * t[0] - t[1],
+                          2.0f * t.back() - t[t.size() - 2]);
             fixture(ground, c, 0.4f, 0, true);
         }
         std::vector<b2Body*> made;
@@ -131,7 +134,9 @@ struct BareTruck {
             for (hh::Collider* c : colliders) {
                 if (c->attachedRigidbody() != rb) continue;
                 const hh::Transform& tr = c->gameObject->transform;
-                auto local = [&](Vec2 p) { return b->GetLocalPoint(b2Vec2(tr.transformPoint(p).x, tr.transformPoint(p).y)); };
+                auto local = [&](Vec2 p) {
+                    return b->GetLocalPoint(b2Vec2(tr.transformPoint(p).x, tr.transformPoint(p).y));
+                };
                 if (auto* poly = dynamic_cast<hh::PolygonCollider*>(c)) {
                     std::vector<b2Vec2> pts;
                     for (Vec2 p : poly->points())
@@ -146,8 +151,8 @@ struct BareTruck {
                     fixture(b, s, c->friction(), -1, c->isTrigger());
                 } else if (auto* box = dynamic_cast<hh::BoxCollider*>(c)) {
                     Vec2 h = box->size() * 0.5f, o = box->offset();
-                    b2Vec2 pts[4] = {local(o + Vec2{-h.x, -h.y}), local(o + Vec2{h.x, -h.y}), local(o + Vec2{h.x, h.y}),
-                                     local(o + Vec2{-h.x, h.y})};
+                    b2Vec2 pts[4] = {local(o + Vec2{-h.x, -h.y}), local(o + Vec2{h.x, -h.y}),
+                                     local(o + Vec2{h.x, h.y}), local(o + Vec2{-h.x, h.y})};
                     b2PolygonShape s;
                     s.Set(pts, 4);
                     fixture(b, s, c->friction(), -1);
@@ -179,7 +184,8 @@ struct BareTruck {
             d.localAnchorA = a->GetLocalPoint(b2Vec2(anchor.x, anchor.y));
             d.localAnchorB.SetZero();
             d.localAxisA = a->GetLocalVector(b2Vec2(0, 1));
-            b2LinearStiffness(d.stiffness, d.damping, j->suspension().frequency, j->suspension().dampingRatio, a, w);
+            b2LinearStiffness(d.stiffness, d.damping, j->suspension().frequency, j->suspension().dampingRatio,
+                              a, w);
             world.CreateJoint(&d);
         }
         front = made[1];
@@ -205,8 +211,9 @@ void LayerStep(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps * 1e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSteps * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BareStep(benchmark::State& state) {
@@ -227,8 +234,9 @@ void BareStep(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps * 1e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSteps * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The game's own CPU for one frame (engine frame and the renderer's draw calls, not the driver's

@@ -69,7 +69,8 @@ float buildRoad(SplineGround& g) {
 }
 
 // A trigger edge that follows the road surface at `lift` above it (negative: below).
-EdgeCollider* surfaceEdge(Scene& s, const char* name, const SplineGround& g, float from, float to, float lift) {
+EdgeCollider* surfaceEdge(Scene& s, const char* name, const SplineGround& g, float from, float to,
+                          float lift) {
     GameObject* o = s.createObject(name);
     auto* edge = o->addComponent<EdgeCollider>();
     std::vector<Vec2> points;
@@ -190,7 +191,8 @@ void DriveDriver::measure() {
         figures_.health = gauges->health;
         if (gauges->health <= 0) figures_.exploded = true;
     }
-    if (bodies_.empty()) cars->carNameSelected->getComponentsInChildren<Rigidbody>(bodies_, FindInactive::yes);
+    if (bodies_.empty())
+        cars->carNameSelected->getComponentsInChildren<Rigidbody>(bodies_, FindInactive::yes);
     const std::vector<Rigidbody*>& bodies = bodies_;
     figures_.wheels = static_cast<int>(bodies.size()) - 1;
     for (Rigidbody* rb : bodies)

@@ -13,7 +13,7 @@
 namespace hh {
 class SplineGround;
 class Rigidbody;
-}
+}  // namespace hh
 class CarControlls;
 class SAVEandLOAD;
 class CunterSpeed;
@@ -35,17 +35,17 @@ struct DriveChoice {
 void chooseTruck(SAVEandLOAD& store, const DriveChoice& choice);
 
 struct DriveFigures {
-    float distance = 0;      // driven along x from the start
-    float roadLength = 0;    // start of the road to the finish flag
-    float topSpeed = 0;      // units per second
-    int flips = 0;           // times the body turned upside down
-    float minClearance = 0;  // lowest wheel or body point above the ground line (negative: through it)
-    bool nan = false;        // a position or velocity stopped being a number
-    bool reachedEnd = false; // the body passed the finish flag
-    bool exploded = false;   // the truck was wrecked
-    float health = 10;       // the gauges' health at the end
-    int wheels = 0;          // wheels on the truck
-    float seconds = 0;       // game time driven
+    float distance = 0;       // driven along x from the start
+    float roadLength = 0;     // start of the road to the finish flag
+    float topSpeed = 0;       // units per second
+    int flips = 0;            // times the body turned upside down
+    float minClearance = 0;   // lowest wheel or body point above the ground line (negative: through it)
+    bool nan = false;         // a position or velocity stopped being a number
+    bool reachedEnd = false;  // the body passed the finish flag
+    bool exploded = false;    // the truck was wrecked
+    float health = 10;        // the gauges' health at the end
+    int wheels = 0;           // wheels on the truck
+    float seconds = 0;        // game time driven
 };
 
 class DriveDriver : public Component {

@@ -13,7 +13,8 @@ void Explosion::onCreate() {
 
 void Explosion::car_explosion() {
     if (!gameOver)
-        if (hh::GameObject* o = hh::GameObject::find("GameOver", hh::FindInactive::yes)) gameOver = o->getComponent<::GameOver>();
+        if (hh::GameObject* o = hh::GameObject::find("GameOver", hh::FindInactive::yes))
+            gameOver = o->getComponent<::GameOver>();
     startRoutine(timedelay());
 }
 
