@@ -28,6 +28,7 @@
 #include "platform/physics/PolygonCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlBinding.h"
@@ -322,6 +323,45 @@ GameObject* effect(Scene& s, GameObject* parent, const char* name, const char* s
     return o;
 }
 
+// Grey puffs rising from the engine of a damaged truck.
+void smokeParticles(GameObject* o) {
+    auto* e = o->addComponent<ParticleEmitter>();
+    e->sprite = "fx/smoke.svg";
+    e->rate = 9;
+    e->lifetime = 1.6f;
+    e->lifetimeSpread = 0.4f;
+    e->speed = 0.7f;
+    e->speedSpread = 0.3f;
+    e->spread = 40;
+    e->startSize = 0.35f;
+    e->endSize = 1.3f;
+    e->startColor = Color(0.55f, 0.55f, 0.6f, 0.8f);
+    e->endColor = Color(0.8f, 0.8f, 0.85f, 0);
+    e->gravity = {0.2f, 0.6f};
+    e->spinSpeed = 60;
+    e->sortingOrder = 8;
+}
+
+// Flames licking up from a burning truck.
+void flameParticles(GameObject* o, float rate, float size) {
+    auto* e = o->addComponent<ParticleEmitter>();
+    e->sprite = "fx/flame.svg";
+    e->rate = rate;
+    e->lifetime = 0.55f;
+    e->lifetimeSpread = 0.15f;
+    e->speed = 1.2f;
+    e->speedSpread = 0.4f;
+    e->spread = 35;
+    e->area = {size, 0.1f};
+    e->startSize = size;
+    e->endSize = size * 0.25f;
+    e->startColor = Color(1, 0.85f, 0.3f, 1);
+    e->endColor = Color(1, 0.25f, 0.05f, 0);
+    e->gravity = {0, 1.5f};
+    e->additive = true;
+    e->sortingOrder = 10;
+}
+
 WheelJoint* joint(GameObject* owner, float frequency) {
     auto* j = owner->addComponent<WheelJoint>();
     // The wheel's centre rides on the anchor; the spring holds it there at rest.
@@ -409,10 +449,14 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
     edge->setCollisionGroup(-1);
     marker(s, body, "exhaust", sh.exhaust);
     effect(s, body, "ledLightfront", "headlight.svg", sh.headLamp, 400 / 22.0f, {0, 0.5f}, 2);
-    effect(s, body, "smokeIngine", "smoke.svg", sh.smoke, 160 / 7.0f, {0.3f, 0.2f}, 8);
+    GameObject* smoke = effect(s, body, "smokeIngine", "smoke.svg", sh.smoke, 160 / 7.0f, {0.3f, 0.2f}, 8);
     GameObject* fire = effect(s, body, "carfire", "fire.svg", sh.smoke, 160 / 7.0f, {0.5f, 0.1f}, 9);
     GameObject* bigFire =
         effect(s, body, "bigFire", "bigfire.svg", {sh.head.x, sh.head.y - 2}, 260 / 14.0f, {0.5f, 0.1f}, 9);
+    // Living smoke and flames over the drawn ones; they cost nothing while their object is hidden.
+    smokeParticles(smoke);
+    flameParticles(fire, 22, 0.35f);
+    flameParticles(bigFire, 45, 0.7f);
     ADDWheel* extra = nullptr;
     GameObject* second = nullptr;
     if (sh.second) {
