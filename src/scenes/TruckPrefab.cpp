@@ -541,6 +541,29 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
     auto* blast = blastObj->addComponent<Explosion>();
     GameObject* blastArt = s.createObject("explosion_pref", blastObj);
     art(blastArt, "trucks/blast.svg", 400 / 7.0f, {0.5f, 0.5f}, 12);
+    {
+        // The blast flashes and fades; sparks fly out when it goes off.
+        auto* fade = blastArt->addComponent<Animator>();
+        fade->addState("blast", false)
+            .tracks.push_back({Animator::Property::Alpha,
+                               blastArt,
+                               {Animator::key(0, 1), Animator::key(0.5f, 1), Animator::key(1.4f, 0)}});
+        auto* sparks = blastArt->addComponent<ParticleEmitter>();
+        sparks->sprite = "fx/spark.svg";
+        sparks->rate = 0;
+        sparks->lifetime = 0.9f;
+        sparks->lifetimeSpread = 0.3f;
+        sparks->speed = 7;
+        sparks->speedSpread = 3;
+        sparks->spread = 360;
+        sparks->startSize = 0.35f;
+        sparks->endSize = 0.1f;
+        sparks->startColor = Color(1, 0.9f, 0.4f, 1);
+        sparks->endColor = Color(1, 0.3f, 0.1f, 0);
+        sparks->gravity = {0, -9.81f};
+        sparks->additive = true;
+        sparks->sortingOrder = 13;
+    }
     blastArt->setActive(false);
     blast->CarControll = car;
     blast->car = root;
