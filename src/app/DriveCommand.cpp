@@ -3,20 +3,20 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <filesystem>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/Commands.h"
 #include "app/Frontend.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Files.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "progress/SaveSystem.h"
 #include "platform/Random.h"
 #include "progress/SAVEandLOAD.h"
+#include "progress/SaveSystem.h"
 #include "scenes/Drive.h"
 #include "vehicle/CarControlls.h"
 
@@ -76,14 +76,17 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
         } else if (a == "--seed" && hasValue) {
             char* end = nullptr;
             const unsigned long long n = std::strtoull(args[++i].c_str(), &end, 10);
-            if (args[i].empty() || *end != '\0') return fail("--seed needs a whole number, not \"" + args[i] + "\"");
+            if (args[i].empty() || *end != '\0')
+                return fail("--seed needs a whole number, not \"" + args[i] + "\"");
             Random::seed(n);
         } else if (a == "--truck" && hasValue) {
             truck = args[++i];
-            if (!twoDigitKey(truck, "car", 10)) return fail("--truck takes car01 .. car10, not \"" + truck + "\"");
+            if (!twoDigitKey(truck, "car", 10))
+                return fail("--truck takes car01 .. car10, not \"" + truck + "\"");
         } else if (a == "--tyre" && hasValue) {
             tyre = args[++i];
-            if (!twoDigitKey(tyre, "tire", 10)) return fail("--tyre takes tire01 .. tire10, not \"" + tyre + "\"");
+            if (!twoDigitKey(tyre, "tire", 10))
+                return fail("--tyre takes tire01 .. tire10, not \"" + tyre + "\"");
         } else if (a == "--colour" && hasValue) {
             colour = args[++i];
             if (!twoDigitKey(colour, "color", 12))
@@ -91,7 +94,8 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
         } else if (a == "--steps" && hasValue) {
             const std::string& v = args[++i];
             size_t c1 = v.find(','), c2 = c1 == std::string::npos ? c1 : v.find(',', c1 + 1);
-            if (c2 == std::string::npos) return fail("--steps takes F,T,E (tank, transmission, engine), not \"" + v + "\"");
+            if (c2 == std::string::npos)
+                return fail("--steps takes F,T,E (tank, transmission, engine), not \"" + v + "\"");
             steps[0] = v.substr(0, c1);
             steps[1] = v.substr(c1 + 1, c2 - c1 - 1);
             steps[2] = v.substr(c2 + 1);
@@ -111,8 +115,9 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
         std::error_code ec;
         std::filesystem::create_directories(scratch, ec);
         DataFolder::set(scratch.string());
-        if (fileExists(own)) std::filesystem::copy_file(own, SaveSystem::savePath(),
-                                                        std::filesystem::copy_options::overwrite_existing, ec);
+        if (fileExists(own))
+            std::filesystem::copy_file(own, SaveSystem::savePath(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
     }
     struct Cleanup {
         std::filesystem::path dir;
@@ -147,12 +152,14 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
     }
     driver->measure();
     const DriveFigures& f = driver->figures();
-    const std::string name = driver->cars && driver->cars->carNameSelected ? driver->cars->carNameSelected->name : "";
+    const std::string name =
+        driver->cars && driver->cars->carNameSelected ? driver->cars->carNameSelected->name : "";
     if (json) {
         std::printf("%s\n", figuresJson(name, f).c_str());
     } else {
         std::printf(
-            "%s (%d wheels) drove %.1f of %.1f units in %.1f s, top speed %.1f u/s, %d flips, lowest clearance "
+            "%s (%d wheels) drove %.1f of %.1f units in %.1f s, top speed %.1f u/s, %d flips, lowest "
+            "clearance "
             "%.3f, health %.1f%s%s\n",
             name.c_str(), f.wheels, static_cast<double>(f.distance), static_cast<double>(f.roadLength),
             static_cast<double>(f.seconds), static_cast<double>(f.topSpeed), f.flips,
@@ -162,10 +169,11 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
     return f.nan ? 1 : 0;
 }
 
-CommandRegistration drive("drive",
-                          "drive [--truck carNN] [--tyre tireNN] [--steps F,T,E] [--colour colorNN] [--seed N]\n"
-                          "      [--seconds S] [--json]   a tuned truck on a seeded road (headless: drives itself)",
-                          runDrive);
+CommandRegistration drive(
+    "drive",
+    "drive [--truck carNN] [--tyre tireNN] [--steps F,T,E] [--colour colorNN] [--seed N]\n"
+    "      [--seconds S] [--json]   a tuned truck on a seeded road (headless: drives itself)",
+    runDrive);
 
 }  // namespace
 }  // namespace hh

@@ -88,12 +88,14 @@ void CunterSpeed::Speed() {
         if (speedLabel->text != text) speedLabel->text = std::move(text);
         lastValueMove = x;
     }
-    needle(speedArraw, speed, carControll ? carControll->maxCarSpeed : 0, minSpeedArrowAngle, maxSpeedArrowAngle);
+    needle(speedArraw, speed, carControll ? carControll->maxCarSpeed : 0, minSpeedArrowAngle,
+           maxSpeedArrowAngle);
 }
 
 void CunterSpeed::Fuel() {
     const float tank = carControll ? carControll->tankCarCapacity : 0;
-    if (fuel <= 0 && movebutton && movebutton->keyEngineOnOff) movebutton->keyEngineOnOff->setBool("starGameAnim", true);
+    if (fuel <= 0 && movebutton && movebutton->keyEngineOnOff)
+        movebutton->keyEngineOnOff->setBool("starGameAnim", true);
     if (fuelLabel && fuel > 0) {
         std::string text = cut(hh::NumberFormat::general(fuel * 100 / tank), 5) + " %";
         if (fuelLabel->text != text) fuelLabel->text = std::move(text);
@@ -153,7 +155,8 @@ void CunterSpeed::Banzen() {
 
 void CunterSpeed::Health() {
     const float full = carControll ? carControll->maxHealthCar : 10;
-    if (healthLabel && health > 0) healthLabel->text = " % " + cut(hh::NumberFormat::general(health * 100 / full), 5);
+    if (healthLabel && health > 0)
+        healthLabel->text = " % " + cut(hh::NumberFormat::general(health * 100 / full), 5);
     if (healthArraw) needle(healthArraw, health, full, minHealthArrowAngle, maxHealthArrowAngle);
     if (boolCarSmoke && health <= 2.5f) {
         if (carControll && carControll->smokeIngine) carControll->smokeIngine->setActive(true);

@@ -69,7 +69,8 @@ float buildRoad(SplineGround& g) {
 }
 
 // A trigger edge that follows the road surface at `lift` above it (negative: below).
-EdgeCollider* surfaceEdge(Scene& s, const char* name, const SplineGround& g, float from, float to, float lift) {
+EdgeCollider* surfaceEdge(Scene& s, const char* name, const SplineGround& g, float from, float to,
+                          float lift) {
     GameObject* o = s.createObject(name);
     auto* edge = o->addComponent<EdgeCollider>();
     std::vector<Vec2> points;
@@ -151,10 +152,7 @@ void DriveDriver::onStart() {
 }
 
 void DriveDriver::onFrame() {
-    if (autopilot)
-        pilot();
-    else if (keyboard)
-        readKeys();
+    if (autopilot) pilot();
 }
 
 void DriveDriver::onFixedStep() {
@@ -185,20 +183,6 @@ void DriveDriver::pilot() {
          &Movebutton::UpArrowDisable);
 }
 
-// The desktop keys, until the on-screen controls carry bindings of their own.
-void DriveDriver::readKeys() {
-    if (!controls) return;
-    if (Input::keyDown(Key::E)) controls->Engine();
-    if (Input::keyDown(Key::G)) controls->GearButton();
-    if (Input::keyDown(Key::Return) && cars && cars->takeMission2 && !cars->takeMission) cars->starTransactions();
-    hold(gas_, Input::key(Key::Right) || Input::key(Key::D), &Movebutton::MoveForwardEnable,
-         &Movebutton::MoveForwardDisable);
-    hold(brake_, Input::key(Key::Left) || Input::key(Key::A), &Movebutton::MoveBackEnable, &Movebutton::MoveBackDisable);
-    hold(tiltBack_, Input::key(Key::Up) || Input::key(Key::W), &Movebutton::UpArrowEnable, &Movebutton::UpArrowDisable);
-    hold(tiltForward_, Input::key(Key::Down) || Input::key(Key::S), &Movebutton::DownArrowEnable,
-         &Movebutton::DownArrowDisable);
-}
-
 void DriveDriver::measure() {
     if (!cars || !cars->rb || !ground || !cars->carNameSelected) return;
     Rigidbody* body = cars->rb;
@@ -207,7 +191,8 @@ void DriveDriver::measure() {
         figures_.health = gauges->health;
         if (gauges->health <= 0) figures_.exploded = true;
     }
-    if (bodies_.empty()) cars->carNameSelected->getComponentsInChildren<Rigidbody>(bodies_, FindInactive::yes);
+    if (bodies_.empty())
+        cars->carNameSelected->getComponentsInChildren<Rigidbody>(bodies_, FindInactive::yes);
     const std::vector<Rigidbody*>& bodies = bodies_;
     figures_.wheels = static_cast<int>(bodies.size()) - 1;
     for (Rigidbody* rb : bodies)

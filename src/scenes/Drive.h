@@ -13,7 +13,7 @@
 namespace hh {
 class SplineGround;
 class Rigidbody;
-}
+}  // namespace hh
 class CarControlls;
 class SAVEandLOAD;
 class CunterSpeed;
@@ -35,25 +35,23 @@ struct DriveChoice {
 void chooseTruck(SAVEandLOAD& store, const DriveChoice& choice);
 
 struct DriveFigures {
-    float distance = 0;      // driven along x from the start
-    float roadLength = 0;    // start of the road to the finish flag
-    float topSpeed = 0;      // units per second
-    int flips = 0;           // times the body turned upside down
-    float minClearance = 0;  // lowest wheel or body point above the ground line (negative: through it)
-    bool nan = false;        // a position or velocity stopped being a number
-    bool reachedEnd = false; // the body passed the finish flag
-    bool exploded = false;   // the truck was wrecked
-    float health = 10;       // the gauges' health at the end
-    int wheels = 0;          // wheels on the truck
-    float seconds = 0;       // game time driven
+    float distance = 0;       // driven along x from the start
+    float roadLength = 0;     // start of the road to the finish flag
+    float topSpeed = 0;       // units per second
+    int flips = 0;            // times the body turned upside down
+    float minClearance = 0;   // lowest wheel or body point above the ground line (negative: through it)
+    bool nan = false;         // a position or velocity stopped being a number
+    bool reachedEnd = false;  // the body passed the finish flag
+    bool exploded = false;    // the truck was wrecked
+    float health = 10;        // the gauges' health at the end
+    int wheels = 0;           // wheels on the truck
+    float seconds = 0;        // game time driven
 };
 
 class DriveDriver : public Component {
 public:
     // Takes the mission, holds the accelerator and tilts to stay upright (headless runs).
     bool autopilot = false;
-    // Reads the desktop keys into the driving controls (windowed runs).
-    bool keyboard = true;
 
     // The run's choice of truck, tyre, colour and steps (empty: the save's own).
     DriveChoice choice;
@@ -75,14 +73,13 @@ public:
 
 private:
     void pilot();
-    void readKeys();
     void hold(bool& held, bool want, void (Movebutton::*down)(), void (Movebutton::*up)());
     DriveFigures figures_;
     std::vector<Rigidbody*> bodies_;  // the selected truck's body and wheels
     bool upsideDown_ = false;
     bool measured_ = false;
     bool tookMission_ = false;
-    bool gas_ = false, brake_ = false, tiltBack_ = false, tiltForward_ = false;
+    bool gas_ = false, tiltBack_ = false, tiltForward_ = false;
 };
 
 }  // namespace hh

@@ -13,8 +13,8 @@ namespace {
 struct ZoomRow {
     float start, max;
 };
-constexpr ZoomRow kZoom[10] = {{10, 13.5f},   {8.5f, 9.8f}, {10.5f, 12.72f}, {12, 14},     {12.5f, 14},
-                               {11.5f, 15},   {11, 12.7f},  {12.66f, 15},    {12.5f, 14.2f}, {13.5f, 15.5f}};
+constexpr ZoomRow kZoom[10] = {{10, 13.5f}, {8.5f, 9.8f}, {10.5f, 12.72f}, {12, 14},       {12.5f, 14},
+                               {11.5f, 15}, {11, 12.7f},  {12.66f, 15},    {12.5f, 14.2f}, {13.5f, 15.5f}};
 
 }  // namespace
 
@@ -24,7 +24,8 @@ void CameraController::onCreate() {
 }
 
 void CameraController::onStart() {
-    if (hh::GameObject* o = hh::GameObject::find("SAVEandLoadScript")) saveAndLoad = o->getComponent<SAVEandLOAD>();
+    if (hh::GameObject* o = hh::GameObject::find("SAVEandLoadScript"))
+        saveAndLoad = o->getComponent<SAVEandLOAD>();
     stopCameraExplosion = true;
     startRoutine(cameraStart());
 }

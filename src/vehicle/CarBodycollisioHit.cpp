@@ -7,7 +7,6 @@
 #include "level/Score0.h"
 #include "level/Timer.h"
 #include "level/rangeKm.h"
-#include "platform/ui/Text.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/EdgeCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "progress/SAVEandLOAD.h"
 #include "vehicle/CarControlls.h"
 #include "vehicle/wheeloncollision.h"
@@ -64,7 +64,8 @@ void CarBodycollisioHit::onTriggerEnter(hh::Collider* other) {
         carControll->missionComplate->setBool("missionComplate", false);
     }
     // 3. A body hit, at most one a second.
-    if (carbodyhit && carbodyhit->gameObject && name == carbodyhit->gameObject->name && wait == 0 && cunterSpeed) {
+    if (carbodyhit && carbodyhit->gameObject && name == carbodyhit->gameObject->name && wait == 0 &&
+        cunterSpeed) {
         if (cunterSpeed->healthAnim) cunterSpeed->healthAnim->play("healthAnim");
         if (carControll && carControll->crashCarBigSound) carControll->crashCarBigSound->play();
         cunterSpeed->health -= 2 * hit;
@@ -93,7 +94,8 @@ void CarBodycollisioHit::FinishRule() {
     if (car.rb) car.rb->setDrag(100);
     for (hh::Rigidbody* w : {car.rbFrontWheel, car.rbBackWheel})
         if (w) w->setDrag(10);
-    if (flage && flage->gameObject && flage->gameObject->child(0)) flage->gameObject->child(0)->setActive(true);
+    if (flage && flage->gameObject && flage->gameObject->child(0))
+        flage->gameObject->child(0)->setActive(true);
     // 4. The mission is over.
     if (saveAndLoad) saveAndLoad->missionComplatebool = true;
     car.takeMission = true;

@@ -28,8 +28,8 @@ public:
     Score0* score = nullptr;
     Timer* timer = nullptr;
     ::wheeloncollision* wheeloncollision = nullptr;
-    hh::BoxCollider* flage = nullptr;         // the finish flag's collider
-    hh::EdgeCollider* carbodyhit = nullptr;   // the body-hit edge, set by the level environment
+    hh::BoxCollider* flage = nullptr;        // the finish flag's collider
+    hh::EdgeCollider* carbodyhit = nullptr;  // the body-hit edge, set by the level environment
     float hit = 0.2f;
     int wait = 0;
     std::optional<std::string> openLock;

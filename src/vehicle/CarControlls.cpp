@@ -11,8 +11,8 @@
 #include "level/Timer.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
-#include "platform/Inspector.h"
 #include "platform/Input.h"
+#include "platform/Inspector.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CircleCollider.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "progress/SAVEandLOAD.h"
+#include "services/Network_Ads.h"
 #include "vehicle/ADDWheel.h"
 #include "vehicle/CarBodycollisioHit.h"
 #include "vehicle/Car_part_explosion.h"
@@ -54,8 +55,7 @@ void setClip(hh::AudioSource* source, const std::vector<CarControlls::Clip>& cli
 
 }  // namespace
 
-CarControlls::CarControlls()
-    : starEngineClip(3), moveClip(3), endMoveClip(3), carIdileClip(3), hardSkid(3) {
+CarControlls::CarControlls() : starEngineClip(3), moveClip(3), endMoveClip(3), carIdileClip(3), hardSkid(3) {
     activeCar.resize(10, nullptr);
     carTiresTires.resize(10, nullptr);
 }
@@ -106,7 +106,8 @@ bool CarControlls::startUp() {
     smokeIngine = bodyCar->child(7);
 
     // 5. The level environment and the body trigger.
-    if (GameObject* env = GameObject::find("earthAndSkyAllLevel")) levelsEnvaroment = env->getComponent<LevelsEnvaroment>();
+    if (GameObject* env = GameObject::find("earthAndSkyAllLevel"))
+        levelsEnvaroment = env->getComponent<LevelsEnvaroment>();
     carBodycollisioHit = bodyCar->getComponent<CarBodycollisioHit>();
 
     // 6. The headlight starts off, its dashboard button red.
@@ -143,7 +144,12 @@ bool CarControlls::startUp() {
     takeMission = false;
     takeMission2 = true;
 
-    // 12. The banner advertisement is the advertising component's (found by type in the level scene).
+    // 12. A fresh banner for the run (the advertising component is found by type).
+    if (auto* ads = GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes)) {
+        ads->DestoryBanner();
+        ads->RequestBanner();
+        ads->ShowBanner();
+    }
     // 13. The take-mission panel is shown again.
     show(takeMissionPanel, true);
     return true;
@@ -283,7 +289,8 @@ void CarControlls::ActiveCar1() {
 }
 
 void CarControlls::GetTiresCar() {
-    if (tyreRow_ >= 0 && static_cast<size_t>(tyreRow_) < carTiresTires.size()) carTires = carTiresTires[tyreRow_];
+    if (tyreRow_ >= 0 && static_cast<size_t>(tyreRow_) < carTiresTires.size())
+        carTires = carTiresTires[tyreRow_];
     if (!carTires || !carNameSelected) return;
     size_t last = 2;
     if (selected_ == 5 || selected_ == 6) last = 3;

@@ -8,7 +8,8 @@
 #include "vehicle/CarControlls.h"
 
 void Car_part_explosion::onStart() {
-    if (hh::GameObject* o = hh::GameObject::find("SAVEandLoadScript")) saveAndLoad = o->getComponent<SAVEandLOAD>();
+    if (hh::GameObject* o = hh::GameObject::find("SAVEandLoadScript"))
+        saveAndLoad = o->getComponent<SAVEandLOAD>();
     startRoutine(PaintLater());
 }
 

@@ -4,7 +4,9 @@
 #include "level/CunterSpeed.h"
 #include "level/GameOver.h"
 #include "platform/GameObject.h"
+#include "platform/Prefab.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleEmitter.h"
 #include "vehicle/CarControlls.h"
 
 void Explosion::onCreate() {
@@ -13,7 +15,8 @@ void Explosion::onCreate() {
 
 void Explosion::car_explosion() {
     if (!gameOver)
-        if (hh::GameObject* o = hh::GameObject::find("GameOver", hh::FindInactive::yes)) gameOver = o->getComponent<::GameOver>();
+        if (hh::GameObject* o = hh::GameObject::find("GameOver", hh::FindInactive::yes))
+            gameOver = o->getComponent<::GameOver>();
     startRoutine(timedelay());
 }
 
@@ -23,6 +26,8 @@ hh::Routine Explosion::timedelay() {
     if (explosion_pref && explosionpos) {
         explosion_pref->transform.setPosition(explosionpos->transform.position());
         explosion_pref->setActive(true);
+        if (auto* sparks = explosion_pref->getComponent<hh::ParticleEmitter>()) sparks->burst(60);
+        hh::Prefab::instantiate(*explosion_pref, explosionpos->transform.position().xy(), 0, explosionpos);
     }
     // The truck disappears in the blast; this component sits outside the truck, so the sequence
     // goes on after the truck is hidden.

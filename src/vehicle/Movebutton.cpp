@@ -62,8 +62,9 @@ hh::Routine Movebutton::GetRangeKm() {
 
 void Movebutton::setMuted(bool mute) {
     if (!carControll) return;
-    for (hh::AudioSource* s : {carControll->skeedSound, carControll->carEndMoveSound, carControll->carMoveBackSound,
-                               carControll->carIdelSound, carControll->carMoveSound})
+    for (hh::AudioSource* s :
+         {carControll->skeedSound, carControll->carEndMoveSound, carControll->carMoveBackSound,
+          carControll->carIdelSound, carControll->carMoveSound})
         if (s) s->setMute(mute);
 }
 
@@ -82,7 +83,8 @@ void Movebutton::EngineOn() {
     engineon = true;
     if (cunterSpeed) {
         showImage(cunterSpeed->ledFuel, true);
-        if (cunterSpeed->ledFuel2 && cunterSpeed->ledFuel2->enabled()) cunterSpeed->ledFuel2->setEnabled(false);
+        if (cunterSpeed->ledFuel2 && cunterSpeed->ledFuel2->enabled())
+            cunterSpeed->ledFuel2->setEnabled(false);
     }
     setBool(keyEngineOnOff, "engineIsOnAnim", true);
     if (cunterSpeed) {
@@ -114,7 +116,8 @@ void Movebutton::EngineOff() {
     EnibleMuteSound();
     if (cunterSpeed) {
         if (cunterSpeed->ledFuel && cunterSpeed->ledFuel->enabled()) cunterSpeed->ledFuel->setEnabled(false);
-        if (cunterSpeed->ledFuel2 && cunterSpeed->ledFuel2->enabled()) cunterSpeed->ledFuel2->setEnabled(false);
+        if (cunterSpeed->ledFuel2 && cunterSpeed->ledFuel2->enabled())
+            cunterSpeed->ledFuel2->setEnabled(false);
     }
     setBool(keyEngineOnOff, "engineIsOnAnim", false);
     if (cunterSpeed) {
@@ -221,7 +224,8 @@ void Movebutton::OnValueChingedGearBox() {
     gearBoxBack_R = !d;
     if (carControll && carControll->rbFrontWheel)
         carControll->rbFrontWheel->setConstraints(hh::RigidbodyConstraints::None);
-    if (GearBoxColor) GearBoxColor->color = d ? hh::Color(0.15f, 0.59f, 0.075f, 1) : hh::Color(0.53f, 0.12f, 0.043f, 1);
+    if (GearBoxColor)
+        GearBoxColor->color = d ? hh::Color(0.15f, 0.59f, 0.075f, 1) : hh::Color(0.53f, 0.12f, 0.043f, 1);
     if (GearBoxColorBckg) GearBoxColorBckg->color = d ? hh::Color(0, 1, 0, 1) : hh::Color(1, 0, 0, 1);
 }
 
@@ -375,9 +379,11 @@ void Movebutton::onFixedStep() {
     if (!carControll) return;
     CarControlls& car = *carControll;
     const hh::Vec3 a = car.hardSkidObjectGet + car.subVector;
-    for (GameObject* g : {car.hardSkeedAll, car.smallSkeedAll, car.wheelSmokeBackAll, car.wheelSmokeForwardAll})
+    for (GameObject* g :
+         {car.hardSkeedAll, car.smallSkeedAll, car.wheelSmokeBackAll, car.wheelSmokeForwardAll})
         if (g) g->transform.setPosition(a);
-    if (car.smallSkeed2All) car.smallSkeed2All->transform.setPosition(car.SmallSkid2ObjectGet + car.subVector);
+    if (car.smallSkeed2All)
+        car.smallSkeed2All->transform.setPosition(car.SmallSkid2ObjectGet + car.subVector);
     if (!car.rb) return;
     const int s = cunterSpeed ? cunterSpeed->speedDirction : 0;
     if (moveForwardEnable && s <= 2) car.rb->addForce({5, 0}, hh::ForceMode::Impulse);

@@ -43,7 +43,8 @@ hh::Routine wheeloncollision::healthbar01() {
     if (!cunterSpeed || cunterSpeed->health > 0 || !explosionbool) co_return;
     if (explosion_script) explosion_script->car_explosion();
     cunterSpeed->health = 0;
-    if (movebutton && movebutton->keyEngineOnOff) movebutton->keyEngineOnOff->setBool("engineIsOnAnim", false);
+    if (movebutton && movebutton->keyEngineOnOff)
+        movebutton->keyEngineOnOff->setBool("engineIsOnAnim", false);
     if (car_Part_Explosion) car_Part_Explosion->car_part_exp();
     explosionbool = false;
 }

@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(DriveTest, EngineOffGivesNoTorqueNoDragChangeAndNoTilt) {
     open(DriveChoice{"car01", "", "", {}});
-    seconds(2);  // settle on the flat start
+    seconds(2);                          // settle on the flat start
     controls->moveForwardEnable = true;  // the flag alone, engine off
     controls->downArrowEnable = true;
     car->rb->setDrag(0.7f);
@@ -43,11 +43,11 @@ TEST_F(DriveTest, ThrustBandsByGaugeSpeed) {
     controls->engineon = true;
     const float kPrevious = 123;
     const Band bands[] = {
-        {true, 0, 0, 60 / 1.2f},       {true, 0, 45, 60 / 1.2f},     {true, 0, 45.5f, 60 / 2.5f},
-        {true, 0, 75, 60 / 2.5f},      {true, 0, 80, 60 * 0.125f},   {true, 0, 85.7f, 60 * 0.125f},
-        {true, 0, 86.2f, NAN},         {true, 0, 87, 60 / 12.0f},    {true, 0, 90, NAN},
-        {true, 0, 120, NAN},           {false, 0, 40, 60 / 1.7f},    {false, 0, 60, 60 / 3.2f},
-        {false, 0, 80, NAN},           {true, -5, 40, NAN},  // D while rolling back, no reverse flag
+        {true, 0, 0, 60 / 1.2f},  {true, 0, 45, 60 / 1.2f},   {true, 0, 45.5f, 60 / 2.5f},
+        {true, 0, 75, 60 / 2.5f}, {true, 0, 80, 60 * 0.125f}, {true, 0, 85.7f, 60 * 0.125f},
+        {true, 0, 86.2f, NAN},    {true, 0, 87, 60 / 12.0f},  {true, 0, 90, NAN},
+        {true, 0, 120, NAN},      {false, 0, 40, 60 / 1.7f},  {false, 0, 60, 60 / 3.2f},
+        {false, 0, 80, NAN},      {true, -5, 40, NAN},  // D while rolling back, no reverse flag
     };
     for (const Band& b : bands) {
         controls->moveForwardEnable = b.forward;
@@ -135,7 +135,8 @@ TEST_F(DriveTest, BrakeByDisplayedSpeed) {
     struct {
         int s;
         float vx;  // 0: the wheels are locked instead
-    } cases[] = {{45, -1.5f}, {40, -1.5f}, {35, -1.1f}, {30, -1.1f}, {25, -0.7f}, {20, -0.7f}, {15, 0}, {-9, 0}};
+    } cases[] = {{45, -1.5f}, {40, -1.5f}, {35, -1.1f}, {30, -1.1f},
+                 {25, -0.7f}, {20, -0.7f}, {15, 0},     {-9, 0}};
     for (auto& c : cases) {
         gauges->speedDirction = c.s;
         car->rb->setVelocity({8, 0});

@@ -14,7 +14,8 @@ namespace hh::test {
 namespace {
 
 std::string run(const std::string& args) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(HILLHAUL_BINARY) + " " + args).c_str(), "r"), pclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+        popen((std::string(HILLHAUL_BINARY) + " " + args).c_str(), "r"), pclose);
     std::array<char, 1024> buf{};
     std::string out;
     if (!pipe) return out;
@@ -69,9 +70,9 @@ TEST_F(DriveTest, CommandPrintsTheFiguresAsOneJsonLineAndKeepsTheSave) {
     std::string out = run(args);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1);  // one line
-    for (const char* key : {"{\"truck\": \"car09\"", "\"wheels\": 5", "\"distance\": ", "\"road_length\": ",
-                            "\"top_speed\": ", "\"flips\": 0", "\"min_clearance\": ", "\"nan\": false",
-                            "\"exploded\": false", "\"health\": "})
+    for (const char* key : {"{\"truck\": \"car09\"", "\"wheels\": 5",
+                            "\"distance\": ", "\"road_length\": ", "\"top_speed\": ", "\"flips\": 0",
+                            "\"min_clearance\": ", "\"nan\": false", "\"exploded\": false", "\"health\": "})
         EXPECT_NE(out.find(key), std::string::npos) << key << " in " << out;
     // The player's save still has car01 selected and car09's own selection.
     SaveReadResult r = SaveSystem::readRecord(SaveSystem::savePath());
@@ -82,9 +83,10 @@ TEST_F(DriveTest, CommandPrintsTheFiguresAsOneJsonLineAndKeepsTheSave) {
 }
 
 TEST_F(DriveTest, CommandRefusesBadChoices) {
-    for (const char* bad : {"--truck car11", "--tyre tire00", "--colour color13", "--steps 0.1,0.2", "--steps 0.1,2,0.3",
-                            "--seconds -1", "--wheels 4"}) {
-        std::string out = run("--headless --quiet --data-dir " + dir_.string() + " drive " + bad + " 2>&1; echo rc=$?");
+    for (const char* bad : {"--truck car11", "--tyre tire00", "--colour color13", "--steps 0.1,0.2",
+                            "--steps 0.1,2,0.3", "--seconds -1", "--wheels 4"}) {
+        std::string out =
+            run("--headless --quiet --data-dir " + dir_.string() + " drive " + bad + " 2>&1; echo rc=$?");
         EXPECT_NE(out.find("rc=2"), std::string::npos) << bad << ": " << out;
     }
 }

@@ -2,10 +2,10 @@
 // the values they must give.
 #include <cmath>
 
+#include "DriveFixture.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
-#include "DriveFixture.h"
 #include "vehicle/TuningTables.h"
 
 namespace hh::test {
@@ -57,16 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Every step at "0.1" on car01 with the first tyre.
         TuningCase{"car01", "tire01", "0.1", "0.1", "0.1", 90, 93, 651, 0.265625f, 20.8f, 0.1f, 1100, 60, 7},
         // The worked example: tire05, tank 0.1, transmission 0.3, engine 1.
-        TuningCase{"car01", "tire05", "0.1", "0.3", "1", 170, 173, 654, 0.285714f, 20.8f, 0.125f, 1178.5714f, 63.3f, 7},
+        TuningCase{"car01", "tire05", "0.1", "0.3", "1", 170, 173, 654, 0.285714f, 20.8f, 0.125f, 1178.5714f,
+                   63.3f, 7},
         // car02's own first tank step (24), its transmission "1" moves the axles by the whole 0.8.
-        TuningCase{"car02", "tire01", "0.1", "1", "0.1", 85, 88, 521, 0.32f, 26.041667f, 0.8f, 800 + 800 / 7.0f, 50, 8},
+        TuningCase{"car02", "tire01", "0.1", "1", "0.1", 85, 88, 521, 0.32f, 26.041667f, 0.8f,
+                   800 + 800 / 7.0f, 50, 8},
         // car07 with every step at "0.1": 42 × 1.04 litres.
-        TuningCase{"car07", "tire01", "0.1", "0.1", "0.1", 80, 83, 651, 0.37f + 0.37f / 15, 43.68f, 0.1f, 850, 58, 14},
+        TuningCase{"car07", "tire01", "0.1", "0.1", "0.1", 80, 83, 651, 0.37f + 0.37f / 15, 43.68f, 0.1f, 850,
+                   58, 14},
         // tire10 adds 14.5 to the torque factor; car06's transmission "1" is its whole 1.1.
         TuningCase{"car06", "tire10", "1", "1", "0.1", 80, 83, 716, 0.37f + 0.37f / 17, 38 + 38 / 1.7f, 1.1f,
                    1700 + 1700 / 7.0f, 84.5f, 12},
         // A step that is none of the ten is the first row.
-        TuningCase{"car10", "tire01", "junk", "", "2", 75, 78, 586, 0.55f + 0.55f / 17, 65 * 1.04f, 0.1f, 900, 75, 22}));
+        TuningCase{"car10", "tire01", "junk", "", "2", 75, 78, 586, 0.55f + 0.55f / 17, 65 * 1.04f, 0.1f, 900,
+                   75, 22}));
 
 TEST_F(DriveTest, WorkedExampleAnchorsMassesAndGravity) {
     DriveChoice choice{"car01", "tire05", "color03", {"0.1", "0.3", "1"}};
@@ -98,8 +102,9 @@ TEST(TyreClass, BoundariesOfTheThreeClasses) {
     struct {
         const char* key;
         int number, cls;
-    } cases[] = {{"tire01", 1, 0}, {"tire04", 4, 0}, {"tire05", 5, 1}, {"tire07", 7, 1},
-                 {"tire08", 8, 2}, {"tire10", 10, 2}, {"tire10car03", 10, 2}, {"tire11", 0, 0}, {"tyre01", 0, 0}};
+    } cases[] = {{"tire01", 1, 0},       {"tire04", 4, 0}, {"tire05", 5, 1},
+                 {"tire07", 7, 1},       {"tire08", 8, 2}, {"tire10", 10, 2},
+                 {"tire10car03", 10, 2}, {"tire11", 0, 0}, {"tyre01", 0, 0}};
     for (auto& c : cases) {
         EXPECT_EQ(tuning::tyreNumber(c.key), c.number) << c.key;
         if (c.number) {
