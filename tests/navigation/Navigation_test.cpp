@@ -105,7 +105,10 @@ TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStep) {
     EXPECT_EQ(loader->loadingText->text, "Loading...");
     EXPECT_GT(loader->slider_loading->value(), 0.0f);
     EXPECT_LT(loader->slider_loading->value(), 0.2f);
-    runSeconds(2);
+    // The bar stands at step 34 when the level's load starts; the level scene then replaces this one
+    // (and this loader with it), so the check is made at that moment.
+    for (int k = 0; k < 240 && !loader->currentLoad; ++k) run(1);
+    ASSERT_TRUE(loader->currentLoad);
     EXPECT_NEAR(loader->slider_loading->value(), 0.34f, 1e-4f);
 }
 
