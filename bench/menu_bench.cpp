@@ -99,7 +99,12 @@ void MenuFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(MenuFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(MenuFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()
+BENCHMARK(MenuFrame)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
     ->Name("MenuFrame/process_cpu");
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "garage/BuyAndChingeColor_Garage2.h"
 
+#include "platform/Inspector.h"
+
 #include <string>
 
 #include "garage/AllSoundGarage2.h"
@@ -28,15 +30,16 @@ void stop(hh::AudioSource* s) {
 
 int BuyAndChingeColor_Garage2::colorKey() const {
     const std::string& n = gameObject->name;
-    if (n.size() != 7 || n.compare(0, 5, "color") != 0 || n[5] < '0' || n[5] > '9' || n[6] < '0' || n[6] > '9')
+    if (n.size() != 7 || n.compare(0, 5, "color") != 0 || n[5] < '0' || n[5] > '9' || n[6] < '0' ||
+        n[6] > '9')
         return 0;
     int v = (n[5] - '0') * 10 + (n[6] - '0');
     return v >= 1 && v <= 12 ? v : 0;
 }
 
 bool BuyAndChingeColor_Garage2::owned() const {
-    return saveAndLoad &&
-           listContains(saveAndLoad->storgeCarColor, gameObject->name + saveAndLoad->carNameSelect.value_or(""));
+    return saveAndLoad && listContains(saveAndLoad->storgeCarColor,
+                                       gameObject->name + saveAndLoad->carNameSelect.value_or(""));
 }
 
 int32_t BuyAndChingeColor_Garage2::colorPrice() const {
@@ -178,4 +181,8 @@ void BuyAndChingeColor_Garage2::onApplicationQuit() {
     if (payLeft_ == 0 || !saveAndLoad) return;
     settle();
     saveAndLoad->SavePlayer();
+}
+
+void BuyAndChingeColor_Garage2::inspect(hh::Inspector& in) {
+    in.field("subPriceColorInt", subPriceColorInt);
 }

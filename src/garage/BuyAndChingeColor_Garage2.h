@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Text;
 }  // namespace hh
@@ -31,6 +32,8 @@ public:
     static constexpr double kPayDelay = 0.035;
 
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
     void onDisable() override;
     void onApplicationQuit() override;
 

@@ -1,5 +1,7 @@
 #include "garage/BuyAndChingeTires_Garage2.h"
 
+#include "platform/Inspector.h"
+
 #include <cmath>
 #include <limits>
 
@@ -53,12 +55,13 @@ int BuyAndChingeTires_Garage2::tireKey() const {
 }
 
 bool BuyAndChingeTires_Garage2::owned() const {
-    return saveAndLoad &&
-           listContains(saveAndLoad->storgeCarTires, gameObject->name + saveAndLoad->carNameSelect.value_or(""));
+    return saveAndLoad && listContains(saveAndLoad->storgeCarTires,
+                                       gameObject->name + saveAndLoad->carNameSelect.value_or(""));
 }
 
 void BuyAndChingeTires_Garage2::onStart() {
-    if (saveAndLoad) priceTire = tirePrice(saveAndLoad->intPriceTiresText, saveAndLoad->carNameSelect, tireKey());
+    if (saveAndLoad)
+        priceTire = tirePrice(saveAndLoad->intPriceTiresText, saveAndLoad->carNameSelect, tireKey());
     if (subPriceTireText) subPriceTireText->gameObject->setActive(false);
     buttonBuyTireObj = gameObject->child(1);
     boughtTireObj = gameObject->child(2);
@@ -80,7 +83,8 @@ void BuyAndChingeTires_Garage2::ColorTireBackground() {
     hh::Image* innerImage = inner ? inner->getComponent<hh::Image>() : nullptr;
     bool mine = boughtTireObj && boughtTireObj->activeSelf();
     if (image) image->color = mine ? hh::Color(0, 1, 0.11f, 0.6f) : hh::Color(1, 0.08f, 0, 0.55f);
-    if (innerImage) innerImage->color = mine ? hh::Color(0.3f, 0.17f, 0.18f, 0.69f) : hh::Color(0.14f, 0, 0, 0.69f);
+    if (innerImage)
+        innerImage->color = mine ? hh::Color(0.3f, 0.17f, 0.18f, 0.69f) : hh::Color(0.14f, 0, 0, 0.69f);
 }
 
 void BuyAndChingeTires_Garage2::CheckmarkSelectTires00() {
@@ -195,4 +199,9 @@ void BuyAndChingeTires_Garage2::onApplicationQuit() {
     if (payLeft_ == 0 || !saveAndLoad) return;
     settle();
     saveAndLoad->SavePlayer();
+}
+
+void BuyAndChingeTires_Garage2::inspect(hh::Inspector& in) {
+    in.field("subPriceTireInt", subPriceTireInt);
+    in.field("priceTire", priceTire);
 }

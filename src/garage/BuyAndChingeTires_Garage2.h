@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Text;
 }  // namespace hh
@@ -37,6 +38,8 @@ public:
     static int32_t tirePrice(float basePrice, const std::optional<std::string>& truck, int tireNumber);
 
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
     void onDisable() override;
     void onApplicationQuit() override;
 

@@ -1,5 +1,7 @@
 #include "garage/ChingeCarColorAndTires1.h"
 
+#include "platform/Inspector.h"
+
 #include "garage/AllSoundCarSelect1.h"
 #include "garage/SelectCarScript1.h"
 #include "platform/Animator.h"
@@ -67,7 +69,8 @@ void ChingeCarColorAndTires1::onFixedStep() {
 void ChingeCarColorAndTires1::GetCarTires() {
     if (!saveAndLoad) return;
     int n = keyNumber(storgeCarSelectedTires.substr(0, 6), "tire", 10);
-    if (n > 0 && static_cast<size_t>(n) <= saveAndLoad->tiers.size()) carTires = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
+    if (n > 0 && static_cast<size_t>(n) <= saveAndLoad->tiers.size())
+        carTires = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
     hh::GameObject* picture = gameObject->child(0);
     if (!picture || !carTires) return;
     for (size_t i = 1; i <= 6; ++i) {
@@ -147,7 +150,9 @@ void ChingeCarColorAndTires1::BuyAcar() {
     }
     if (coins && starsOk) return;  // a count-down of this card is still running
     if (selectCarScript && selectCarScript->SubTextAnim) {
-        const char* state = coins ? "NotEnughtStarsAnim" : starsOk ? "NotEnughtBalanceAnim" : "NotEnughtStarsAndBalanceAnim";
+        const char* state = coins     ? "NotEnughtStarsAnim"
+                            : starsOk ? "NotEnughtBalanceAnim"
+                                      : "NotEnughtStarsAndBalanceAnim";
         selectCarScript->SubTextAnim->play(state);
     }
     startRoutine(BalanceNotEnough());
@@ -163,7 +168,8 @@ hh::Routine ChingeCarColorAndTires1::BalanceNotEnough() {
 hh::Routine ChingeCarColorAndTires1::CunterSubPrice() {
     if (selectCarScript && selectCarScript->SubTextAnim) selectCarScript->SubTextAnim->play("priceSubAnime");
     play(sound(selectCarScript, &AllSoundCarSelect1::cunterSound));
-    if (selectCarScript && selectCarScript->BalanceAnim) selectCarScript->BalanceAnim->setBool("subBalance", true);
+    if (selectCarScript && selectCarScript->BalanceAnim)
+        selectCarScript->BalanceAnim->setBool("subBalance", true);
     if (carSubPriceText) carSubPriceText->gameObject->setActive(true);
     payLeft_ = kPaySteps;
     payStep_ = carPrice / kPaySteps;
@@ -182,7 +188,8 @@ hh::Routine ChingeCarColorAndTires1::CunterSubPrice() {
 void ChingeCarColorAndTires1::endCountDown() {
     payLeft_ = 0;
     if (hh::AudioSource* s = sound(selectCarScript, &AllSoundCarSelect1::cunterSound)) s->stop();
-    if (selectCarScript && selectCarScript->BalanceAnim) selectCarScript->BalanceAnim->setBool("subBalance", false);
+    if (selectCarScript && selectCarScript->BalanceAnim)
+        selectCarScript->BalanceAnim->setBool("subBalance", false);
     if (carSubPriceText) carSubPriceText->gameObject->setActive(false);
 }
 
@@ -243,4 +250,11 @@ void ChingeCarColorAndTires1::test() {
     if (!saveAndLoad->StorgeBuyCar) saveAndLoad->StorgeBuyCar = newStringList();
     saveAndLoad->StorgeBuyCar->push_back(entry);
     hh::Log::write(entry);
+}
+
+void ChingeCarColorAndTires1::inspect(hh::Inspector& in) {
+    in.field("carPrice", carPrice);
+    in.field("starsRequired", starsRequired);
+    in.field("storgeCarSelectedColor", storgeCarSelectedColor);
+    in.field("storgeCarSelectedTires", storgeCarSelectedTires);
 }

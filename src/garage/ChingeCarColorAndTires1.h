@@ -11,6 +11,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class Toggle;
 class Image;
 class Text;
@@ -43,6 +44,8 @@ public:
     static constexpr double kPayDelay = 0.05;
 
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
     void onFixedStep() override;
     void onDisable() override;
     void onApplicationQuit() override;

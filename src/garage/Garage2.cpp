@@ -1,5 +1,7 @@
 #include "garage/Garage2.h"
 
+#include "platform/Inspector.h"
+
 #include "garage/AllSoundGarage2.h"
 #include "garage/BuyAndChingeColor_Garage2.h"
 #include "garage/BuyAndChingeTires_Garage2.h"
@@ -80,7 +82,8 @@ void Garage2::GetTiers() {
     if (!saveAndLoad) return;
     std::string key = listText(saveAndLoad->CarSelected_Save_Load, 1).substr(0, 6);
     if (int n = keyNumber(key, "tire", 10)) {
-        if (static_cast<size_t>(n) <= saveAndLoad->tiers.size()) wheelStorge = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
+        if (static_cast<size_t>(n) <= saveAndLoad->tiers.size())
+            wheelStorge = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
         tireNumber = n;
     }
     int w = saveAndLoad->wheelCountInCar;
@@ -126,11 +129,16 @@ void Garage2::TransButton() {
 }
 
 void Garage2::settlePurchases() {
-    for (auto* p : hh::GameObject::findObjectsOfType<SliderTank_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<SliderEngine_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<SliderTrans_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeColor_Garage2>(hh::FindInactive::yes)) p->settle();
-    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeTires_Garage2>(hh::FindInactive::yes)) p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderTank_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderEngine_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<SliderTrans_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeColor_Garage2>(hh::FindInactive::yes))
+        p->settle();
+    for (auto* p : hh::GameObject::findObjectsOfType<BuyAndChingeTires_Garage2>(hh::FindInactive::yes))
+        p->settle();
 }
 
 void Garage2::leave(int sceneIndex, bool toLevels) {
@@ -154,4 +162,9 @@ void Garage2::ExitButton() {
 
 void Garage2::LevelsButton() {
     leave(kLevelSelectIndex, true);
+}
+
+void Garage2::inspect(hh::Inspector& in) {
+    in.field("colorNumber", colorNumber);
+    in.field("tireNumber", tireNumber);
 }

@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Animator;
 class Image;
@@ -51,6 +52,8 @@ public:
     static constexpr int kLevelSelectIndex = 4;
 
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
 
     // ---- Operations (bound to buttons) ----
     void ColorButton();

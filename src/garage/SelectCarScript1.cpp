@@ -1,5 +1,7 @@
 #include "garage/SelectCarScript1.h"
 
+#include "platform/Inspector.h"
+
 #include <string>
 
 #include "garage/AllSoundCarSelect1.h"
@@ -26,7 +28,8 @@ void SelectCarScript1::onStart() {
         if (k >= 0) {
             if (cars) cars->setAnchoredPosition({-kCardSpacing * static_cast<float>(k), -18});
             stepCarIntNextAndPrevious = k;
-            if (checkMarkCarsToggle[static_cast<size_t>(k)]) checkMarkCarsToggle[static_cast<size_t>(k)]->setIsOn(true);
+            if (checkMarkCarsToggle[static_cast<size_t>(k)])
+                checkMarkCarsToggle[static_cast<size_t>(k)]->setIsOn(true);
         }
     }
     startRoutine(CarAnimm());
@@ -47,7 +50,8 @@ void SelectCarScript1::stars() {
 
 hh::Routine SelectCarScript1::starSound() {
     co_await hh::wait(0.5);
-    if (allSoundCarSelect1 && allSoundCarSelect1->selectSound) allSoundCarSelect1->selectSound->setMute(false);
+    if (allSoundCarSelect1 && allSoundCarSelect1->selectSound)
+        allSoundCarSelect1->selectSound->setMute(false);
 }
 
 hh::Routine SelectCarScript1::CarAnimm() {
@@ -95,7 +99,8 @@ hh::Routine SelectCarScript1::slide(float dx) {
 }
 
 void SelectCarScript1::GoToCarSelected() {
-    if (allSoundCarSelect1 && allSoundCarSelect1->buttonLevelSound) allSoundCarSelect1->buttonLevelSound->play();
+    if (allSoundCarSelect1 && allSoundCarSelect1->buttonLevelSound)
+        allSoundCarSelect1->buttonLevelSound->play();
     int s = saveAndLoad ? SAVEandLOAD::truckIndex(saveAndLoad->carNameSelect) : -1;
     if (s < 0) return;
     int d = stepCarIntNextAndPrevious;
@@ -147,7 +152,8 @@ void SelectCarScript1::BackButton() {
     if (!saveAndLoad) return;
     settlePurchases();
     saveAndLoad->SavePlayer();
-    if (allSoundCarSelect1 && allSoundCarSelect1->buttonBackSound) allSoundCarSelect1->buttonBackSound->play();
+    if (allSoundCarSelect1 && allSoundCarSelect1->buttonBackSound)
+        allSoundCarSelect1->buttonBackSound->play();
     if (saveAndLoad->loadingScript) saveAndLoad->loadingScript->lLoadLevelSpeed(kStartMenuIndex);
 }
 
@@ -158,7 +164,8 @@ void SelectCarScript1::GarageButton() {
 
 hh::Routine SelectCarScript1::garage() {
     co_await hh::wait(2);
-    if (allSoundCarSelect1 && allSoundCarSelect1->buttonGarageSound) allSoundCarSelect1->buttonGarageSound->play();
+    if (allSoundCarSelect1 && allSoundCarSelect1->buttonGarageSound)
+        allSoundCarSelect1->buttonGarageSound->play();
     if (!saveAndLoad) co_return;
     settlePurchases();
     saveAndLoad->SavePlayer();
@@ -186,4 +193,9 @@ void SelectCarScript1::ToggleOnOff() {
             selectText[i]->text = "Un Select";
         }
     }
+}
+
+void SelectCarScript1::inspect(hh::Inspector& in) {
+    in.field("stepCarIntNextAndPrevious", stepCarIntNextAndPrevious);
+    in.field("goCarSpeed", goCarSpeed);
 }

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class RectTransform;
 class Toggle;
 class Text;
@@ -48,6 +49,8 @@ public:
     static constexpr int kLevelSelectIndex = 4;
 
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
     void onFixedStep() override;
 
     // ---- Operations (bound to buttons) ----

@@ -1,14 +1,16 @@
 #include "garage/SliderEngine_Garage2.h"
 
+#include "platform/Inspector.h"
+
 #include <string>
 
 #include "garage/AllSoundGarage2.h"
 #include "garage/Garage2.h"
 #include "garage/UpgradeSteps.h"
-#include "platform/NumberFormat.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/NumberFormat.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -69,7 +71,8 @@ void SliderEngine_Garage2::EngineCapacitycurrent() {
 }
 
 void SliderEngine_Garage2::setBuyInteractable(bool on) {
-    hh::Button* b = engineButt ? engineButt->getComponentInChildren<hh::Button>(hh::FindInactive::yes) : nullptr;
+    hh::Button* b =
+        engineButt ? engineButt->getComponentInChildren<hh::Button>(hh::FindInactive::yes) : nullptr;
     if (b) b->interactable = on;
 }
 
@@ -181,4 +184,11 @@ void SliderEngine_Garage2::onApplicationQuit() {
     if (!paying_ || !saveAndLoad) return;
     settle();
     saveAndLoad->SavePlayer();
+}
+
+void SliderEngine_Garage2::inspect(hh::Inspector& in) {
+    in.field("priceEngineInt", priceEngineInt);
+    in.field("subPriceEngineInt", subPriceEngineInt);
+    in.field("priceEngine", priceEngine);
+    in.field("CarSele_Save_Load_Engine", CarSele_Save_Load_Engine);
 }

@@ -1,14 +1,16 @@
 #include "garage/SliderTank_Garage2.h"
 
+#include "platform/Inspector.h"
+
 #include <string>
 
 #include "garage/AllSoundGarage2.h"
 #include "garage/Garage2.h"
 #include "garage/UpgradeSteps.h"
-#include "platform/NumberFormat.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/NumberFormat.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -181,4 +183,11 @@ void SliderTank_Garage2::onApplicationQuit() {
     if (!paying_ || !saveAndLoad) return;
     settle();
     saveAndLoad->SavePlayer();
+}
+
+void SliderTank_Garage2::inspect(hh::Inspector& in) {
+    in.field("priceTankInt", priceTankInt);
+    in.field("subPriceTankInt", subPriceTankInt);
+    in.field("priceTank", priceTank);
+    in.field("CarSele_Save_Load_Tank", CarSele_Save_Load_Tank);
 }

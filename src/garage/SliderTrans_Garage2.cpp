@@ -1,14 +1,16 @@
 #include "garage/SliderTrans_Garage2.h"
 
+#include "platform/Inspector.h"
+
 #include <string>
 
 #include "garage/AllSoundGarage2.h"
 #include "garage/Garage2.h"
 #include "garage/UpgradeSteps.h"
-#include "platform/NumberFormat.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/NumberFormat.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -69,7 +71,8 @@ void SliderTrans_Garage2::TransCapacitycurrent() {
 }
 
 void SliderTrans_Garage2::setBuyInteractable(bool on) {
-    hh::Button* b = transButt ? transButt->getComponentInChildren<hh::Button>(hh::FindInactive::yes) : nullptr;
+    hh::Button* b =
+        transButt ? transButt->getComponentInChildren<hh::Button>(hh::FindInactive::yes) : nullptr;
     if (b) b->interactable = on;
 }
 
@@ -181,4 +184,11 @@ void SliderTrans_Garage2::onApplicationQuit() {
     if (!paying_ || !saveAndLoad) return;
     settle();
     saveAndLoad->SavePlayer();
+}
+
+void SliderTrans_Garage2::inspect(hh::Inspector& in) {
+    in.field("priceTransInt", priceTransInt);
+    in.field("subPriceTransInt", subPriceTransInt);
+    in.field("priceTrans", priceTrans);
+    in.field("CarSele_Save_Load_Trans", CarSele_Save_Load_Trans);
 }

@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 
 namespace hh {
+class Inspector;
 class Image;
 class Text;
 class GameObject;
@@ -48,6 +49,8 @@ public:
     static constexpr size_t kListEntry = 3;
 
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
     // Developer key D flashes the panel.
     void onFrame() override;
     // A purchase cut short by hiding the panel is finished at once.

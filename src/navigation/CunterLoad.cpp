@@ -1,5 +1,7 @@
 #include "navigation/CunterLoad.h"
 
+#include "platform/Inspector.h"
+
 #include <string>
 
 #include "platform/ui/Text.h"
@@ -30,4 +32,8 @@ void CunterLoad::onFixedStep() {
         currentItemText->color = hh::Color(0, 1, 0, 1);
     else if (boxes < saveAndLoad->CuntVegetablesWin)
         currentItemText->color = hh::Color(1, 0, 0, 1);
+}
+
+void CunterLoad::inspect(hh::Inspector& in) {
+    in.field("allBoxs", allBoxs);
 }

@@ -7,8 +7,9 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class Text;
-}
+}  // namespace hh
 class SAVEandLOAD;
 
 // The game's name for its cargo counter ("Cunter" as elsewhere in the game).
@@ -21,6 +22,8 @@ public:
 
     // Waits for the cargo to be loaded, then shows the required and the loaded count.
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
     void onFixedStep() override;
 
     hh::Routine Start0();

@@ -15,8 +15,8 @@ void LevelColorAndActive3::onStart() {
     hh::Button* button = gameObject->getComponent<hh::Button>();
     hh::GameObject* marker = gameObject->child(1);
     if (!button || !marker) return;
-    bool finished =
-        listContains(saveAndLoad->storgeLevelComplate, saveAndLoad->carNameSelect.value_or("") + marker->name);
+    bool finished = listContains(saveAndLoad->storgeLevelComplate,
+                                 saveAndLoad->carNameSelect.value_or("") + marker->name);
     if (finished) {
         button->normalColor = hh::Color(0.17f, 0.81f, 0.04f, 1);
         button->highlightedColor = hh::Color(0.43f, 1, 0, 1);

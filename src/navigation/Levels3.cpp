@@ -1,5 +1,7 @@
 #include "navigation/Levels3.h"
 
+#include "platform/Inspector.h"
+
 #include "navigation/loadingScript.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
@@ -66,5 +68,10 @@ void Levels3::background() {
 
 void Levels3::BackButton() {
     if (buttonClickSound) buttonClickSound->play();
-    if (saveAndLoad && saveAndLoad->loadingScript) saveAndLoad->loadingScript->lLoadLevelSpeed(kCarSelectIndex);
+    if (saveAndLoad && saveAndLoad->loadingScript)
+        saveAndLoad->loadingScript->lLoadLevelSpeed(kCarSelectIndex);
+}
+
+void Levels3::inspect(hh::Inspector& in) {
+    in.field("car_n_select", car_n_select);
 }

@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Button;
 class Image;
@@ -41,6 +42,8 @@ public:
 
     // Builds the screen once: locks, stars and background.
     void onStart() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
 
     // Back to truck selection.
     void BackButton();

@@ -27,7 +27,8 @@ hh::Routine StarGameScript::GoToCarSelect0() {
     if (saveAndLoad) saveAndLoad->SavePlayer();
     playClick();
     co_await hh::wait(0.1);
-    if (saveAndLoad && saveAndLoad->loadingScript) saveAndLoad->loadingScript->lLoadLevelSpeed(kCarSelectIndex);
+    if (saveAndLoad && saveAndLoad->loadingScript)
+        saveAndLoad->loadingScript->lLoadLevelSpeed(kCarSelectIndex);
 }
 
 void StarGameScript::Options() {

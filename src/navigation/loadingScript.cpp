@@ -1,5 +1,7 @@
 #include "navigation/loadingScript.h"
 
+#include "platform/Inspector.h"
+
 #include "level/LevelsEnvaroment.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -49,7 +51,8 @@ hh::Routine loadingScript::Wait_Earth_Create() {
     int allPoint = 0;
     if (spriteShapScript) allPoint = spriteShapScript->allPoint;
     timeForLoading = static_cast<float>(allPoint / 320) / 110.0f;
-    if (hh::Application::reachability() == hh::Reachability::NotReachable) hh::Log::write("Network Not Avalible");
+    if (hh::Application::reachability() == hh::Reachability::NotReachable)
+        hh::Log::write("Network Not Avalible");
     co_await hh::wait(0.1);
     while (i < 97) {
         setSound(false);
@@ -67,7 +70,8 @@ hh::Routine loadingScript::Wait_Earth_Create() {
     setCaption("Done!");
     co_await hh::wait(0.3);
     setSound(true);
-    if (spriteShapScript && spriteShapScript->levelsEnvaroment && spriteShapScript->levelsEnvaroment->carControll &&
+    if (spriteShapScript && spriteShapScript->levelsEnvaroment &&
+        spriteShapScript->levelsEnvaroment->carControll &&
         spriteShapScript->levelsEnvaroment->carControll->movebutton)
         spriteShapScript->levelsEnvaroment->carControll->movebutton->DisibeMuteSound();
     if (loadingPanal) loadingPanal->setActive(false);
@@ -147,4 +151,8 @@ hh::Routine loadingScript::LoadScene(int SceneIndex) {
         }
         co_await hh::nextFrame();
     }
+}
+
+void loadingScript::inspect(hh::Inspector& in) {
+    in.field("timeForLoading", timeForLoading);
 }

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Inspector;
 class GameObject;
 class Slider;
 class Text;
@@ -38,6 +39,8 @@ public:
     // Mutes the level sounds until loading is over; in the level scene shows the overlay and runs it
     // on while the road is built, elsewhere hides it.
     void onCreate() override;
+    // The fields scenarios may check.
+    void inspect(hh::Inspector& in) override;
 
     // ---- Operations ----
     // Loads a menu scene in the background; no overlay.

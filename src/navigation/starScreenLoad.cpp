@@ -13,9 +13,15 @@
 void starScreenLoad::onCreate() {
     if (loadSlider) loadSlider->setValue(0);
     switch (hh::Application::reachability()) {
-    case hh::Reachability::NotReachable: hh::Log::write("Network Not Avalible"); break;
-    case hh::Reachability::ViaLocalNetwork: hh::Log::write("Network connect WiFi"); break;
-    case hh::Reachability::ViaCarrierData: hh::Log::write("Network connect Data"); break;
+        case hh::Reachability::NotReachable:
+            hh::Log::write("Network Not Avalible");
+            break;
+        case hh::Reachability::ViaLocalNetwork:
+            hh::Log::write("Network connect WiFi");
+            break;
+        case hh::Reachability::ViaCarrierData:
+            hh::Log::write("Network connect Data");
+            break;
     }
 }
 

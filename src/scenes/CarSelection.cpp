@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -29,14 +30,15 @@ std::string truckId(int k) {
     return k < 9 ? "car0" + std::to_string(k + 1) : "car10";
 }
 
-const char* const kTruckNames[10] = {"Pickup", "Farm Hauler", "Crate Runner", "Hill Climber", "Dune Hopper",
-                                     "Mountain Six", "Forest Tipper", "Road Train", "Big Freighter", "Titan"};
+const char* const kTruckNames[10] = {"Pickup",        "Farm Hauler",  "Crate Runner",  "Hill Climber",
+                                     "Dune Hopper",   "Mountain Six", "Forest Tipper", "Road Train",
+                                     "Big Freighter", "Titan"};
 
-ChingeCarColorAndTires1* buildCard(Scene& s, const menu::MenuScene& m, GameObject* strip, SelectCarScript1* screen,
-                                   int k) {
+ChingeCarColorAndTires1* buildCard(Scene& s, const menu::MenuScene& m, GameObject* strip,
+                                   SelectCarScript1* screen, int k) {
     std::string id = truckId(k);
-    GameObject* cardObj = element(s, strip, id, {0.5f, 0.5f}, {SelectCarScript1::kCardSpacing * static_cast<float>(k), 0},
-                                  {960, 640});
+    GameObject* cardObj = element(s, strip, id, {0.5f, 0.5f},
+                                  {SelectCarScript1::kCardSpacing * static_cast<float>(k), 0}, {960, 640});
     sliced(cardObj, "ui/panel.svg", 44, {1, 1, 1, 0.94f});
     ChingeCarColorAndTires1* card = cardObj->addComponent<ChingeCarColorAndTires1>();
     card->saveAndLoad = m.store;
@@ -49,8 +51,8 @@ ChingeCarColorAndTires1* buildCard(Scene& s, const menu::MenuScene& m, GameObjec
     Toggle* tick = toggle(s, cardObj, "CheckMarkToggle " + id, {-330, -230}, {96, 96}, false);
     card->checkMarkTogle = tick;
     screen->checkMarkCarsToggle[static_cast<size_t>(k)] = tick;
-    Text* sel = caption(s, tick->gameObject, "selectText " + id, "Un Select", {190, 0}, {260, 70}, 40, {1, 0, 0, 1},
-                        TextAlign::Left);
+    Text* sel = caption(s, tick->gameObject, "selectText " + id, "Un Select", {190, 0}, {260, 70}, 40,
+                        {1, 0, 0, 1}, TextAlign::Left);
     sel->outline = 3;
     card->selectText = sel;
     screen->selectText[static_cast<size_t>(k)] = sel;
@@ -107,9 +109,10 @@ void buildCarSelection(Scene& s) {
     Animator* bounce = strip->addComponent<Animator>();
     bounce->addState("idle");
     auto& pop = bounce->addState("carAnim");
-    pop.tracks.push_back({Animator::Property::Scale,
-                          nullptr,
-                          {Animator::key(0, 0.96f, 0.96f), Animator::key(0.15f, 1.02f, 1.02f), Animator::key(0.3f, 1, 1)}});
+    pop.tracks.push_back(
+        {Animator::Property::Scale,
+         nullptr,
+         {Animator::key(0, 0.96f, 0.96f), Animator::key(0.15f, 1.02f, 1.02f), Animator::key(0.3f, 1, 1)}});
     screen->carAnim = bounce;
     for (int k = 0; k < 10; ++k)
         buildCard(s, m, strip, screen, k);
@@ -119,7 +122,8 @@ void buildCarSelection(Scene& s) {
     sliced(starsBar, "ui/panel.svg", 44, {0.24f, 0.22f, 0.36f, 0.92f});
     GameObject* starIcon = element(s, starsBar, "StarsIcon", {0, 0.5f}, {58, 0}, {76, 76});
     image(starIcon, "ui/star.svg")->preserveAspect = true;
-    screen->allStarsEarnedTEXT = caption(s, starsBar, "allStarsEarnedTEXT", "0", {-60, 0}, {100, 70}, 50, Color::white());
+    screen->allStarsEarnedTEXT =
+        caption(s, starsBar, "allStarsEarnedTEXT", "0", {-60, 0}, {100, 70}, 50, Color::white());
     screen->allStarsEarnedTEXT->outline = 4;
     Slider* starsSlider = slider(s, starsBar, "starsSlider", {90, 0}, {190, 40}, 0, kYellow);
     starsSlider->setMaxValue(74);
@@ -132,7 +136,7 @@ void buildCarSelection(Scene& s) {
     Animator* sub = messages->addComponent<Animator>();
     Text* priceSub = caption(s, messages, "priceSubText", "", {0, 0}, {400, 80}, 52, kRed);
     priceSub->outline = 4;
-        screen->priceSubText = priceSub;
+    screen->priceSubText = priceSub;
     auto& idle = sub->addState("idle");
     menu::popState(*sub, "priceSubAnime", priceSub->gameObject, 1.8f);
     menu::hideAtRest(idle, priceSub->gameObject);
@@ -161,13 +165,20 @@ void buildCarSelection(Scene& s) {
     next->gameObject->getComponent<RectTransform>()->set({1, 0.5f}, {-110, -18}, {150, 150});
     screen->PreviousCarButton = menu::bind(previous, [screen] { screen->PreviousCar0(); });
     screen->nextCarButton = menu::bind(next, [screen] { screen->NextCar0(); });
+    // Arrow keys, the shoulder buttons and the left stick page too.
+    bindControl(*previous->gameObject, {Key::Left}, {GamepadButton::LeftShoulder}, {{GamepadAxis::LeftX, -1}})
+        .label = "previous truck";
+    bindControl(*next->gameObject, {Key::Right}, {GamepadButton::RightShoulder}, {{GamepadAxis::LeftX, +1}})
+        .label = "next truck";
 
     Button* go = button(s, m.canvas, "GoToCarSelected", "Levels", {0, 0}, {380, 130});
     go->gameObject->getComponent<RectTransform>()->set({1, 0}, {-250, 90}, {380, 130});
     menu::bind(go, [screen] { screen->GoToCarSelected(); });
+    bindControl(*go->gameObject, {}, {GamepadButton::Start}).label = "levels";
     Button* garage = button(s, m.canvas, "GarageButton", "Garage", {0, 0}, {380, 130}, kBlue);
     garage->gameObject->getComponent<RectTransform>()->set({0, 0}, {250, 90}, {380, 130});
     menu::bind(garage, [screen] { screen->GarageButton(); });
+    bindControl(*garage->gameObject, {}, {GamepadButton::North}).label = "garage";
     menu::bind(menu::backButton(s, m.canvas, "BackButton", "Back"), [screen] { screen->BackButton(); });
 }
 

@@ -151,10 +151,7 @@ void DriveDriver::onStart() {
 }
 
 void DriveDriver::onFrame() {
-    if (autopilot)
-        pilot();
-    else if (keyboard)
-        readKeys();
+    if (autopilot) pilot();
 }
 
 void DriveDriver::onFixedStep() {
@@ -183,20 +180,6 @@ void DriveDriver::pilot() {
          &Movebutton::DownArrowDisable);
     hold(tiltBack_, !done && (angle < -25 || (angle < -10 && spin < -40)), &Movebutton::UpArrowEnable,
          &Movebutton::UpArrowDisable);
-}
-
-// The desktop keys, until the on-screen controls carry bindings of their own.
-void DriveDriver::readKeys() {
-    if (!controls) return;
-    if (Input::keyDown(Key::E)) controls->Engine();
-    if (Input::keyDown(Key::G)) controls->GearButton();
-    if (Input::keyDown(Key::Return) && cars && cars->takeMission2 && !cars->takeMission) cars->starTransactions();
-    hold(gas_, Input::key(Key::Right) || Input::key(Key::D), &Movebutton::MoveForwardEnable,
-         &Movebutton::MoveForwardDisable);
-    hold(brake_, Input::key(Key::Left) || Input::key(Key::A), &Movebutton::MoveBackEnable, &Movebutton::MoveBackDisable);
-    hold(tiltBack_, Input::key(Key::Up) || Input::key(Key::W), &Movebutton::UpArrowEnable, &Movebutton::UpArrowDisable);
-    hold(tiltForward_, Input::key(Key::Down) || Input::key(Key::S), &Movebutton::DownArrowEnable,
-         &Movebutton::DownArrowDisable);
 }
 
 void DriveDriver::measure() {

@@ -52,8 +52,6 @@ class DriveDriver : public Component {
 public:
     // Takes the mission, holds the accelerator and tilts to stay upright (headless runs).
     bool autopilot = false;
-    // Reads the desktop keys into the driving controls (windowed runs).
-    bool keyboard = true;
 
     // The run's choice of truck, tyre, colour and steps (empty: the save's own).
     DriveChoice choice;
@@ -75,14 +73,13 @@ public:
 
 private:
     void pilot();
-    void readKeys();
     void hold(bool& held, bool want, void (Movebutton::*down)(), void (Movebutton::*up)());
     DriveFigures figures_;
     std::vector<Rigidbody*> bodies_;  // the selected truck's body and wheels
     bool upsideDown_ = false;
     bool measured_ = false;
     bool tookMission_ = false;
-    bool gas_ = false, brake_ = false, tiltBack_ = false, tiltForward_ = false;
+    bool gas_ = false, tiltBack_ = false, tiltForward_ = false;
 };
 
 }  // namespace hh

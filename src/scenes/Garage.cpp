@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -73,7 +74,8 @@ void buildColors(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         GameObject* tick = element(s, b, "checkmarkColorObj " + key, {0.5f, 0.5f}, {70, 75}, {50, 50});
         image(tick, "ui/check.svg")->raycastTarget = false;
         garage->checkmarkColorObj[static_cast<size_t>(n - 1)] = tick;
-        Text* t = caption(s, b, "colorTextSelected " + key, "Un select", {0, 90}, {190, 30}, 22, {1, 0, 0, 1});
+        Text* t =
+            caption(s, b, "colorTextSelected " + key, "Un select", {0, 90}, {190, 30}, 22, {1, 0, 0, 1});
         t->outline = 2;
         garage->colorTextSelected[static_cast<size_t>(n - 1)] = t;
 
@@ -119,7 +121,8 @@ void buildTyres(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         GameObject* tick = element(s, b, "checkmarkTiresObj " + key, {0.5f, 0.5f}, {52, 98}, {46, 46});
         image(tick, "ui/check.svg")->raycastTarget = false;
         garage->checkmarkTiresObj[static_cast<size_t>(n - 1)] = tick;
-        Text* t = caption(s, b, "tiresTextSelected " + key, "Un select", {0, 118}, {150, 30}, 22, {1, 0, 0, 1});
+        Text* t =
+            caption(s, b, "tiresTextSelected " + key, "Un select", {0, 118}, {150, 30}, 22, {1, 0, 0, 1});
         t->outline = 2;
         garage->tiresTextSelected[static_cast<size_t>(n - 1)] = t;
 
@@ -182,7 +185,8 @@ UpgradeParts upgradePanel(Scene& s, const menu::MenuScene& m, const UpgradeNames
     u.imageFill->type = ImageType::Filled;
     u.imageFill->fillMethod = FillMethod::Horizontal;
     u.imageFill->raycastTarget = false;
-    GameObject* priceRow = element(s, hl, std::string(n.panel) + "PriceRow", {0.5f, 0.5f}, {90, -80}, {560, 70});
+    GameObject* priceRow =
+        element(s, hl, std::string(n.panel) + "PriceRow", {0.5f, 0.5f}, {90, -80}, {560, 70});
     GameObject* coin = element(s, priceRow, std::string(n.panel) + "Coin", {0.5f, 0.5f}, {-120, 0}, {60, 60});
     image(coin, "ui/coin.svg")->preserveAspect = true;
     u.priceText = caption(s, priceRow, n.priceText, "0", {40, 0}, {260, 70}, 52, kInk, TextAlign::Left);
@@ -209,10 +213,11 @@ void colours(Panel* p, Color tint) {
 }
 
 void buildUpgrades(Scene& s, const menu::MenuScene& m, Garage2* garage) {
-    UpgradeParts t = upgradePanel(s, m,
-                                  {"sliderTankObj", "Fuel tank", "ui/fuel.svg", "tankhighLight", "tankImageFill",
-                                   "tankbackgroundFill", "tankBackgroundIcon", "tankPriceText", "tankSubPriceText",
-                                   "tankButt", "BuyTankButton", "tankPerfect", kOrange});
+    UpgradeParts t =
+        upgradePanel(s, m,
+                     {"sliderTankObj", "Fuel tank", "ui/fuel.svg", "tankhighLight", "tankImageFill",
+                      "tankbackgroundFill", "tankBackgroundIcon", "tankPriceText", "tankSubPriceText",
+                      "tankButt", "BuyTankButton", "tankPerfect", kOrange});
     auto* tank = t.panel->addComponent<SliderTank_Garage2>();
     tank->saveAndLoad = m.store;
     tank->garage2 = garage;
@@ -228,10 +233,11 @@ void buildUpgrades(Scene& s, const menu::MenuScene& m, Garage2* garage) {
     menu::bind(t.buy, [tank] { tank->BuyTankButton(); });
     garage->sliderTankObj = t.panel;
 
-    UpgradeParts e = upgradePanel(s, m,
-                                  {"sliderEngineObj", "Engine", "ui/gear.svg", "engineHighLight", "engineImageFill",
-                                   "engineBackgroundFill", "engineBackgroundIcon", "enginePriceText",
-                                   "engineSubPriceText", "engineButt", "BuyEngineButton", "EnginePerfect", kRed});
+    UpgradeParts e =
+        upgradePanel(s, m,
+                     {"sliderEngineObj", "Engine", "ui/gear.svg", "engineHighLight", "engineImageFill",
+                      "engineBackgroundFill", "engineBackgroundIcon", "enginePriceText", "engineSubPriceText",
+                      "engineButt", "BuyEngineButton", "EnginePerfect", kRed});
     auto* engine = e.panel->addComponent<SliderEngine_Garage2>();
     engine->saveAndLoad = m.store;
     engine->garage2 = garage;
@@ -247,10 +253,11 @@ void buildUpgrades(Scene& s, const menu::MenuScene& m, Garage2* garage) {
     menu::bind(e.buy, [engine] { engine->BuyEngineButton(); });
     garage->sliderEngineObj = e.panel;
 
-    UpgradeParts g = upgradePanel(s, m,
-                                  {"sliderTransObj", "Gearbox", "ui/gear.svg", "transHighLight", "transImageFill",
-                                   "transBackgroundFill", "transBackgroundIcon", "transPriceText", "transSubPriceText",
-                                   "transButt", "BuyTransButton", "TransPerfect", kBlue});
+    UpgradeParts g =
+        upgradePanel(s, m,
+                     {"sliderTransObj", "Gearbox", "ui/gear.svg", "transHighLight", "transImageFill",
+                      "transBackgroundFill", "transBackgroundIcon", "transPriceText", "transSubPriceText",
+                      "transButt", "BuyTransButton", "TransPerfect", kBlue});
     auto* trans = g.panel->addComponent<SliderTrans_Garage2>();
     trans->saveAndLoad = m.store;
     trans->garage2 = garage;
@@ -305,8 +312,8 @@ void buildGarage(Scene& s) {
     buildUpgrades(s, m, garage);
     // The panels start hidden, so their buttons first start when the panel opens, after the garage
     // has found the truck's paint and tyres.
-    for (GameObject* p : {garage->listColorObj, garage->listTiresObj, garage->sliderTankObj, garage->sliderEngineObj,
-                          garage->sliderTransObj})
+    for (GameObject* p : {garage->listColorObj, garage->listTiresObj, garage->sliderTankObj,
+                          garage->sliderEngineObj, garage->sliderTransObj})
         p->setActive(false);
 
     // Purchase messages.
@@ -346,14 +353,15 @@ void buildGarage(Scene& s) {
                {"TransButton", "Gearbox", kBlue, &Garage2::TransButton}};
     for (int i = 0; i < 5; ++i) {
         Button* b = button(s, m.canvas, row[i].name, row[i].text, {0, 0}, {250, 110}, row[i].color);
-        b->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {-830.0f + 270.0f * static_cast<float>(i), 80},
-                                                          {250, 110});
+        b->gameObject->getComponent<RectTransform>()->set(
+            {0.5f, 0}, {-830.0f + 270.0f * static_cast<float>(i), 80}, {250, 110});
         auto op = row[i].op;
         menu::bind(b, [garage, op] { (garage->*op)(); });
     }
     Button* levels = button(s, m.canvas, "LevelsButton", "Levels", {0, 0}, {320, 120});
     levels->gameObject->getComponent<RectTransform>()->set({1, 0}, {-210, 80}, {320, 120});
     menu::bind(levels, [garage] { garage->LevelsButton(); });
+    bindControl(*levels->gameObject, {}, {GamepadButton::Start}).label = "levels";
     menu::bind(menu::backButton(s, m.canvas, "ExitButton", "Back"), [garage] { garage->ExitButton(); });
 }
 

@@ -23,8 +23,8 @@ std::string two(int n) {
 }
 
 // Each truck's sky colour (its backdrop's upper sky as drawn).
-const Color kSkies[10] = {{0.8f, 0.92f, 1, 1},     {1, 0.89f, 0.76f, 1},   {0.84f, 0.8f, 1, 1},
-                          {0.78f, 0.96f, 0.93f, 1}, {1, 0.83f, 0.88f, 1},   {0.75f, 0.83f, 1, 1},
+const Color kSkies[10] = {{0.8f, 0.92f, 1, 1},      {1, 0.89f, 0.76f, 1},    {0.84f, 0.8f, 1, 1},
+                          {0.78f, 0.96f, 0.93f, 1}, {1, 0.83f, 0.88f, 1},    {0.75f, 0.83f, 1, 1},
                           {1, 0.94f, 0.76f, 1},     {0.79f, 0.8f, 0.91f, 1}, {0.82f, 0.95f, 0.78f, 1},
                           {1, 0.81f, 0.75f, 1}};
 
@@ -38,8 +38,8 @@ void buildLevelSelection(Scene& s) {
 
     // One backdrop per truck, over the common one; the screen shows the selected truck's.
     for (int i = 0; i < 10; ++i) {
-        GameObject* b = menu::backdrop(s, m.canvas, "background" + two(i + 1), "menus/levels_bg" + two(i + 1) + ".svg",
-                                       kSkies[i]);
+        GameObject* b = menu::backdrop(s, m.canvas, "background" + two(i + 1),
+                                       "menus/levels_bg" + two(i + 1) + ".svg", kSkies[i]);
         b->setActive(false);
         levels->backgroundObj[static_cast<size_t>(i)] = b;
     }
@@ -51,7 +51,8 @@ void buildLevelSelection(Scene& s) {
     GameObject* happy = s.createObject("StarPictures");
     Image* pictures[3];
     for (int k = 0; k < 3; ++k) {
-        GameObject* o = element(s, happy, "star" + std::to_string(k + 1) + "Happy", {0.5f, 0.5f}, {0, 0}, {10, 10});
+        GameObject* o =
+            element(s, happy, "star" + std::to_string(k + 1) + "Happy", {0.5f, 0.5f}, {0, 0}, {10, 10});
         pictures[k] = image(o, "ui/star.svg");
     }
     happy->setActive(false);
@@ -80,7 +81,9 @@ void buildLevelSelection(Scene& s) {
             i->preserveAspect = true;
             i->raycastTarget = false;
         }
-        caption(s, holder, "StageNumber", "Stage -" + std::to_string(n), {0, 45}, {340, 80}, 50, Color::white())->outline = 4;
+        caption(s, holder, "StageNumber", "Stage -" + std::to_string(n), {0, 45}, {340, 80}, 50,
+                Color::white())
+            ->outline = 4;
         for (int k = 1; k <= 3; ++k) {
             GameObject* star = element(s, holder, level + "Star" + std::to_string(k), {0.5f, 0.5f},
                                        {-90.0f + 90.0f * static_cast<float>(k - 1), -45}, {76, 76});

@@ -35,7 +35,8 @@ public:
         if (!button || !button->isInteractable()) return;
         UiSystem* ui = Engine::current().findSystem<UiSystem>();
         bool focused = ui && ui->focused();
-        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East)) button->click();
+        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East))
+            button->click();
     }
 };
 
@@ -48,7 +49,8 @@ constexpr int32_t kTruckStars[10] = {0, 3, 8, 14, 21, 29, 38, 48, 60, 74};
 
 }  // namespace
 
-GameObject* backdrop(Scene& s, GameObject* canvasObj, const std::string& name, const std::string& art, Color sky) {
+GameObject* backdrop(Scene& s, GameObject* canvasObj, const std::string& name, const std::string& art,
+                     Color sky) {
     // The picture keeps its 16:9 shape at the bottom of the screen; a taller screen shows more sky
     // above it, a wider one the sky and the ground's bands beside it.
     GameObject* holder = fill(s, canvasObj, name);
@@ -98,16 +100,18 @@ MenuScene base(Scene& s, const std::string& backdropArt, bool balanceBar) {
         sliced(top, "ui/panel.svg", 44, {0.24f, 0.22f, 0.36f, 0.92f});
         GameObject* coin = element(s, top, "CoinIcon", {0, 0.5f}, {58, 0}, {72, 72});
         image(coin, "ui/coin.svg")->preserveAspect = true;
-        Text* t = caption(s, top, "textBalance", " 0", {40, 0}, {280, 70}, 50, Color::white(), TextAlign::Left);
+        Text* t =
+            caption(s, top, "textBalance", " 0", {40, 0}, {280, 70}, 50, Color::white(), TextAlign::Left);
         t->outline = 4;
         m.store->textBalance = t;
         GameObject* anim = s.createObject("BalanceAnim", top);
         Animator* a = anim->addComponent<Animator>();
         a->addState("idle");
         auto& down = a->addState("subBalance", true);
-        down.tracks.push_back({Animator::Property::Scale,
-                               top,
-                               {Animator::key(0, 1, 1), Animator::key(0.1f, 1.06f, 1.06f), Animator::key(0.2f, 1, 1)}});
+        down.tracks.push_back(
+            {Animator::Property::Scale,
+             top,
+             {Animator::key(0, 1, 1), Animator::key(0.1f, 1.06f, 1.06f), Animator::key(0.2f, 1, 1)}});
         a->addTransition("", "subBalance", {{"subBalance", true}});
         a->addTransition("subBalance", "idle", {{"subBalance", false}});
         m.store->BalanceAnim = a;
@@ -151,8 +155,10 @@ Text* title(Scene& s, GameObject* canvasObj, const std::string& text) {
 }
 
 void truckPrices(SAVEandLOAD& store) {
-    store.storgeCarPrice = std::make_shared<std::vector<int32_t>>(std::begin(kTruckPrice), std::end(kTruckPrice));
-    store.storgeStarsRequired = std::make_shared<std::vector<int32_t>>(std::begin(kTruckStars), std::end(kTruckStars));
+    store.storgeCarPrice =
+        std::make_shared<std::vector<int32_t>>(std::begin(kTruckPrice), std::end(kTruckPrice));
+    store.storgeStarsRequired =
+        std::make_shared<std::vector<int32_t>>(std::begin(kTruckStars), std::end(kTruckStars));
 }
 
 void popState(Animator& animator, const std::string& state, GameObject* message, float seconds) {
@@ -161,10 +167,11 @@ void popState(Animator& animator, const std::string& state, GameObject* message,
                          message,
                          {Animator::key(0, 0), Animator::key(0.12f, 1), Animator::key(seconds * 0.75f, 1),
                           Animator::key(seconds, 0)}});
-    st.tracks.push_back({Animator::Property::Scale,
-                         message,
-                         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1),
-                          Animator::key(seconds - 0.01f, 1, 1), Animator::key(seconds, 0, 0)}});
+    st.tracks.push_back(
+        {Animator::Property::Scale,
+         message,
+         {Animator::key(0, 0.6f, 0.6f), Animator::key(0.15f, 1.1f, 1.1f), Animator::key(0.25f, 1, 1),
+          Animator::key(seconds - 0.01f, 1, 1), Animator::key(seconds, 0, 0)}});
     message->transform.setLocalScale({0, 0});
 }
 
@@ -217,8 +224,8 @@ Vec2 axle(int k, int i) {
 }
 
 struct Layout {
-    float unit;    // canvas units per design unit
-    Vec2 centre;   // the picture's centre, in design units from the body's origin
+    float unit;   // canvas units per design unit
+    Vec2 centre;  // the picture's centre, in design units from the body's origin
     Vec2 bodyCentre, secondCentre;
     Vec2 secondSize;
 };
@@ -252,7 +259,8 @@ std::string truckArtName(int k) {
 }
 
 // The body image (tinted by the paint) with its untinted trim drawn over it.
-GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size, bool trim) {
+GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size,
+                      bool trim) {
     GameObject* b = element(s, parent, name, {0.5f, 0.5f}, pos, size);
     image(b, truckArtName(k) + "_body.svg")->raycastTarget = false;
     if (trim) image(fill(s, b, name + "Trim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
@@ -276,7 +284,8 @@ void wheels(Scene& s, GameObject* parent, int k, const Layout& l, Vec2 origin) {
             Vec2 c = origin + l.secondCentre * l.unit - first;
             GameObject* b2 = element(s, w, "Body2", {0.5f, 0.5f}, c, l.secondSize * l.unit);
             image(b2, truckArtName(k) + "_body2.svg")->raycastTarget = false;
-            if (k != 9) image(fill(s, b2, "Body2Trim"), truckArtName(k) + "_body2_trim.svg")->raycastTarget = false;
+            if (k != 9)
+                image(fill(s, b2, "Body2Trim"), truckArtName(k) + "_body2_trim.svg")->raycastTarget = false;
         }
     }
 }

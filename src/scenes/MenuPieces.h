@@ -35,13 +35,15 @@ struct MenuScene {
     GameObject* coinOffer = nullptr;
 };
 
-// The camera, the backdrop (`backdrop` art, or only its sky and ground for an empty name), both canvases, the progress store (its balance display in a top bar
-// and the coin offer when `balanceBar`), the ten tyre pictures, and the loading component with its overlay.
+// The camera, the backdrop (`backdrop` art, or only its sky and ground for an empty name), both canvases, the
+// progress store (its balance display in a top bar and the coin offer when `balanceBar`), the ten tyre
+// pictures, and the loading component with its overlay.
 MenuScene base(Scene& s, const std::string& backdrop, bool balanceBar);
 // A full-screen backdrop: the 16:9 picture `art` at the bottom of the screen over its sky colour
 // and ground bands, so any screen shape is covered without stretching the picture (no picture for
 // an empty `art`).
-GameObject* backdrop(Scene& s, GameObject* canvas, const std::string& name, const std::string& art, Color sky);
+GameObject* backdrop(Scene& s, GameObject* canvas, const std::string& name, const std::string& art,
+                     Color sky);
 // A sound source under the scene's sound holder, playing the bank's sound `clip`.
 AudioSource* sound(Scene& s, const MenuScene& m, const std::string& name, const std::string& clip);
 // A screen title at the top of the canvas.

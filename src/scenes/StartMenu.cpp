@@ -3,13 +3,14 @@
 #include "navigation/GameManager.h"
 #include "navigation/StarGameScript.h"
 #include "platform/GameObject.h"
-#include "progress/hackMoney.h"
 #include "platform/RatePrompt.h"
 #include "platform/Scene.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "progress/hackMoney.h"
 #include "scenes/Build.h"
 #include "scenes/MenuPieces.h"
 
@@ -46,16 +47,22 @@ void buildStartMenu(Scene& s) {
     menuScript->saveAndLoad = m.store;
     menuScript->clickSound = menu::sound(s, m, "clickSound", "buttonClick");
 
-    menu::bind(button(s, m.canvas, "GoToCarSelect", "Play", {0, 20}, {520, 150}), [menuScript] { menuScript->GoToCarSelect(); });
+    Button* play = button(s, m.canvas, "GoToCarSelect", "Play", {0, 20}, {520, 150});
+    menu::bind(play, [menuScript] { menuScript->GoToCarSelect(); });
+    bindControl(*play->gameObject, {}, {GamepadButton::Start}).label = "play";
     menu::bind(button(s, m.canvas, "Options", "Options", {-300, -170}, {440, 120}, kBlue),
                [menuScript] { menuScript->Options(); });
-    menu::bind(button(s, m.canvas, "ExitGame", "Exit", {300, -170}, {440, 120}, kRed), [menuScript] { menuScript->ExitGame(); });
+    menu::bind(button(s, m.canvas, "ExitGame", "Exit", {300, -170}, {440, 120}, kRed),
+               [menuScript] { menuScript->ExitGame(); });
 
-    // The options panel and its close button (shown and hidden together).
-    GameObject* options = panel(s, m.canvas, "optionsObject", "Options", {0, -20}, {900, 600});
+    // The options panel is modal: it sits on a dimmed screen that takes the clicks around it.
+    GameObject* optionsScreen = fill(s, m.overlayCanvas, "optionsObject");
+    rect(optionsScreen, kDim);
+    GameObject* options = panel(s, optionsScreen, "OptionsPanel", "Options", {0, -20}, {900, 600});
     caption(s, options, "VolumeLabel", "Volume", {-250, 100}, {300, 60}, 44, kInk, TextAlign::Left);
     Slider* volume = slider(s, options, "soundMixer", {120, 100}, {440, 60}, 1);
-    caption(s, options, "NotificationsLabel", "Notifications", {-250, -40}, {360, 60}, 44, kInk, TextAlign::Left);
+    caption(s, options, "NotificationsLabel", "Notifications", {-250, -40}, {360, 60}, 44, kInk,
+            TextAlign::Left);
     Button* notes = button(s, options, "notefactions", "", {200, -40}, {240, 100}, Color::white());
     notes->gameObject->getComponent<Image>()->color = {0.85f, 0.87f, 0.92f, 1};
     GameObject* on = element(s, notes->gameObject, "onImage", {0.5f, 0.5f}, {0, 0}, {220, 84});
@@ -68,8 +75,8 @@ void buildStartMenu(Scene& s) {
     menu::bind(notes, [menuScript] { menuScript->notefactions(); });
     Button* close = button(s, options, "ButtonCloseOptions", "Close", {0, -200}, {320, 110}, kOrange);
     menu::bind(close, [menuScript] { menuScript->CloseOptions(); });
-    options->setActive(false);
-    menuScript->optionsObject = options;
+    optionsScreen->setActive(false);
+    menuScript->optionsObject = optionsScreen;
     // The close button sits inside the panel here, so hiding the panel hides it too.
     menuScript->ButtonCloseOptions = close->gameObject;
     menuScript->onImage = on;

@@ -27,7 +27,8 @@ void buildStartScreen(Scene& s) {
     image(badge, "menus/badge.svg");
     Text* name = label(s, badge, "GameTitle", "Hillhaul", 150, Color::white());
     name->outline = 8;
-    caption(s, m.canvas, "Tagline", "Haul the load over the hills", {0, -10}, {1200, 70}, 48, Color::white())->outline = 4;
+    caption(s, m.canvas, "Tagline", "Haul the load over the hills", {0, -10}, {1200, 70}, 48, Color::white())
+        ->outline = 4;
 
     GameObject* starter = s.createObject("starScreenLoad");
     starScreenLoad* start = starter->addComponent<starScreenLoad>();
@@ -43,7 +44,9 @@ void buildStartScreen(Scene& s) {
     // The remote settings check, its prompts over everything and its lamp.
     GameObject* checkObj = s.createObject("UpdateGameScripts");
     UpdateGameScripts* check = checkObj->addComponent<UpdateGameScripts>();
-    buildUpdatePrompts(s, m.overlayCanvas, start, check);
+    UpdatePromptObjects prompts = buildUpdatePrompts(s, m.overlayCanvas, start, check);
+    // The lamp sits at the bar's right end.
+    prompts.led_Check->getComponent<RectTransform>()->set({0.5f, 0.5f}, {500, -220}, {56, 56});
 }
 
 SceneCatalog::Entry startScreen(0, "startScreen", buildStartScreen);

@@ -30,6 +30,7 @@
 #include "platform/physics/WheelJoint.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -75,15 +76,15 @@ struct TruckShape {
 
 const TruckShape kShapes[10] = {
     {"car01", 0.72f, {0.529f, 0.591f}, {{-17.160f, -3.730f}, {15.200f, -3.730f}, {15.200f, -0.130f}, {8.728f, 0.950f}, {7.648f, 3.110f}, {-4.863f, 3.110f}, {-17.160f, 0.050f}}, {2.612f, 1.130f}, 1.620f, {-16.800f, -1.390f}, {15.200f, -0.850f}, {-12.300f, -8.050f}, {9.980f, -8.050f}, {9.808f, 1.310f}, {-17.880f, -3.010f}},
-    {"car02", 0.85f, {0.463f, 0.636f}, {{-16.488f, -5.450f}, {19.262f, -5.450f}, {19.262f, 0.500f}, {13.562f, 3.050f}, {-14.788f, 3.050f}, {-16.488f, 1.350f}}, {9.738f, 0.500f}, 1.913f, {-16.062f, -1.837f}, {19.262f, -1.200f}, {-10.750f, -10.550f}, {13.100f, -10.550f}, {16.962f, 1.350f}, {-17.338f, -4.600f}},
+    {"car02", 0.85f, {0.463f, 0.631f}, {{-16.488f, -5.350f}, {19.262f, -5.350f}, {19.262f, 0.600f}, {13.562f, 3.150f}, {-14.788f, 3.150f}, {-16.488f, 1.450f}}, {9.738f, 0.600f}, 1.913f, {-16.062f, -1.737f}, {19.262f, -1.100f}, {-10.750f, -10.550f}, {13.100f, -10.550f}, {16.962f, 1.450f}, {-17.338f, -4.500f}},
     {"car03", 0.75f, {0.460f, 0.629f}, {{-18.663f, -5.550f}, {22.038f, -5.550f}, {22.038f, 0.638f}, {17.721f, 3.263f}, {-17.163f, 3.263f}, {-18.663f, 1.763f}}, {14.346f, 1.013f}, 1.688f, {-18.288f, -1.425f}, {22.038f, -0.862f}, {-13.600f, -10.050f}, {16.600f, -10.050f}, {20.721f, 1.388f}, {-19.413f, -4.800f}},
     {"car04", 0.9f, {0.490f, 0.764f}, {{-18.525f, -8.100f}, {19.325f, -8.100f}, {19.325f, -3.600f}, {11.755f, -2.250f}, {10.405f, 0.225f}, {-2.628f, 0.225f}, {-18.525f, -3.375f}}, {5.283f, -2.250f}, 2.025f, {-18.075f, -5.175f}, {19.325f, -4.500f}, {-12.450f, -13.500f}, {12.800f, -13.500f}, {13.105f, -1.800f}, {-19.425f, -7.200f}},
     {"car05", 0.8f, {0.497f, 0.702f}, {{-17.900f, -6.000f}, {18.150f, -6.000f}, {18.150f, -1.800f}, {10.219f, -0.600f}, {9.019f, 1.600f}, {-4.201f, 1.600f}, {-17.900f, 1.200f}}, {3.730f, -0.600f}, 1.800f, {-17.500f, -3.200f}, {18.150f, -2.600f}, {-12.500f, -10.800f}, {12.350f, -10.800f}, {11.419f, -0.200f}, {-18.700f, -5.200f}},
-    {"car06", 0.56f, {0.501f, 0.736f}, {{-15.990f, -4.940f}, {15.930f, -4.940f}, {15.930f, -1.440f}, {12.738f, -0.600f}, {11.898f, 0.660f}, {2.204f, 0.660f}, {-15.990f, 0.100f}}, {7.998f, -0.880f}, 1.260f, {-15.710f, -2.420f}, {15.930f, -2.000f}, {-6.430f, -8.300f}, {11.870f, -8.300f}, {13.578f, -0.320f}, {-16.550f, -4.380f}},
-    {"car07", 0.5f, {0.497f, 0.898f}, {{-15.365f, -6.100f}, {15.595f, -6.100f}, {15.595f, -3.475f}, {11.880f, -2.725f}, {11.130f, -1.350f}, {1.663f, -1.350f}, {-15.365f, -3.350f}}, {7.282f, -2.725f}, 1.125f, {-15.115f, -4.350f}, {15.595f, -3.975f}, {-8.000f, -9.100f}, {11.970f, -9.100f}, {12.630f, -2.475f}, {-15.865f, -5.600f}},
+    {"car06", 0.56f, {0.501f, 0.669f}, {{-15.990f, -4.100f}, {15.930f, -4.100f}, {15.930f, -0.600f}, {12.738f, 0.240f}, {11.898f, 1.500f}, {2.204f, 1.500f}, {-15.990f, 0.940f}}, {7.998f, -0.040f}, 1.260f, {-15.710f, -1.580f}, {15.930f, -1.160f}, {-6.430f, -8.300f}, {11.870f, -8.300f}, {13.578f, 0.520f}, {-16.550f, -3.540f}},
+    {"car07", 0.5f, {0.497f, 0.684f}, {{-15.365f, -3.700f}, {15.595f, -3.700f}, {15.595f, -1.075f}, {11.880f, -0.325f}, {11.130f, 1.050f}, {1.663f, 1.050f}, {-15.365f, -0.950f}}, {7.282f, -0.325f}, 1.125f, {-15.115f, -1.950f}, {15.595f, -1.575f}, {-8.000f, -9.100f}, {11.970f, -9.100f}, {12.630f, -0.075f}, {-15.865f, -3.200f}},
     {"car08", 0.8f, {0.521f, 0.595f}, {{-10.950f, -5.150f}, {9.980f, -5.150f}, {9.980f, -0.350f}, {7.050f, 0.850f}, {5.850f, 4.050f}, {-5.927f, 4.050f}, {-10.950f, -0.150f}}, {1.210f, 1.850f}, 1.800f, {-10.550f, -1.750f}, {9.980f, -1.150f}, {-5.550f, -9.950f}, {4.180f, -9.950f}, {8.250f, 1.250f}, {-11.750f, -4.350f}, true, {-4.17f, 6.09f}, 2.8f, {1.030f, 0.950f}, true, {-11.569f, -3.871f, -0.747f, -0.157f}, {-11.519f, -3.157f}},
     {"car09", 0.8f, {0.537f, 0.603f}, {{-11.190f, -5.050f}, {9.520f, -5.050f}, {9.520f, -0.450f}, {6.621f, 0.750f}, {5.421f, 3.750f}, {-6.220f, 3.750f}, {-11.190f, -0.250f}}, {0.843f, 1.550f}, 1.800f, {-10.790f, -1.850f}, {9.520f, -1.250f}, {-5.790f, -9.850f}, {3.720f, -9.850f}, {7.821f, 1.150f}, {-11.990f, -4.250f}, true, {1.34f, 7.8f}, 3.0f, {1.207f, 1.146f}, true, {-12.670f, -4.150f, -2.640f, -1.350f}, {-12.620f, -3.483f}},
-    {"car10", 0.65f, {0.521f, 0.745f}, {{-14.867f, -6.150f}, {13.613f, -6.150f}, {13.613f, -2.087f}, {10.764f, -1.112f}, {9.790f, 0.838f}, {1.651f, 0.838f}, {-14.867f, -1.925f}}, {6.663f, -0.950f}, 1.463f, {-14.543f, -3.225f}, {13.613f, -2.737f}, {-10.480f, -10.050f}, {8.900f, -10.050f}, {11.739f, -0.787f}, {-15.518f, -5.500f}, true, {-5.0f, 0.9f}, 2.2f, {0.433f, 2.474f}, false, {0, 0, 0, 0}, {-9.180f, -3.500f}},
+    {"car10", 0.65f, {0.516f, 0.576f}, {{-29.584f, -3.650f}, {27.675f, -3.650f}, {27.675f, 0.413f}, {21.949f, 1.388f}, {20.974f, 3.338f}, {3.626f, 3.338f}, {-29.584f, 0.575f}}, {13.704f, 1.550f}, 1.463f, {-29.259f, -0.725f}, {27.675f, -0.237f}, {-10.480f, -10.050f}, {8.900f, -10.050f}, {22.924f, 1.713f}, {-30.233f, -3.000f}, true, {-5.0f, 0.9f}, 2.2f, {0.433f, 2.474f}, false, {0, 0, 0, 0}, {-9.180f, -3.500f}},
 };
 
 constexpr float kArtPerUnit = 10;  // art pixels per design unit of the truck pictures
@@ -430,11 +431,18 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     HoldButton* down = hold(s, root, "DownArrowEnable", "ui/arrow.svg", {820, 390}, {150, 150}, 180);
     down->onDown.addListener([controls] { controls->DownArrowEnable(); });
     down->onUp.addListener([controls] { controls->DownArrowDisable(); });
+    // A desktop player drives with the same controls from the keyboard or a gamepad.
+    using Axis = ControlBinding::Axis;
+    bindControl(*brake->gameObject, {Key::Left, Key::A}, {}, {Axis{GamepadAxis::TriggerLeft}}).label = "brake";
+    bindControl(*gas->gameObject, {Key::Right, Key::D}, {}, {Axis{GamepadAxis::TriggerRight}}).label = "accelerator";
+    bindControl(*up->gameObject, {Key::Up, Key::W}, {}, {Axis{GamepadAxis::LeftY, -1}}).label = "tilt back";
+    bindControl(*down->gameObject, {Key::Down, Key::S}, {}, {Axis{GamepadAxis::LeftY, 1}}).label = "tilt forward";
 
     // The ignition key and the gear switch, left of the gauges.
     GameObject* keyObj = element(s, root, "Engine", {0.5f, 0}, {-560, 110}, {130, 130});
     image(keyObj, "ui/key.svg")->preserveAspect = true;
     keyObj->addComponent<Button>()->onClick.addListener([controls] { controls->Engine(); });
+    bindControl(*keyObj, {Key::E}, {GamepadButton::Start}).label = "ignition key";
     controls->engineObj = keyObj;
     auto* keyAnim = keyObj->addComponent<Animator>();
     {
@@ -454,6 +462,7 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     GameObject* gearObj = element(s, root, "GearButton", {0.5f, 0}, {-410, 110}, {130, 150});
     controls->GearBoxColorBckg = sliced(gearObj, "ui/button.svg", 40, Color(1, 0, 0, 1));
     gearObj->addComponent<Button>()->onClick.addListener([controls] { controls->GearButton(); });
+    bindControl(*gearObj, {Key::G}, {GamepadButton::North}).label = "gear D / R";
     GameObject* gearImage = element(s, gearObj, "gearImage", {0.5f, 0.5f}, {0, 10}, {80, 110});
     controls->GearBoxColor = image(gearImage, "ui/gear.svg", Color(0.53f, 0.12f, 0.043f, 1));
     controls->GearBoxColor->preserveAspect = true;
@@ -483,9 +492,11 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     GameObject* zin = element(s, zoom, "ZoomIn", {0.5f, 0.5f}, {0, 80}, {120, 120});
     image(zin, "ui/zoom.svg")->preserveAspect = true;
     zin->addComponent<HoldButton>();
+    bindControl(*zin, {Key::Plus}, {GamepadButton::RightShoulder}).label = "zoom in";
     GameObject* zout = element(s, zoom, "ZoomOut", {0.5f, 0.5f}, {0, -80}, {120, 120});
     image(zout, "ui/zoom.svg", Color(0.8f, 0.85f, 1, 1))->preserveAspect = true;
     zout->addComponent<HoldButton>();
+    bindControl(*zout, {Key::Minus}, {GamepadButton::LeftShoulder}).label = "zoom out";
     caption(s, zin, "ZoomInLabel", "+", {40, -40}, {60, 60}, 48, Color::white())->outline = 4;
     caption(s, zout, "ZoomOutLabel", "-", {40, -40}, {60, 60}, 56, Color::white())->outline = 4;
 
@@ -674,9 +685,11 @@ GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls*
     caption(s, p, "takeMissionText", "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.",
             {0, 90}, {880, 120}, 36);
     caption(s, p, "keyBindings",
-            "Keys:  Enter take mission   E key   G gear D/R\nRight/D accelerate   Left/A brake   Up/W tilt back   Down/S tilt forward",
-            {0, -40}, {900, 110}, 30, Color(0.3f, 0.28f, 0.4f, 1));
+            "Enter (pad A): take mission   E (Start): key   G (Y): gear D/R   Right, D (RT): accelerator\n"
+            "Left, A (LT): brake   Up, W: tilt back   Down, S: tilt forward   +, - (RB, LB): zoom",
+            {0, -40}, {920, 110}, 27, Color(0.3f, 0.28f, 0.4f, 1));
     Button* go = button(s, p, "starTransactions", "Take mission", {0, -190}, {420, 110});
+    bindControl(*go->gameObject, {Key::Return}, {GamepadButton::South}).label = "take mission";
     if (cars) go->onClick.addListener([cars] { cars->starTransactions(); });
     auto* anim = p->addComponent<Animator>();
     anim->addState("shown", false).tracks.push_back({Animator::Property::Scale, p, {Animator::key(0, 1, 1)}});

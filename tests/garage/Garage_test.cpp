@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuFixture.h"
 #include "garage/BuyAndChingeColor_Garage2.h"
 #include "garage/BuyAndChingeTires_Garage2.h"
 #include "garage/ChingeCarColorAndTires1.h"
@@ -15,19 +16,20 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "MenuFixture.h"
 
 namespace {
 
 StringList strings(std::vector<std::string> v) {
     StringList l = newStringList();
-    for (auto& s : v) l->push_back(s);
+    for (auto& s : v)
+        l->push_back(s);
     return l;
 }
 
 StringList stars(int n) {
     StringList l = newStringList();
-    for (int i = 0; i < n; ++i) l->push_back("star" + std::to_string(i));
+    for (int i = 0; i < n; ++i)
+        l->push_back("star" + std::to_string(i));
     return l;
 }
 
@@ -137,12 +139,22 @@ TEST(UpgradeSteps, PricesAreFloatProductsTruncated) {
         float step;
         int32_t price;
     } cases[] = {
-        {220, 0.1f, 220}, {220, 0.2f, 330}, {220, 0.3f, 484}, {220, 0.9f, 2090},
+        {220, 0.1f, 220},
+        {220, 0.2f, 330},
+        {220, 0.3f, 484},
+        {220, 0.9f, 2090},
         // Products where double arithmetic would give another whole number: decimal 5.2 gives 1820,
         // 3900, 7280, 13780, 7020, 6760 (one more); the float 5.2 widened to double gives 1039,
         // 5199, 2079 (one less).
-        {350, 0.6f, 1819}, {750, 0.6f, 3899}, {1400, 0.6f, 7279}, {2650, 0.6f, 13779},
-        {1350, 0.6f, 7019}, {1300, 0.6f, 6759}, {200, 0.6f, 1040}, {1000, 0.6f, 5200}, {400, 0.6f, 2080},
+        {350, 0.6f, 1819},
+        {750, 0.6f, 3899},
+        {1400, 0.6f, 7279},
+        {2650, 0.6f, 13779},
+        {1350, 0.6f, 7019},
+        {1300, 0.6f, 6759},
+        {200, 0.6f, 1040},
+        {1000, 0.6f, 5200},
+        {400, 0.6f, 2080},
     };
     for (const Case& c : cases) {
         std::optional<float> f = UpgradeSteps::factor(c.step);
@@ -156,12 +168,14 @@ TEST(UpgradeSteps, PricesAreFloatProductsTruncated) {
 
 TEST(UpgradeSteps, TheRisingBarIsCutBackToItsTenth) {
     float v = 0.1f;
-    for (int i = 0; i < 10; ++i) v += 0.0105f;
+    for (int i = 0; i < 10; ++i)
+        v += 0.0105f;
     EXPECT_EQ(UpgradeSteps::text(v), "0.205");
     EXPECT_EQ(UpgradeSteps::cut(v), 0.2f);
     EXPECT_EQ(UpgradeSteps::text(UpgradeSteps::cut(v)), "0.2");
     float top = 0.9f;
-    for (int i = 0; i < 10; ++i) top += 0.0105f;
+    for (int i = 0; i < 10; ++i)
+        top += 0.0105f;
     EXPECT_EQ(UpgradeSteps::text(UpgradeSteps::cut(top)), "1");
     EXPECT_EQ(UpgradeSteps::parse("x"), 0.0f);
     EXPECT_EQ(UpgradeSteps::perStep(1537, 10), 153);
@@ -249,7 +263,7 @@ TEST(TyrePrices, BasePlusTruckAmountTimesFactor) {
         const char* truck;
         int tyre;
         int32_t price;
-    } cases[] = {{"car01", 1, 500},  {"car01", 2, 500},   {"car01", 3, 700}, {"car01", 4, 800},
+    } cases[] = {{"car01", 1, 500},   {"car01", 2, 500},    {"car01", 3, 700},  {"car01", 4, 800},
                  {"car01", 10, 3100}, {"car10", 10, 14800}, {"car05", 6, 2300}, {"none", 10, 500}};
     for (const Case& c : cases)
         EXPECT_EQ(BuyAndChingeTires_Garage2::tirePrice(500, std::string(c.truck), c.tyre), c.price)

@@ -1,5 +1,6 @@
 // Level selection (locks, stars, the level button), the start menu's options and opening counter
 // with the rate prompt, and the paced loading overlay.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace {
 
 StringList strings(std::vector<std::string> v) {
     StringList l = newStringList();
-    for (auto& s : v) l->push_back(s);
+    for (auto& s : v)
+        l->push_back(s);
     return l;
 }
 
@@ -94,7 +96,7 @@ TEST_F(MenuTest, ALevelButtonStoresTheLevelAndSavesBeforeTheLoad) {
     EXPECT_TRUE(s->loadingScript->loadingPanal->activeSelf());
 }
 
-TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStep) {
+TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStepAndTheLevelSceneGoesOn) {
     SAVEandLOAD* s = open(4);
     loadingScript* loader = s->loadingScript;
     EXPECT_FALSE(loader->loadingPanal->activeSelf());
@@ -105,11 +107,20 @@ TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStep) {
     EXPECT_EQ(loader->loadingText->text, "Loading...");
     EXPECT_GT(loader->slider_loading->value(), 0.0f);
     EXPECT_LT(loader->slider_loading->value(), 0.2f);
-    // The bar stands at step 34 when the level's load starts; the level scene then replaces this one
-    // (and this loader with it), so the check is made at that moment.
-    for (int k = 0; k < 240 && !loader->currentLoad; ++k) run(1);
-    ASSERT_TRUE(loader->currentLoad);
-    EXPECT_NEAR(loader->slider_loading->value(), 0.34f, 1e-4f);
+    // The bar stops at 0.34 (0.35 once the background load is past half) until the level scene
+    // replaces this one.
+    float highest = 0;
+    for (int i = 0; i < 240 && engine_->activeScene()->buildIndex() == 4; ++i) {
+        highest = std::max(highest, loader->slider_loading->value());
+        run(1);
+    }
+    EXPECT_GE(highest, 0.34f - 1e-4f);
+    EXPECT_LE(highest, 0.35f + 1e-4f);
+    ASSERT_EQ(engine_->activeScene()->buildIndex(), 5);
+    loadingScript* level = store()->loadingScript;
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->loadingPanal->activeSelf());
+    EXPECT_EQ(level->loadingText->text, "Create Road...");
 }
 
 TEST_F(MenuTest, AMenuLoadReplacesTheSceneWithoutAnOverlay) {

@@ -148,6 +148,7 @@ SceneCatalog::Entry inspectScene(230, "InspectScene", [](Scene& s) {
     s.createObject("Glow", cars)->addComponent<SpriteRenderer>();
     GameObject* hidden = s.createObject("Hidden", cars);
     hidden->addComponent<TankGauge>();
+    hidden->addComponent<TankGauge>()->laps = 9;
     hidden->setActive(false);
 });
 
@@ -167,11 +168,12 @@ TEST(InspectorTest, ScenariosCheckFieldsAndDisabledGraphics) {
         "expect field Cars TankGauge.carName \"car01\"\n"
         "expect field Cars TankGauge.engineon false\n"
         "expect field Cars/Hidden TankGauge.fuel 40\n"
+        "expect field Cars/Hidden TankGauge[1].laps 9\n"
         "expect visible Lamp false\n"
         "expect visible Glow true\n",
         s);
     EXPECT_EQ(s.failed, 0) << out;
-    EXPECT_EQ(s.passed, 6) << out;
+    EXPECT_EQ(s.passed, 7) << out;
 }
 
 TEST(InspectorTest, FieldFailuresSayWhatWasFound) {
@@ -187,6 +189,9 @@ TEST(InspectorTest, FieldFailuresSayWhatWasFound) {
         {"expect field Trucks TankGauge.fuel 30",
          "FAIL 3: object \"Trucks\" in the loaded scenes, not found"},
         {"expect visible Glow false", "FAIL 3: \"Glow\" visible false, found true"},
+        {"expect field Cars/Hidden TankGauge[2].laps 9",
+         "FAIL 3: 3 of TankGauge on \"Cars/Hidden\", it has 2"},
+        {"expect field Cars TankGauge[x].laps 9", "FAIL 3: COMPONENT[i].FIELD, found \"TankGauge[x].laps\""},
     };
     for (const auto& c : cases) {
         ScenarioSummary s;

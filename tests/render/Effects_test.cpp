@@ -2,7 +2,9 @@
 // and leave the game's random numbers alone, and how additive art is drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -130,6 +132,28 @@ TEST_F(Effects, TheGamesRandomNumbersAreLeftAlone) {
     frames(30);
     emitter->burst(50);
     EXPECT_EQ(Random::value(), first);
+}
+
+TEST_F(Effects, OddSettingsStaySafe) {
+    struct Case {
+        const char* what;
+        void (*set)(ParticleEmitter*);
+    } cases[] = {
+        {"endless rate", [](ParticleEmitter* e) { e->rate = std::numeric_limits<float>::infinity(); }},
+        {"rate not a number", [](ParticleEmitter* e) { e->rate = std::nanf(""); }},
+        {"negative most", [](ParticleEmitter* e) { e->maxParticles = -5; }},
+        {"lifetime not a number", [](ParticleEmitter* e) { e->lifetime = std::nanf(""); }},
+        {"negative burst", [](ParticleEmitter* e) { e->burst(-10); }},
+    };
+    for (const auto& c : cases) {
+        emitter->clear();
+        emitter->rate = 10;
+        emitter->lifetime = 1;
+        emitter->maxParticles = 100;
+        c.set(emitter);
+        frames(3);
+        EXPECT_LE(emitter->aliveCount(), std::max(0, emitter->maxParticles)) << c.what;
+    }
 }
 
 TEST_F(Effects, EveryEffectArtFileReadsWithASize) {

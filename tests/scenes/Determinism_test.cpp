@@ -1,9 +1,14 @@
 // Headless runs are reproducible: the same seed and the same inputs give the same game, to the bit.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -16,6 +21,12 @@ namespace {
 
 std::vector<float> driveTruck(uint64_t seed, int frames) {
     Log::setEcho(false);
+    // Each run starts from a new game in a folder of its own.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hillhaul-determinism-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    DataFolder::set(dir.string());
     Random::seed(seed);
     Engine engine{EngineConfig{.headless = true}};
     engine.loadScene(kDriveSceneIndex);

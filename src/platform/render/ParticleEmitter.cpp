@@ -109,7 +109,9 @@ void ParticleEmitter::simulate(float dt) {
         ++i;
     }
     if (emitting && rate > 0) {
-        carry_ += rate * dt;
+        // What the rate owes is capped at a full set, so an endless rate or a long frame stays in range.
+        float cap = static_cast<float>(std::max(0, maxParticles));
+        carry_ = std::min(carry_ + rate * dt, cap);
         int n = static_cast<int>(carry_);
         carry_ -= static_cast<float>(n);
         emit(n);

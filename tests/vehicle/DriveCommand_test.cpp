@@ -1,0 +1,93 @@
+// `hillhaul drive`: the chosen truck drives itself on its road, the same seed gives the same run, and
+// the figures come out as one JSON line; a choice never reaches the player's save.
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "DriveFixture.h"
+#include "platform/physics/Rigidbody.h"
+#include "progress/SaveSystem.h"
+
+namespace hh::test {
+namespace {
+
+std::string run(const std::string& args) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(HILLHAUL_BINARY) + " " + args).c_str(), "r"), pclose);
+    std::array<char, 1024> buf{};
+    std::string out;
+    if (!pipe) return out;
+    while (fgets(buf.data(), buf.size(), pipe.get()))
+        out += buf.data();
+    return out;
+}
+
+TEST_F(DriveTest, AutopilotDrivesForwardOnItsRoadAndRepeatsWithTheSeed) {
+    auto drive = [&](uint64_t seed) {
+        open(DriveChoice{"car05", "", "", {}}, seed);
+        driver->autopilot = true;
+        seconds(12);
+        driver->measure();
+        return driver->figures();
+    };
+    DriveFigures a = drive(5);
+    EXPECT_GT(a.distance, 50);
+    EXPECT_GT(a.topSpeed, 8);
+    EXPECT_GT(a.roadLength, 1000);
+    EXPECT_GT(a.minClearance, -0.1f);
+    EXPECT_FALSE(a.nan);
+    EXPECT_EQ(a.wheels, 2);
+    DriveFigures b = drive(5);
+    EXPECT_EQ(a.distance, b.distance);
+    EXPECT_EQ(a.minClearance, b.minClearance);
+    DriveFigures c = drive(6);
+    EXPECT_NE(a.roadLength, c.roadLength);
+}
+
+TEST_F(DriveTest, LongTrucksCarryEveryWheelOnTheirAxles) {
+    for (const char* t : {"car08", "car10"}) {
+        open(DriveChoice{t, "", "", {}});
+        seconds(2);
+        std::vector<Rigidbody*> bodies;
+        car->carNameSelected->getComponentsInChildren<Rigidbody>(bodies);
+        const float bodyY = car->rb->position().y;
+        for (Rigidbody* w : bodies) {
+            if (w == car->rb) continue;
+            EXPECT_NEAR(w->position().y, bodyY - 1.2f, 0.9f) << t << " " << w->gameObject->name;
+        }
+    }
+}
+
+TEST_F(DriveTest, CommandPrintsTheFiguresAsOneJsonLineAndKeepsTheSave) {
+    DataFolder::set(dir_.string());
+    run("--quiet save new " + SaveSystem::savePath());
+    ASSERT_TRUE(fileExists(SaveSystem::savePath()));
+    const std::string args = "--headless --quiet --data-dir " + dir_.string() +
+                             " drive --truck car09 --tyre tire04 --steps 0.2,0.3,1 --colour color05 --seed 3 "
+                             "--seconds 3 --json";
+    std::string out = run(args);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.find('\n'), out.size() - 1);  // one line
+    for (const char* key : {"{\"truck\": \"car09\"", "\"wheels\": 5", "\"distance\": ", "\"road_length\": ",
+                            "\"top_speed\": ", "\"flips\": 0", "\"min_clearance\": ", "\"nan\": false",
+                            "\"exploded\": false", "\"health\": "})
+        EXPECT_NE(out.find(key), std::string::npos) << key << " in " << out;
+    // The player's save still has car01 selected and car09's own selection.
+    SaveReadResult r = SaveSystem::readRecord(SaveSystem::savePath());
+    ASSERT_TRUE(r.record);
+    EXPECT_EQ(r.record->carNameSelect0000.value_or(""), "car01");
+    EXPECT_EQ(listText(r.record->storgeCar09Selected0000, 1), "tire01car09");
+    EXPECT_EQ(listText(r.record->storgeCar09Selected0000, 4), "0.1");
+}
+
+TEST_F(DriveTest, CommandRefusesBadChoices) {
+    for (const char* bad : {"--truck car11", "--tyre tire00", "--colour color13", "--steps 0.1,0.2", "--steps 0.1,2,0.3",
+                            "--seconds -1", "--wheels 4"}) {
+        std::string out = run("--headless --quiet --data-dir " + dir_.string() + " drive " + bad + " 2>&1; echo rc=$?");
+        EXPECT_NE(out.find("rc=2"), std::string::npos) << bad << ": " << out;
+    }
+}
+
+}  // namespace
+}  // namespace hh::test
