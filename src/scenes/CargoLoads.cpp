@@ -9,7 +9,6 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CircleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
@@ -138,15 +137,12 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
                 art->sortingOrder = 14;
                 Rigidbody* rb = item->addComponent<Rigidbody>();
                 rb->setMass(kind.mass);
-                if (kind.round) {
-                    auto* c = item->addComponent<CircleCollider>();
-                    c->setRadius(size * 0.47f);
-                    c->setFriction(0.8f);
-                } else {
-                    auto* c = item->addComponent<BoxCollider>();
-                    c->setSize({size * 0.95f, size * 0.95f});
-                    c->setFriction(0.9f);
-                }
+                // Round vegetables get a rounded-off box: a pile of circles rolls off any bed.
+                auto* c = item->addComponent<BoxCollider>();
+                c->setSize(kind.round ? Vec2{size * 0.86f, size * 0.86f} : Vec2{size * 0.95f, size * 0.95f});
+                c->setFriction(0.95f);
+                c->setBounciness(0);
+                rb->setAngularDrag(2);
                 auto* v = item->addComponent<VegetablesScripts>();
                 v->saveAndLoad = store;
                 v->levelsEnvaroment = env;
