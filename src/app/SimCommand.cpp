@@ -181,7 +181,7 @@ public:
         const float ahead = groundAt(p.x + 8) - groundAt(p.x);
         const bool cargo = env && env->allBoxs > 0 && cars->carNameSelected &&
                            LevelsEnvaroment::requiredCargo(cars->carNameSelected->name, 1) >= 0;
-        float target = cargo ? 7.0f : 13.0f;
+        float target = cargo ? 8.5f : 13.0f;
         if (ahead < -2) target *= 0.6f;
         if (ahead > 2) target *= 1.3f;
         const float speed = v.x;

@@ -137,12 +137,13 @@ void GameOver::BuyFuel() {
     if (refilling_) return;
     const float capacity = carControll->tankCarCapacity;
     if (!(capacity > 0)) return;
-    // The player pays for the litres the tank is missing, the price the panel shows, and keeps what
-    // is left in the tank; a refused purchase changes nothing.
+    // The player pays for the litres the tank is missing, the whole-coin price the panel shows, and
+    // keeps what is left in the tank; a refused purchase changes nothing.
     const float left = std::max(cunterSpeed->fuel, 0.0f);
     const float missing = capacity - left;
     if (!(missing > 0)) return;
-    const float price = missing * carControll->priceFor1LierFuel;
+    // Whole coins, as the panel shows them.
+    const float price = std::trunc(missing * carControll->priceFor1LierFuel);
     if (price > saveAndLoad->Balance00) {
         show(wathAdFuel, true);
         return;

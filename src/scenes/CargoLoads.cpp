@@ -9,7 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/SAVEandLOAD.h"
@@ -45,11 +45,18 @@ const Kind& kindFor(int count, int index) {
 struct Bed {
     float left, right, top;
 };
-Bed bedOf(GameObject* body) {
+Bed bedOf(GameObject* body, bool onSecondBody) {
     Bed b{-1.5f, 0.5f, 1};
     if (!body) return b;
     Vec3 p = body->transform.position();
     b = {p.x - 1.6f, p.x + 0.2f, p.y + 0.6f};
+    // The tanker carries its load on the tank, its second body.
+    if (GameObject* second = onSecondBody ? body->findChild("body2") : nullptr)
+        if (auto* art = second->getComponent<SpriteRenderer>()) {
+            Bounds bounds = art->bounds();
+            const float w = bounds.size().x;
+            return {bounds.min.x + 0.06f * w, bounds.max.x - 0.06f * w, bounds.max.y - 0.08f * bounds.size().y};
+        }
     if (auto* art = body->getComponent<SpriteRenderer>()) {
         Bounds bounds = art->bounds();
         const float w = bounds.size().x;
@@ -79,13 +86,14 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
         const char* id;
         int index;
         GameObject** slot;
-    } trucks[4] = {{"car03", 2, &env->LoadedCar03}, {"car06", 5, &env->LoadedCar06},
-                   {"car09", 8, &env->LoadedCar09}, {"car10", 9, &env->LoadedCar10}};
+        bool onSecondBody;
+    } trucks[4] = {{"car03", 2, &env->LoadedCar03, false}, {"car06", 5, &env->LoadedCar06, false},
+                   {"car09", 8, &env->LoadedCar09, true}, {"car10", 9, &env->LoadedCar10, false}};
     GameObject* holder = s.createObject("cargoLoads");
     for (const Truck& t : trucks) {
         GameObject* root = cars && static_cast<size_t>(t.index) < cars->activeCar.size() ? cars->activeCar[t.index] : nullptr;
         CarBodycollisioHit* trigger = root ? root->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes) : nullptr;
-        const Bed bed = bedOf(trigger ? trigger->gameObject : nullptr);
+        const Bed bed = bedOf(trigger ? trigger->gameObject : nullptr, t.onSecondBody);
         // Not under the truck: the truck roots carry the trucks' scale, the cargo keeps its own.
         GameObject* parent = s.createObject(std::string("LoadedCar") + (t.id + 3), holder);
         *t.slot = parent;
@@ -102,6 +110,8 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
                 rail->transform.setLocalPosition({(x - at.x) / sx, (bed.top + 0.8f - at.y) / sy, 0});
                 auto* c = rail->addComponent<BoxCollider>();
                 c->setSize({0.12f / sx, 1.6f / sy});
+                // In the truck's own group, so the rails never catch its wheels.
+                if (auto* own = bodyObj->getComponent<Collider>()) c->setCollisionGroup(own->collisionGroup());
             }
         }
         for (int level = 1; level <= 12; ++level) {
@@ -127,15 +137,12 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
                 art->sortingOrder = 14;
                 Rigidbody* rb = item->addComponent<Rigidbody>();
                 rb->setMass(kind.mass);
-                if (kind.round) {
-                    auto* c = item->addComponent<CircleCollider>();
-                    c->setRadius(size * 0.47f);
-                    c->setFriction(0.8f);
-                } else {
-                    auto* c = item->addComponent<BoxCollider>();
-                    c->setSize({size * 0.95f, size * 0.95f});
-                    c->setFriction(0.9f);
-                }
+                // Round vegetables get a rounded-off box: a pile of circles rolls off any bed.
+                auto* c = item->addComponent<BoxCollider>();
+                c->setSize(kind.round ? Vec2{size * 0.86f, size * 0.86f} : Vec2{size * 0.95f, size * 0.95f});
+                c->setFriction(0.95f);
+                c->setBounciness(0);
+                rb->setAngularDrag(2);
                 auto* v = item->addComponent<VegetablesScripts>();
                 v->saveAndLoad = store;
                 v->levelsEnvaroment = env;

@@ -136,6 +136,20 @@ TEST_F(Over, PartialTankPaysOnlyTheMissingLitres) {
     EXPECT_FLOAT_EQ(gauges->fuel, 40);
 }
 
+TEST_F(Over, ARefillCostsWholeCoinsAsShown) {
+    open("car03", "Level (02)");
+    cars->tankCarCapacity = 29.55556f;
+    cars->priceFor1LierFuel = 9;
+    store->Balance00 = 1000;
+    gauges->fuel = 0;
+    run(3);  // the panel shows trunc(9 × 29.55556) = 266
+    EXPECT_EQ(over->PriceReFuelText->text, "266<color=#29DE00> $");
+    over->BuyFuel();
+    run(2);
+    EXPECT_FLOAT_EQ(store->Balance00, 1000 - 266);
+    EXPECT_NEAR(gauges->fuel, 29.55556f, 1e-4);
+}
+
 TEST_F(Over, RefusedPurchaseChargesNothingAndKeepsTheTank) {
     open("car01", "Level (01)");
     store->Balance00 = 100;
