@@ -34,6 +34,7 @@ void ADDWheel::wheelADDS() {
         if (!w) return;
         joints[i]->setConnectedBody(w->getComponent<hh::Rigidbody>());
         joints[i]->setAnchor({row.x[cls][i], row.y[cls]});
+        joints[i]->setEnabled(true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
+#include "vehicle/ADDWheel.h"
 #include "vehicle/TuningTables.h"
 
 namespace hh::test {
@@ -129,6 +130,22 @@ TEST_F(DriveTest, TwoAxleTruckCarriesItsThirdJointSwitchedOff) {
     EXPECT_FALSE(car->backWheelJoint2->built());
     seconds(1);
     EXPECT_FALSE(car->backWheelJoint2->built());
+}
+
+TEST_F(DriveTest, LongTrucksSwitchOnEachExtraAxleWithItsWheel) {
+    for (const char* t : {"car08", "car09", "car10"}) {
+        open(DriveChoice{t, "", "", {}});
+        ASSERT_NE(car->addWheel, nullptr) << t;
+        const ADDWheel& x = *car->addWheel;
+        int on = 0;
+        for (WheelJoint* j : {x.backWheelJoint2, x.backWheelJoint3, x.backWheelJoint4, x.backWheelJoint5}) {
+            if (!j) continue;
+            EXPECT_TRUE(j->enabled()) << t;
+            EXPECT_NE(j->connectedBody(), nullptr) << t;  // never a joint pinned to the world
+            ++on;
+        }
+        EXPECT_EQ(on, std::string(t) == "car10" ? 4 : 3) << t;
+    }
 }
 
 }  // namespace
