@@ -5,7 +5,7 @@
 // Scale: the trucks' tables are in design units (tyre radius 5, axles about 10 to 17 from the body's
 // centre). Each truck root carries kTruckScale, so car01's tyres are 0.65 across their radius and
 // its axles 4.5 apart: the size at which the tables' masses, torques and tilt impulses climb and tilt
-// the way the sandbox calibration found playable, and at which the zoom table frames the truck with
+// the way the early test drives found playable, and at which the zoom table frames the truck with
 // the road well ahead. The wheel objects carry a per-truck scale (0.5 for the small-wheeled flatbed,
 // 0.9 for the tow truck), so tandem axles do not overlap; the long trucks' second body part "body2"
 // carries its own scale, which spreads the extra axles of their tables into tandems.
