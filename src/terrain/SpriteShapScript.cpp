@@ -40,7 +40,6 @@ void SpriteShapScript::onCreate() {
 }
 
 void SpriteShapScript::onStart() {
-    range_ = hh::GameObject::findObjectOfType<rangeKm>(hh::FindInactive::yes);
     gameOver_ = hh::GameObject::findObjectOfType<GameOver>(hh::FindInactive::yes);
     // The ninth sky has its own ground: style 0.
     CameraController* camera = levelsEnvaroment ? levelsEnvaroment->camcontroll : nullptr;
@@ -162,9 +161,9 @@ void SpriteShapScript::FinishRoad() {
     spriteShapeCon->refresh();
     if (levelsEnvaroment) levelsEnvaroment->UpdateCollider();
     const float flagX = flag ? flag->transform.localPosition().x : 0;
-    if (range_) {
-        range_->MaxRangeRoad = flagX;
-        range_->AddRange = 1 / (flagX - 30);
+    if (rangeKm* range = meter()) {
+        range->MaxRangeRoad = flagX;
+        range->AddRange = 1 / (flagX - 30);
     }
     if (gameOver_) gameOver_->flagePositon_x = static_cast<float>(allPoint);
     hh::Log::write("Earth Complate");
@@ -181,11 +180,19 @@ hh::Routine SpriteShapScript::CreatePointTest() {
     FinishRoad();
 }
 
+// Every truck body carries a distance meter, and the hidden trucks keep theirs: the road's length
+// goes to the one on the truck being driven, found when the value is set (the level's start-up
+// shows the chosen truck and hides the others after this component starts).
+rangeKm* SpriteShapScript::meter() const {
+    if (rangeKm* shown = hh::GameObject::findObjectOfType<rangeKm>(hh::FindInactive::no)) return shown;
+    return hh::GameObject::findObjectOfType<rangeKm>(hh::FindInactive::yes);
+}
+
 hh::Routine SpriteShapScript::aa() {
     co_await hh::wait(3);
-    if (range_) {
-        range_->MaxRangeRoad = static_cast<float>(allPoint);
-        range_->AddRange = 1.0f / static_cast<float>(allPoint - 15);
+    if (rangeKm* range = meter()) {
+        range->MaxRangeRoad = static_cast<float>(allPoint);
+        range->AddRange = 1.0f / static_cast<float>(allPoint - 15);
     }
     if (gameOver_) gameOver_->flagePositon_x = static_cast<float>(allPoint);
 }

@@ -77,7 +77,7 @@ private:
     hh::Routine aa();
     void placeDecoration();
     hh::GameObject* flagObject() const;
-    rangeKm* range_ = nullptr;
+    rangeKm* meter() const;
     GameOver* gameOver_ = nullptr;
     bool finished_ = false;
 };

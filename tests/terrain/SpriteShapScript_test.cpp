@@ -208,6 +208,19 @@ TEST_F(Road, FlagRunOutAndDrop) {
     EXPECT_FLOAT_EQ(range->AddRange, 1.0f / static_cast<float>(gen->allPoint - 15));
 }
 
+TEST_F(Road, RoadLengthGoesToTheMeterOfTheTruckBeingDriven) {
+    // Every truck carries a meter; the hidden ones (made first, as car01 is) must not take the
+    // road's length from the one being driven.
+    range->gameObject->setActive(false);
+    rangeKm* driven = GameObject::create("body")->addComponent<rangeKm>();
+    build("car05", "Level (02)", 4);
+    frames(260);
+    ASSERT_TRUE(gen->finished());
+    EXPECT_FLOAT_EQ(driven->AddRange, 1.0f / static_cast<float>(gen->allPoint - 15));
+    EXPECT_FLOAT_EQ(driven->MaxRangeRoad, static_cast<float>(gen->allPoint));
+    EXPECT_EQ(range->AddRange, 0);
+}
+
 TEST_F(Road, OnePointPerFrameAndDecorations) {
     build("car01", "Level (03)", 3);
     frames(2);  // start, then the first wait
