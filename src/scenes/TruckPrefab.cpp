@@ -920,12 +920,15 @@ CunterSpeed* buildGauges(Scene& s, GameObject* canvasObj, CarControlls* cars, Mo
     gauges->CarFireinCunter = fireIcon;
 
     // The ignition toggle "contack" (interactable once the mission is taken) and the headlight button.
+    // The ignition lock: a round lock face, ringed green once it is switched on.
     Toggle* contack = toggle(s, root, "contack", {-240, 150}, {60, 60}, false);
-    contack->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {-250, 250}, {60, 60});
+    contack->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {-250, 250}, {64, 64});
+    contack->gameObject->getComponent<Image>()->sprite = "ui/ignition.svg";
+    if (auto* ring = dynamic_cast<Image*>(contack->graphic)) ring->sprite = "ui/ignition_on.svg";
     gauges->contackToggle = contack;
     Button* led =
-        iconButton(s, root, "ButtonLed", "trucks/lamp_glow.svg", {240, 190}, {90, 90}, Color(1, 0, 0, 1));
-    led->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {330, 230}, {80, 80});
+        iconButton(s, root, "ButtonLed", "ui/headlight.svg", {240, 190}, {90, 90}, Color(1, 0, 0, 1));
+    led->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {330, 230}, {64, 64});
     gauges->buttonLedLight = led->gameObject->getComponent<Image>();
     if (cars) {
         led->onClick.addListener([cars] { cars->ButtonLed(); });
