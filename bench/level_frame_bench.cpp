@@ -1,0 +1,81 @@
+// The level scene in a window with the heaviest load on screen: car06 on Level (04) with its 216
+// cargo items, the mission taken and the accelerator held, the gauges, clock, cargo panel and the
+// parallax sky drawn. Measures the game's own CPU for a frame (engine frame and the renderer's draw
+// calls, not the driver's flush). Needs a display:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/level_frame_bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/PlayerData.h"
+#include "progress/SAVEandLOAD.h"
+#include "progress/SaveSystem.h"
+#include "vehicle/Movebutton.h"
+
+namespace {
+
+void LevelFrame(benchmark::State& state) {
+    hh::Log::setEcho(false);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hillhaul-level-frame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    hh::DataFolder::set(dir.string());
+    {
+        SAVEandLOAD store;
+        store.carNameSelect = "car06";
+        store.RestAllPrice();
+        store.Add_Tires_Color_Tank_Engine_Trans();
+        store.StorgeBuyCar->push_back(std::string("car06"));
+        store.levelSelected = "car06Level (04)";
+        SaveSystem::writeRecord(SaveSystem::savePath(), PlayerData(store));
+    }
+    hh::Random::seed(4);
+    hh::Engine engine{hh::EngineConfig{true}};
+    engine.system<hh::UiSystem>();
+    auto& renderer = engine.system<hh::Renderer>();
+    std::unique_ptr<hh::Window> window = hh::Window::open("Hillhaul level bench");
+    if (!window || !renderer.attachWindow(window->nativeWindow(), false) ||
+        renderer.backend() != hh::RenderBackend::OpenGL) {
+        state.SkipWithError("no display with OpenGL (run under xvfb-run -a)");
+        return;
+    }
+    engine.loadScene(5);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.runFrame(1.0 / 60);
+            renderer.present();
+        }
+    };
+    frames(210);  // the road built behind the overlay, the briefing shown
+    if (auto* go = hh::GameObject::find("starTransactions"))
+        if (auto* b = go->getComponent<hh::Button>()) b->click();
+    frames(120);  // the mission taken, the engine running
+    if (auto* controls = hh::GameObject::findObjectOfType<Movebutton>()) controls->MoveForwardEnable();
+    frames(300);  // moving, the load settled on the bed
+    for (auto _ : state) {
+        engine.runFrame(1.0 / 60);
+        state.PauseTiming();
+        renderer.present();
+        state.ResumeTiming();
+    }
+    state.counters["bodies"] = static_cast<double>(hh::PhysicsWorld::current().bodyCount());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+BENCHMARK(LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
