@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/render/PngFile.h"
@@ -331,6 +332,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BigArtCase{"SpriteFarBeyondTheView1440x1080", 1440, 1080, BigArtCase::WorldSprite, 9},
                       BigArtCase{"Filled2520x1080", 2520, 1080, BigArtCase::Filled, 1}),
     [](const ::testing::TestParamInfo<BigArtCase>& param) { return std::string(param.param.name); });
+
+// The focused control shows a ring just outside its rectangle; without a focus nothing is drawn there.
+TEST_F(RendererTest, TheFocusedControlShowsARing) {
+    SceneCatalog::add({988, "FocusScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(988);
+    open(960, 540);
+    GameObject* o = uiElement(GameObject::find("Canvas"), "Button", {0, 0}, {600, 300});
+    o->addComponent<Image>()->color = Color::white();
+    o->addComponent<Button>();
+    // 10 canvas units outside the left edge, halfway up, at half the reference size.
+    const int x = (960 - 300 - 10) / 2, y = 270;
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    EXPECT_EQ(pixel(p, x, y), (std::array<int, 4>{0, 0, 0, 255}));
+    Input::queueGamepadButton(GamepadButton::DpadDown, true);
+    engine.runHeadlessFrame();
+    ASSERT_NE(engine.system<UiSystem>().focused(), nullptr);
+    renderer->draw();
+    ASSERT_TRUE(renderer->readPixels(p));
+    std::array<int, 4> ring = pixel(p, x, y);
+    EXPECT_GT(ring[0], 200);
+    EXPECT_GT(ring[1], 160);
+    EXPECT_LT(ring[2], 120);
+    Input::reset();
+}
 
 // Game code asks for a screenshot during a frame (the developer key): the file holds that frame, drawn
 // at its end, and exists once the frame is over.

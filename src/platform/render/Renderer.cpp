@@ -24,8 +24,10 @@
 #include "platform/ui/ColorRuns.h"
 #include "platform/ui/FillGeometry.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hh {
 namespace {
@@ -874,6 +876,28 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
     m.quad(toScreen, {x, y}, {x + w, y + h}, {0, 0}, {1, 1}, toSdl(tint));
 }
 
+// The keyboard and gamepad focus: a bright frame with a dark rim just outside the control's
+// rectangle, a few canvas units thick whatever the control's own scale.
+void drawFocusRing(Renderer::Impl& m, const UiElement& e) {
+    const float k = pixelScale(e.toCanvas) / Canvas::scale();  // canvas units per unit of the element
+    if (!(k > 0) || e.alpha <= 0) return;
+    const UiRect& r = e.rect;
+    auto toScreen = [&](Vec2 p) { return Canvas::canvasToScreen(e.toCanvas.apply(p)); };
+    auto frame = [&](float inner, float outer, Color c) {
+        c.a *= e.alpha;
+        SDL_Color col = toSdl(c);
+        float i = inner / k, o = outer / k;
+        float x0 = r.x - o, x1 = r.x + r.w + o, y0 = r.y - o, y1 = r.y + r.h + o;
+        m.quad(toScreen, {x0, y0}, {x1, r.y - i}, {0, 0}, {1, 1}, col);                        // bottom
+        m.quad(toScreen, {x0, r.y + r.h + i}, {x1, y1}, {0, 0}, {1, 1}, col);                  // top
+        m.quad(toScreen, {x0, r.y - i}, {r.x - i, r.y + r.h + i}, {0, 0}, {1, 1}, col);        // left
+        m.quad(toScreen, {r.x + r.w + i, r.y - i}, {x1, r.y + r.h + i}, {0, 0}, {1, 1}, col);  // right
+    };
+    m.use(nullptr);
+    frame(4, 16, Color{0.16f, 0.14f, 0.24f, 1});
+    frame(7, 13, Color{1, 0.86f, 0.2f, 1});
+}
+
 }  // namespace
 
 void Renderer::draw() {
@@ -887,7 +911,9 @@ void Renderer::draw() {
     m.current = nullptr;
     m.currentW = m.currentH = 0;
     drawWorld(m, out);
-    UiLayout::forEach([&m](const UiElement& e) {
+    UiSystem* ui = engine_.findSystem<UiSystem>();
+    Selectable* focused = ui ? ui->focused() : nullptr;
+    UiLayout::forEach([&m, focused](const UiElement& e) {
         for (const auto& comp : e.object->components()) {
             if (!comp->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(comp.get()))
@@ -895,6 +921,8 @@ void Renderer::draw() {
             else if (auto* t = dynamic_cast<Text*>(comp.get()))
                 drawText(m, e, *t);
         }
+        // Over the control itself, under whatever is drawn above it.
+        if (focused && focused->gameObject == e.object) drawFocusRing(m, e);
     });
     m.flush();
     // Texts not drawn for a while give their textures back.
