@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SvgArt.h"
@@ -332,6 +333,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BigArtCase{"SpriteFarBeyondTheView1440x1080", 1440, 1080, BigArtCase::WorldSprite, 9},
                       BigArtCase{"Filled2520x1080", 2520, 1080, BigArtCase::Filled, 1}),
     [](const ::testing::TestParamInfo<BigArtCase>& param) { return std::string(param.param.name); });
+
+// Ground columns side by side, each reaching a little into the next, at positions between whole
+// pixels: no pixel between them shows the background.
+TEST_F(RendererTest, NeighbouringColumnsOfAMeshLeaveNoCrack) {
+    SceneCatalog::add({987, "ColumnScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                       }});
+    engine.loadScene(987);
+    open(64, 36);
+    Camera::main()->orthographicSize = 18;  // one pixel a world unit, x = 32 + world x
+    MeshRenderer* mesh = GameObject::create("Columns")->addComponent<MeshRenderer>();
+    const float edges[][2] = {{10.9f, 21.8f}, {21.1f, 30.6f}, {29.9f, 41.3f}, {40.6f, 52.2f}};
+    for (const auto& e : edges) {
+        auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (Vec2 corner : {Vec2{e[0], 5}, Vec2{e[1], 5}, Vec2{e[1], -5}, Vec2{e[0], -5}})
+            mesh->vertices.push_back({corner - Vec2{32, 0}, Color::white()});
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    for (int x = 12; x < 51; ++x)
+        EXPECT_EQ(pixel(p, x, 18), (std::array<int, 4>{255, 255, 255, 255})) << "x " << x;
+}
 
 // The focused control shows a ring just outside its rectangle; without a focus nothing is drawn there.
 TEST_F(RendererTest, TheFocusedControlShowsARing) {

@@ -334,7 +334,10 @@ struct Renderer::Impl {
     // Draws what has been gathered since the texture last changed.
     void flush() {
         dropUnsafeTriangles();
-        if (backend == RenderBackend::Software) splitForSoftwareRasterizer();
+        if (backend == RenderBackend::Software) {
+            if (!current) snapToPixels();
+            splitForSoftwareRasterizer();
+        }
         if (!idx.empty()) {
             // Atlas pages are shared: an additive batch switches the page's mode for its own draw only.
             SDL_BlendMode mode = currentAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -375,6 +378,18 @@ struct Renderer::Impl {
             idx[out++] = idx[i + 2];
         }
         idx.resize(out);
+    }
+
+    // SDL's software renderer cuts positions down to whole pixels, and fills two plain triangles that
+    // form an upright rectangle as a rectangle whose corner and size are cut down each on their own:
+    // such a rectangle can end a pixel short of its right or bottom edge, and neighbouring ground
+    // columns then show a crack. Corners on whole pixels are cut down exactly. (Art is drawn in fans
+    // of four triangles, which are never taken for a rectangle.)
+    void snapToPixels() {
+        for (SDL_Vertex& v : verts) {
+            v.position.x = std::round(v.position.x);
+            v.position.y = std::round(v.position.y);
+        }
     }
 
     // SDL's software rasterizer works on 32-bit integers: corner positions doubled, twice the
