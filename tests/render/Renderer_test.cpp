@@ -377,6 +377,7 @@ TEST_F(RendererTest, TheFocusedControlShowsARing) {
     EXPECT_EQ(pixel(p, x, y), (std::array<int, 4>{0, 0, 0, 255}));
     Input::queueGamepadButton(GamepadButton::DpadDown, true);
     engine.runHeadlessFrame();
+    Input::reset();  // the pad's state stays with this test
     ASSERT_NE(engine.system<UiSystem>().focused(), nullptr);
     renderer->draw();
     ASSERT_TRUE(renderer->readPixels(p));
@@ -384,7 +385,6 @@ TEST_F(RendererTest, TheFocusedControlShowsARing) {
     EXPECT_GT(ring[0], 200);
     EXPECT_GT(ring[1], 160);
     EXPECT_LT(ring[2], 120);
-    Input::reset();
 }
 
 // Game code asks for a screenshot during a frame (the developer key): the file holds that frame, drawn
