@@ -38,7 +38,7 @@ constexpr std::string_view kNames[] = {
     "J",       "K",     "L",      "M",      "N",   "O",         "P",   "Q",    "R",     "S",
     "T",       "U",     "V",      "W",      "X",   "Y",         "Z",   "0",    "1",     "2",
     "3",       "4",     "5",      "6",      "7",   "8",         "9",   "Left", "Right", "Up",
-    "Down",    "Space", "Escape", "Return", "Tab", "Backspace", "F11", "Plus", "Minus"};
+    "Down",    "Space", "Escape", "Return", "Tab", "Backspace", "F11", "Plus", "Minus", "Shift"};
 static_assert(std::size(kNames) == kKeys);
 
 size_t idx(Key k) {
@@ -68,7 +68,8 @@ std::string_view keyName(Key key) {
 }
 
 std::string_view gamepadButtonName(GamepadButton button) {
-    constexpr std::string_view names[] = {"A", "B", "X", "Y", "Start", "Back", "LB", "RB"};
+    constexpr std::string_view names[] = {"A",  "B",  "X",      "Y",        "Start",    "Back",
+                                          "LB", "RB", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
     static_assert(std::size(names) == static_cast<size_t>(GamepadButton::Count));
     size_t i = static_cast<size_t>(button);
     return i < std::size(names) ? names[i] : "Unknown";

@@ -63,6 +63,7 @@ enum class Key : uint8_t {
     F11,
     Plus,   // "+" ("=" unshifted on most layouts, and the keypad's)
     Minus,  // "-" (and the keypad's)
+    Shift,  // either Shift key
     Count
 };
 
@@ -84,9 +85,14 @@ enum class GamepadButton : uint8_t {
     Back,
     LeftShoulder,
     RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
     Count
 };
-// "South", "Start", "LeftShoulder", ... and the names players know them by: "A", "B", "X", "Y", "LB", "RB".
+// The names players know them by: "A", "B", "X", "Y", "Start", "Back", "LB", "RB", and the d-pad's
+// "DpadUp", "DpadDown", "DpadLeft", "DpadRight".
 std::string_view gamepadButtonName(GamepadButton button);
 std::string_view gamepadAxisName(GamepadAxis axis);
 

@@ -17,8 +17,10 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SvgArt.h"
@@ -226,6 +228,163 @@ TEST_F(RendererTest, OddSizesAndMissingArtAreDrawnSafely) {
     renderer->draw();
     Pixels p;
     EXPECT_TRUE(renderer->readPixels(p));
+}
+
+// Big pictures on big screens: a backdrop stretched over the whole screen, a world sprite larger than
+// the view, and a filled image, at the screen sizes players use. Each must show its art in place, cell
+// by cell of a 4 x 4 grid of colours: the software rasterizer's integer arithmetic overflowed on such
+// triangles and drew other texels (garbled art) or read outside the texture (a crash).
+struct BigArtCase {
+    const char* name;
+    int width, height;
+    enum Kind { Backdrop, WorldSprite, Filled } kind;
+    float zoom;  // the picture's size over the screen's
+};
+
+class BigArtTest : public RendererTest, public ::testing::WithParamInterface<BigArtCase> {};
+
+TEST_P(BigArtTest, ShowsEveryCellOfThePictureInPlace) {
+    const BigArtCase& c = GetParam();
+    const char* kArt = "../tests/data/render/grid4x4.svg";
+    const std::array<int, 3> kCells[16] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
+                                           {255, 0, 255}, {0, 255, 255}, {128, 0, 0},   {0, 128, 0},
+                                           {0, 0, 128},   {128, 128, 0}, {128, 0, 128}, {0, 128, 128},
+                                           {255, 128, 0}, {128, 255, 0}, {0, 128, 255}, {255, 255, 255}};
+    SceneCatalog::add({989, "BigArtScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(989);
+    open(c.width, c.height);
+    // Other art first, so the picture does not sit at the corner of an atlas page.
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 3; ++i) {
+        coins.push_back(
+            uiElement(GameObject::find("Canvas"), "Coin", {-700.0f + 90 * i, 400}, {80.0f + 20 * i, 80}));
+        coins.back()->addComponent<Image>()->sprite = "ui/coin.svg";
+    }
+    renderer->draw();
+    for (GameObject* coin : coins)
+        coin->setActive(false);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    cam->orthographicSize = 4.5f;
+    const float viewH = 9, viewW = viewH * c.width / c.height;
+    if (c.kind == BigArtCase::WorldSprite) {
+        GameObject* o = GameObject::create("Picture");
+        SpriteRenderer* sr = o->addComponent<SpriteRenderer>();
+        sr->sprite = kArt;  // 16 x 9 world units
+        o->transform.setLocalScale({viewW * c.zoom / 16, viewH * c.zoom / 9});
+        o->transform.setLocalPosition(
+            {cam->gameObject->transform.position().x, cam->gameObject->transform.position().y, 0});
+    } else {
+        GameObject* o = GameObject::create("Picture", GameObject::find("Canvas"));
+        o->addComponent<RectTransform>()->stretch();
+        Image* img = o->addComponent<Image>();
+        img->sprite = kArt;
+        if (c.kind == BigArtCase::Filled) {
+            img->type = ImageType::Filled;
+            img->fillMethod = FillMethod::Radial360;
+            img->setFillAmount(1);
+        }
+        o->transform.setLocalScale({c.zoom, c.zoom});
+    }
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    int checked = 0, wrong = 0;
+    std::string firstWrong;
+    for (int j = 0; j < 27; ++j)
+        for (int i = 0; i < 48; ++i) {
+            int x = (2 * i + 1) * c.width / 96, y = (2 * j + 1) * c.height / 54;
+            // Where this pixel falls in the picture, 0..1 from its top left corner.
+            float u = 0.5f + (x + 0.5f - c.width / 2.0f) / (c.width * c.zoom);
+            float v = 0.5f + (y + 0.5f - c.height / 2.0f) / (c.height * c.zoom);
+            float cu = u * 4, cv = v * 4;
+            // Away from the cells' edges, where neighbouring colours blend.
+            if (cu - std::floor(cu) < 0.05f || cu - std::floor(cu) > 0.95f || cv - std::floor(cv) < 0.05f ||
+                cv - std::floor(cv) > 0.95f)
+                continue;
+            const std::array<int, 3>& want = kCells[static_cast<int>(cv) * 4 + static_cast<int>(cu)];
+            std::array<int, 4> got = pixel(p, x, y);
+            ++checked;
+            bool same = true;
+            for (int k = 0; k < 3; ++k)
+                same = same && std::abs(got[static_cast<size_t>(k)] - want[static_cast<size_t>(k)]) <=
+                                   kChannelTolerance;
+            if (!same && wrong++ == 0)
+                firstWrong = "at " + std::to_string(x) + "," + std::to_string(y) + " " +
+                             std::to_string(got[0]) + "," + std::to_string(got[1]) + "," +
+                             std::to_string(got[2]) + " instead of " + std::to_string(want[0]) + "," +
+                             std::to_string(want[1]) + "," + std::to_string(want[2]);
+        }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(wrong, 0) << wrong << " of " << checked << " pixels wrong, first " << firstWrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenSizes, BigArtTest,
+    ::testing::Values(BigArtCase{"Backdrop1280x720", 1280, 720, BigArtCase::Backdrop, 1},
+                      BigArtCase{"Backdrop1440x1080", 1440, 1080, BigArtCase::Backdrop, 1},
+                      BigArtCase{"Backdrop2520x1080", 2520, 1080, BigArtCase::Backdrop, 1},
+                      BigArtCase{"Sprite1280x720", 1280, 720, BigArtCase::WorldSprite, 1},
+                      BigArtCase{"SpriteTwiceTheView1280x720", 1280, 720, BigArtCase::WorldSprite, 2},
+                      BigArtCase{"SpriteTwiceTheView2520x1080", 2520, 1080, BigArtCase::WorldSprite, 2},
+                      BigArtCase{"SpriteFarBeyondTheView1440x1080", 1440, 1080, BigArtCase::WorldSprite, 9},
+                      BigArtCase{"Filled2520x1080", 2520, 1080, BigArtCase::Filled, 1}),
+    [](const ::testing::TestParamInfo<BigArtCase>& param) { return std::string(param.param.name); });
+
+// Ground columns side by side, each reaching a little into the next, at positions between whole
+// pixels: no pixel between them shows the background.
+TEST_F(RendererTest, NeighbouringColumnsOfAMeshLeaveNoCrack) {
+    SceneCatalog::add({987, "ColumnScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                       }});
+    engine.loadScene(987);
+    open(64, 36);
+    Camera::main()->orthographicSize = 18;  // one pixel a world unit, x = 32 + world x
+    MeshRenderer* mesh = GameObject::create("Columns")->addComponent<MeshRenderer>();
+    const float edges[][2] = {{10.9f, 21.8f}, {21.1f, 30.6f}, {29.9f, 41.3f}, {40.6f, 52.2f}};
+    for (const auto& e : edges) {
+        auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (Vec2 corner : {Vec2{e[0], 5}, Vec2{e[1], 5}, Vec2{e[1], -5}, Vec2{e[0], -5}})
+            mesh->vertices.push_back({corner - Vec2{32, 0}, Color::white()});
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    for (int x = 12; x < 51; ++x)
+        EXPECT_EQ(pixel(p, x, 18), (std::array<int, 4>{255, 255, 255, 255})) << "x " << x;
+}
+
+// The focused control shows a ring just outside its rectangle; without a focus nothing is drawn there.
+TEST_F(RendererTest, TheFocusedControlShowsARing) {
+    SceneCatalog::add({988, "FocusScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(988);
+    open(960, 540);
+    GameObject* o = uiElement(GameObject::find("Canvas"), "Button", {0, 0}, {600, 300});
+    o->addComponent<Image>()->color = Color::white();
+    o->addComponent<Button>();
+    // 10 canvas units outside the left edge, halfway up, at half the reference size.
+    const int x = (960 - 300 - 10) / 2, y = 270;
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    EXPECT_EQ(pixel(p, x, y), (std::array<int, 4>{0, 0, 0, 255}));
+    Input::queueGamepadButton(GamepadButton::DpadDown, true);
+    engine.runHeadlessFrame();
+    Input::reset();  // the pad's state stays with this test
+    ASSERT_NE(engine.system<UiSystem>().focused(), nullptr);
+    renderer->draw();
+    ASSERT_TRUE(renderer->readPixels(p));
+    std::array<int, 4> ring = pixel(p, x, y);
+    EXPECT_GT(ring[0], 200);
+    EXPECT_GT(ring[1], 160);
+    EXPECT_LT(ring[2], 120);
 }
 
 // Game code asks for a screenshot during a frame (the developer key): the file holds that frame, drawn

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/FillGeometry.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
@@ -477,6 +478,84 @@ TEST_F(UiTest, TabFocusesControlsAndReturnPressesThem) {
     frame();
     EXPECT_EQ(ui->focused(), nullptr) << "the mouse takes over";
     EXPECT_FALSE(first->selected());
+}
+
+TEST_F(UiTest, TheDpadMovesTheFocusBothWaysAndAPressesTheFocusedControl) {
+    Button* first = control<Button>("First", {-300, 0});
+    Button* locked = control<Button>("Locked", {0, 0});
+    locked->interactable = false;
+    HoldButton* pedal = control<HoldButton>("Pedal", {300, 0});
+    Button* last = control<Button>("Last", {0, -300});
+    int firstClicks = 0, lastClicks = 0, downs = 0;
+    first->onClick.addListener([&] { ++firstClicks; });
+    last->onClick.addListener([&] { ++lastClicks; });
+    pedal->onDown.addListener([&] { ++downs; });
+    auto pad = [&](GamepadButton b, bool isDown) {
+        Input::queueGamepadButton(b, isDown);
+        frame();
+    };
+    auto tap = [&](GamepadButton b) {
+        pad(b, true);
+        pad(b, false);
+    };
+
+    tap(GamepadButton::South);
+    EXPECT_EQ(firstClicks + lastClicks, 0) << "nothing is focused until the d-pad moves";
+    // Down and right step forward, up and left back, each wrapping round; a locked control is skipped.
+    struct Step {
+        GamepadButton button;
+        Selectable* focused;
+    } steps[] = {{GamepadButton::DpadDown, first}, {GamepadButton::DpadRight, pedal},
+                 {GamepadButton::DpadDown, last},  {GamepadButton::DpadRight, first},
+                 {GamepadButton::DpadUp, last},    {GamepadButton::DpadLeft, pedal},
+                 {GamepadButton::DpadUp, first}};
+    for (const Step& st : steps) {
+        tap(st.button);
+        EXPECT_EQ(ui->focused(), st.focused) << gamepadButtonName(st.button);
+        EXPECT_EQ(st.focused->state(), Selectable::State::Highlighted) << "the focus shows";
+    }
+    tap(GamepadButton::South);
+    EXPECT_EQ(firstClicks, 1);
+    tap(GamepadButton::DpadRight);
+    pad(GamepadButton::South, true);
+    EXPECT_TRUE(pedal->held()) << "A holds the control like a finger";
+    pad(GamepadButton::South, false);
+    EXPECT_FALSE(pedal->held());
+    EXPECT_EQ(downs, 1);
+    // Shift-Tab steps back as the d-pad's up does.
+    Input::queueKey(Key::Shift, true);
+    Input::queueKey(Key::Tab, true);
+    frame();
+    Input::queueKey(Key::Tab, false);
+    Input::queueKey(Key::Shift, false);
+    frame();
+    EXPECT_EQ(ui->focused(), first);
+    EXPECT_FALSE(pedal->selected());
+}
+
+TEST_F(UiTest, AControlBoundToTheGamepadsAKeepsItWhileAnotherHasTheFocus) {
+    Button* focusedButton = control<Button>("Focused", {-300, 0});
+    Button* take = control<Button>("TakeMission", {300, 0});
+    bindControl(*take->gameObject, {Key::Return}, {GamepadButton::South});
+    int focusedClicks = 0, takeClicks = 0;
+    focusedButton->onClick.addListener([&] { ++focusedClicks; });
+    take->onClick.addListener([&] { ++takeClicks; });
+    auto tap = [&](GamepadButton b) {
+        Input::queueGamepadButton(b, true);
+        frame();
+        Input::queueGamepadButton(b, false);
+        frame();
+    };
+    tap(GamepadButton::DpadDown);
+    ASSERT_EQ(ui->focused(), focusedButton);
+    tap(GamepadButton::South);
+    EXPECT_EQ(takeClicks, 1) << "the bound control answers A";
+    EXPECT_EQ(focusedClicks, 0) << "and the focused one does not";
+    // Once the bound control is gone from the screen, A presses the focus.
+    take->gameObject->setActive(false);
+    tap(GamepadButton::South);
+    EXPECT_EQ(takeClicks, 1);
+    EXPECT_EQ(focusedClicks, 1);
 }
 
 TEST(FillTest, FillAmountIsClamped) {

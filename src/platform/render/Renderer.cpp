@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -23,8 +24,10 @@
 #include "platform/ui/ColorRuns.h"
 #include "platform/ui/FillGeometry.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hh {
 namespace {
@@ -89,7 +92,9 @@ struct Renderer::Impl {
     std::vector<Page> pages;
     std::vector<SDL_Texture*> ownTextures;
     SDL_Texture* current = nullptr;
+    int currentW = 0, currentH = 0;  // the size of `current` in texels
     bool currentAdditive = false;
+    Vec2 drawSize;  // the drawing size of the frame being drawn
     ArtSlot map;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<long long, TTF_Font*> outlineFonts;
@@ -97,6 +102,10 @@ struct Renderer::Impl {
 
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
+    // Triangles still to be checked (three vertex indices and the times they were halved) and the
+    // checked ones, while a software batch is made safe.
+    std::vector<std::array<int, 4>> pieces;
+    std::vector<int> safeIdx;
     std::vector<WorldItem> world;
     std::vector<Vec2> scratch;
     std::string keyScratch;
@@ -325,6 +334,10 @@ struct Renderer::Impl {
     // Draws what has been gathered since the texture last changed.
     void flush() {
         dropUnsafeTriangles();
+        if (backend == RenderBackend::Software) {
+            if (!current) snapToPixels();
+            splitForSoftwareRasterizer();
+        }
         if (!idx.empty()) {
             // Atlas pages are shared: an additive batch switches the page's mode for its own draw only.
             SDL_BlendMode mode = currentAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -346,10 +359,10 @@ struct Renderer::Impl {
     }
 
     // Triangles with a corner that is not a number, or absurdly far off the screen, are dropped: SDL's
-    // software rasterizer crashes on them, and nothing sensible would show. The software renderer
-    // only draws offscreen frames, so its bound is tight.
+    // rasterizers turn positions into integers, and nothing sensible would show. Big triangles that
+    // stay are cut down for the software rasterizer below.
     void dropUnsafeTriangles() {
-        const float bound = backend == RenderBackend::Software ? 16384.0f : 1e6f;
+        const float bound = 1e6f;
         auto ok = [bound](const SDL_Vertex& v) {
             return std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
                    std::abs(v.position.x) < bound && std::abs(v.position.y) < bound &&
@@ -367,12 +380,119 @@ struct Renderer::Impl {
         idx.resize(out);
     }
 
+    // SDL's software renderer cuts positions down to whole pixels, and fills two plain triangles that
+    // form an upright rectangle as a rectangle whose corner and size are cut down each on their own:
+    // such a rectangle can end a pixel short of its right or bottom edge, and neighbouring ground
+    // columns then show a crack. Corners on whole pixels are cut down exactly. (Art is drawn in fans
+    // of four triangles, which are never taken for a rectangle.)
+    void snapToPixels() {
+        for (SDL_Vertex& v : verts) {
+            v.position.x = std::round(v.position.x);
+            v.position.y = std::round(v.position.y);
+        }
+    }
+
+    // SDL's software rasterizer works on 32-bit integers: corner positions doubled, twice the
+    // triangle's doubled area, and that area times the third corner's texel position. A big triangle
+    // sampling far into a texture (a full-screen backdrop, art deep in an atlas page) overflows
+    // them, and the rasterizer then reads texels outside the texture: garbled art, or a crash.
+    // These limits keep every product within half the integer range.
+    static constexpr long long kSoftwareAreaLimit = 1ll << 30;
+
+    // Whether SDL's software rasterizer handles the triangle a, b, c (in this order) exactly.
+    bool softwareSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const {
+        // Positions as the rasterizer takes them: truncated to whole pixels, then doubled.
+        auto fx = [](float v) { return static_cast<long long>(static_cast<int>(v)) * 2; };
+        long long ax = fx(a.position.x), ay = fx(a.position.y), bx = fx(b.position.x), by = fx(b.position.y),
+                  cx = fx(c.position.x), cy = fx(c.position.y);
+        long long area = std::llabs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax));
+        long long w = std::max({ax, bx, cx}) - std::min({ax, bx, cx});
+        long long h = std::max({ay, by, cy}) - std::min({ay, by, cy});
+        // The edge functions run over the triangle's bounding box.
+        if (area > kSoftwareAreaLimit || 2 * w * h > kSoftwareAreaLimit) return false;
+        if (!current) return true;
+        long long su = std::abs(static_cast<long long>(static_cast<int>(c.tex_coord.x * currentW))) + 1;
+        long long sv = std::abs(static_cast<long long>(static_cast<int>(c.tex_coord.y * currentH))) + 1;
+        return area * std::max(su, sv) <= kSoftwareAreaLimit;
+    }
+
+    bool onScreen(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const {
+        float x0 = std::min({a.position.x, b.position.x, c.position.x});
+        float x1 = std::max({a.position.x, b.position.x, c.position.x});
+        float y0 = std::min({a.position.y, b.position.y, c.position.y});
+        float y1 = std::max({a.position.y, b.position.y, c.position.y});
+        return x1 >= -1 && y1 >= -1 && x0 <= drawSize.x + 1 && y0 <= drawSize.y + 1;
+    }
+
+    // Makes every triangle of the batch safe for the software rasterizer: its corners turned so the
+    // corner nearest the texture's origin comes last, and when that is not enough, halved across its
+    // longest edge until it is. Pieces off the screen are dropped. Big quads arrive already cut into
+    // cells (quad()), so this rarely halves anything and leaves no seams there.
+    void splitForSoftwareRasterizer() {
+        auto texel = [this](const SDL_Vertex& v) {
+            return std::max(std::abs(v.tex_coord.x * currentW), std::abs(v.tex_coord.y * currentH));
+        };
+        safeIdx.clear();
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            pieces.clear();
+            pieces.push_back({idx[t], idx[t + 1], idx[t + 2], 0});
+            while (!pieces.empty()) {
+                auto [i0, i1, i2, depth] = pieces.back();
+                pieces.pop_back();
+                const SDL_Vertex* v[3] = {&verts[static_cast<size_t>(i0)], &verts[static_cast<size_t>(i1)],
+                                          &verts[static_cast<size_t>(i2)]};
+                if (!onScreen(*v[0], *v[1], *v[2])) continue;
+                int ids[3] = {i0, i1, i2};
+                // Turning the corners keeps the winding.
+                int last = 2;
+                if (current) {
+                    float t0 = texel(*v[0]), t1 = texel(*v[1]), t2 = texel(*v[2]);
+                    last = t0 <= t1 && t0 <= t2 ? 0 : t1 <= t2 ? 1 : 2;
+                }
+                int a = ids[(last + 1) % 3], b = ids[(last + 2) % 3], c = ids[last];
+                const SDL_Vertex &va = verts[static_cast<size_t>(a)], &vb = verts[static_cast<size_t>(b)],
+                                 &vc = verts[static_cast<size_t>(c)];
+                if (softwareSafe(va, vb, vc)) {
+                    safeIdx.insert(safeIdx.end(), {a, b, c});
+                    continue;
+                }
+                if (depth >= 40) continue;  // a sliver no halving makes safe shows nothing
+                // Halve across the longest edge.
+                auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+                    float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+                    return dx * dx + dy * dy;
+                };
+                float lab = len(va, vb), lbc = len(vb, vc), lca = len(vc, va);
+                int p = a, q = b, o = c;  // the edge p-q is halved, o is the opposite corner
+                if (lbc >= lab && lbc >= lca) {
+                    p = b, q = c, o = a;
+                } else if (lca >= lab && lca >= lbc) {
+                    p = c, q = a, o = b;
+                }
+                const SDL_Vertex &vp = verts[static_cast<size_t>(p)], &vq = verts[static_cast<size_t>(q)];
+                auto mid8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+                SDL_Vertex m{
+                    {(vp.position.x + vq.position.x) * 0.5f, (vp.position.y + vq.position.y) * 0.5f},
+                    {mid8(vp.color.r, vq.color.r), mid8(vp.color.g, vq.color.g), mid8(vp.color.b, vq.color.b),
+                     mid8(vp.color.a, vq.color.a)},
+                    {(vp.tex_coord.x + vq.tex_coord.x) * 0.5f, (vp.tex_coord.y + vq.tex_coord.y) * 0.5f}};
+                int mi = static_cast<int>(verts.size());
+                verts.push_back(m);  // may move the vertices: the references above are not used again
+                pieces.push_back({p, mi, o, depth + 1});
+                pieces.push_back({mi, q, o, depth + 1});
+            }
+        }
+        idx.swap(safeIdx);
+    }
+
     // The texture (and the part of it) the next vertices sample; null for plain colour.
     void use(SDL_Texture* tex, const ArtSlot* part = nullptr, bool additive = false) {
         if (tex != current || additive != currentAdditive) {
             flush();
             current = tex;
             currentAdditive = additive;
+            currentW = currentH = 0;
+            if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &currentW, &currentH);
         }
         map = part ? *part : ArtSlot{};
     }
@@ -386,22 +506,56 @@ struct Renderer::Impl {
     // A quad of local corners (x0,y0)-(x1,y1) with texture coordinates (u0,v0)-(u1,v1), v down.
     template <class Map>
     void quad(const Map& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, SDL_Color c) {
+        if (backend == RenderBackend::Software) {
+            softwareQuad(toScreen, p0, p1, uv0, uv1, c);
+            return;
+        }
         int base = static_cast<int>(verts.size());
         vertex(toScreen({p0.x, p0.y}), c, {uv0.x, uv1.y});
         vertex(toScreen({p1.x, p0.y}), c, {uv1.x, uv1.y});
         vertex(toScreen({p1.x, p1.y}), c, {uv1.x, uv0.y});
         vertex(toScreen({p0.x, p1.y}), c, {uv0.x, uv0.y});
-        if (backend == RenderBackend::Software) {
-            // SDL's software renderer turns two triangles that form an upright rectangle into a plain
-            // copy and loses a quarter turn or a flip on the way; four triangles around the centre
-            // keep the art's orientation.
-            vertex(toScreen((p0 + p1) * 0.5f), c, (uv0 + uv1) * 0.5f);
-            int m = base + 4;
-            idx.insert(idx.end(),
-                       {base, base + 1, m, base + 1, base + 2, m, base + 2, base + 3, m, base + 3, base, m});
-            return;
-        }
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    // The software renderer's quad: cells small enough for its integer rasterizer (see
+    // softwareSafe) sharing their corners exactly, so a big picture shows no seams. Each cell is four
+    // triangles around its centre: SDL's software renderer turns two triangles that form an upright
+    // rectangle into a plain copy and loses a quarter turn or a flip on the way.
+    template <class Map>
+    void softwareQuad(const Map& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, SDL_Color c) {
+        Vec2 s00 = toScreen({p0.x, p0.y}), s10 = toScreen({p1.x, p0.y}), s01 = toScreen({p0.x, p1.y});
+        Vec2 ex = s10 - s00, ey = s01 - s00;
+        // A cell's triangles are a quarter of it; twice a triangle's doubled area, times a texel
+        // position up to the texture's size, stays within the limit.
+        float texels = static_cast<float>(std::max({currentW, currentH, 1}));
+        float side = std::sqrt(static_cast<float>(kSoftwareAreaLimit) / 4.0f / texels);
+        auto cells = [side](Vec2 e) {
+            float n = std::ceil(std::sqrt(e.x * e.x + e.y * e.y) / side);
+            return n > 1 ? static_cast<int>(std::min(n, 64.0f)) : 1;  // also a length that is not a number
+        };
+        int nx = cells(ex), ny = cells(ey);
+        auto at = [](float a, float b, int i, int n) {
+            float t = static_cast<float>(i) / static_cast<float>(n);
+            return (1 - t) * a + t * b;  // exact at both ends
+        };
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                float xa = at(p0.x, p1.x, i, nx), xb = at(p0.x, p1.x, i + 1, nx);
+                float ya = at(p0.y, p1.y, j, ny), yb = at(p0.y, p1.y, j + 1, ny);
+                float ua = at(uv0.x, uv1.x, i, nx), ub = at(uv0.x, uv1.x, i + 1, nx);
+                float va = at(uv1.y, uv0.y, j, ny), vb = at(uv1.y, uv0.y, j + 1, ny);  // v runs down
+                int base = static_cast<int>(verts.size());
+                vertex(toScreen({xa, ya}), c, {ua, va});
+                vertex(toScreen({xb, ya}), c, {ub, va});
+                vertex(toScreen({xb, yb}), c, {ub, vb});
+                vertex(toScreen({xa, yb}), c, {ua, vb});
+                vertex(toScreen({(xa + xb) * 0.5f, (ya + yb) * 0.5f}), c,
+                       {(ua + ub) * 0.5f, (va + vb) * 0.5f});
+                int m = base + 4;
+                idx.insert(idx.end(), {base, base + 1, m, base + 1, base + 2, m, base + 2, base + 3, m,
+                                       base + 3, base, m});
+            }
     }
 };
 
@@ -737,6 +891,28 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
     m.quad(toScreen, {x, y}, {x + w, y + h}, {0, 0}, {1, 1}, toSdl(tint));
 }
 
+// The keyboard and gamepad focus: a bright frame with a dark rim just outside the control's
+// rectangle, a few canvas units thick whatever the control's own scale.
+void drawFocusRing(Renderer::Impl& m, const UiElement& e) {
+    const float k = pixelScale(e.toCanvas) / Canvas::scale();  // canvas units per unit of the element
+    if (!(k > 0) || e.alpha <= 0) return;
+    const UiRect& r = e.rect;
+    auto toScreen = [&](Vec2 p) { return Canvas::canvasToScreen(e.toCanvas.apply(p)); };
+    auto frame = [&](float inner, float outer, Color c) {
+        c.a *= e.alpha;
+        SDL_Color col = toSdl(c);
+        float i = inner / k, o = outer / k;
+        float x0 = r.x - o, x1 = r.x + r.w + o, y0 = r.y - o, y1 = r.y + r.h + o;
+        m.quad(toScreen, {x0, y0}, {x1, r.y - i}, {0, 0}, {1, 1}, col);                        // bottom
+        m.quad(toScreen, {x0, r.y + r.h + i}, {x1, y1}, {0, 0}, {1, 1}, col);                  // top
+        m.quad(toScreen, {x0, r.y - i}, {r.x - i, r.y + r.h + i}, {0, 0}, {1, 1}, col);        // left
+        m.quad(toScreen, {r.x + r.w + i, r.y - i}, {x1, r.y + r.h + i}, {0, 0}, {1, 1}, col);  // right
+    };
+    m.use(nullptr);
+    frame(4, 16, Color{0.16f, 0.14f, 0.24f, 1});
+    frame(7, 13, Color{1, 0.86f, 0.2f, 1});
+}
+
 }  // namespace
 
 void Renderer::draw() {
@@ -745,10 +921,14 @@ void Renderer::draw() {
     ++m.frame;
     Vec2 out = outputSize();
     Canvas::setScreenSize(static_cast<int>(out.x), static_cast<int>(out.y));
+    m.drawSize = out;
     SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_BLEND);
     m.current = nullptr;
+    m.currentW = m.currentH = 0;
     drawWorld(m, out);
-    UiLayout::forEach([&m](const UiElement& e) {
+    UiSystem* ui = engine_.findSystem<UiSystem>();
+    Selectable* focused = ui ? ui->focused() : nullptr;
+    UiLayout::forEach([&m, focused](const UiElement& e) {
         for (const auto& comp : e.object->components()) {
             if (!comp->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(comp.get()))
@@ -756,6 +936,8 @@ void Renderer::draw() {
             else if (auto* t = dynamic_cast<Text*>(comp.get()))
                 drawText(m, e, *t);
         }
+        // Over the control itself, under whatever is drawn above it.
+        if (focused && focused->gameObject == e.object) drawFocusRing(m, e);
     });
     m.flush();
     // Texts not drawn for a while give their textures back.

@@ -42,6 +42,9 @@ Key keyFromSdl(SDL_Keycode k) {
             return Key::Return;
         case SDLK_TAB:
             return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         case SDLK_BACKSPACE:
             return Key::Backspace;
         case SDLK_F11:
@@ -83,6 +86,18 @@ bool padButton(Uint8 b, GamepadButton& out) {
             return true;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             out = GamepadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = GamepadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = GamepadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = GamepadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = GamepadButton::DpadRight;
             return true;
         default:
             return false;

@@ -1,5 +1,7 @@
 #include "platform/ui/ControlBinding.h"
 
+#include <algorithm>
+
 #include "platform/EnabledList.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
@@ -43,6 +45,12 @@ bool ControlBinding::inputHeld() const {
     for (const Axis& a : axes)
         if (Input::gamepadAxis(a.axis) * a.direction >= a.threshold) return true;
     return false;
+}
+
+bool ControlBinding::answers(GamepadButton b) const {
+    if (std::find(buttons.begin(), buttons.end(), b) == buttons.end()) return false;
+    Selectable* s = control();
+    return s && pressable(*s);
 }
 
 void ControlBinding::release(bool click) {

@@ -44,6 +44,9 @@ public:
     bool inputHeld() const;
     // Whether this binding is pressing its control now.
     bool pressing() const { return pressing_; }
+    // Whether pressing the gamepad button would press this binding's control now (bound, and the
+    // control is shown and takes input).
+    bool answers(GamepadButton b) const;
     // "E / Start", "Right / D / RT", "Up / W / Left stick up".
     std::string describe() const;
     // One line per enabled binding, in the order they were enabled: "E / Start: ignition".

@@ -12,6 +12,7 @@ public:
     UiEvent<> onDown;
     UiEvent<> onUp;
     bool held() const { return isPressed(); }
+    void inspect(Inspector& in) override;
 
 protected:
     void onPointerDown(const PointerEvent& e) override;

@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
@@ -57,29 +58,50 @@ void UiSystem::focus(Selectable* s) {
         old->setSelected(false);
     }
     keyPressing_ = false;
+    padPressing_ = false;
     focused_ = s;
     if (s) s->setSelected(true);
 }
+
+Selectable* UiSystem::neighbour(int step) const {
+    // The controls that take input, in drawing order.
+    std::vector<Selectable*> order;
+    UiLayout::forEach([&](const UiElement& e) {
+        for (Selectable* s : e.object->getComponents<Selectable>())
+            if (s->isInteractable() && e.alpha > 0) order.push_back(s);
+    });
+    if (order.empty()) return nullptr;
+    auto it = std::find(order.begin(), order.end(), focused());
+    if (it == order.end()) return step > 0 ? order.front() : order.back();
+    auto n = static_cast<long>(order.size());
+    long at = (static_cast<long>(it - order.begin()) + step % n + n) % n;
+    return order[static_cast<size_t>(at)];
+}
+
+namespace {
+
+// Whether a control on screen is bound to the gamepad button: the binding has it then, not the focus.
+bool boundOnScreen(GamepadButton b) {
+    for (const ControlBinding* binding : ControlBinding::all())
+        if (binding->answers(b)) return true;
+    return false;
+}
+
+}  // namespace
 
 void UiSystem::routeKeys() {
     if (focused_ && (!focused() || !focused_->isInteractable())) {
         focused_ = nullptr;
         keyPressing_ = false;
+        padPressing_ = false;
     }
-    if (Input::keyDown(Key::Tab)) {
-        // The next control that takes input, in drawing order, wrapping round.
-        std::vector<Selectable*> order;
-        UiLayout::forEach([&](const UiElement& e) {
-            for (Selectable* s : e.object->getComponents<Selectable>())
-                if (s->isInteractable() && e.alpha > 0) order.push_back(s);
-        });
-        Selectable* next = nullptr;
-        if (!order.empty()) {
-            auto it = std::find(order.begin(), order.end(), focused());
-            next = (it == order.end() || it + 1 == order.end()) ? order.front() : *(it + 1);
-        }
-        focus(next);
-    }
+    bool back = Input::gamepadButtonDown(GamepadButton::DpadUp) ||
+                Input::gamepadButtonDown(GamepadButton::DpadLeft) ||
+                (Input::keyDown(Key::Tab) && Input::key(Key::Shift));
+    bool next = Input::gamepadButtonDown(GamepadButton::DpadDown) ||
+                Input::gamepadButtonDown(GamepadButton::DpadRight) ||
+                (Input::keyDown(Key::Tab) && !Input::key(Key::Shift));
+    if (back != next) focus(neighbour(next ? 1 : -1));
     Selectable* s = focused();
     if (!s) return;
     if (Input::keyDown(Key::Escape)) {
@@ -87,12 +109,21 @@ void UiSystem::routeKeys() {
         return;
     }
     PointerEvent e = centreEvent(*s->gameObject, kKeyboardPointer);
-    if (!keyPressing_ && (Input::keyDown(Key::Return) || Input::keyDown(Key::Space))) {
-        keyPressing_ = true;
-        s->pointerDown(e);
+    if (!keyPressing_) {
+        bool byKey = Input::keyDown(Key::Return) || Input::keyDown(Key::Space);
+        bool byPad =
+            !byKey && Input::gamepadButtonDown(GamepadButton::South) && !boundOnScreen(GamepadButton::South);
+        if (byKey || byPad) {
+            keyPressing_ = true;
+            padPressing_ = byPad;
+            s->pointerDown(e);
+        }
     }
-    if (keyPressing_ && !Input::key(Key::Return) && !Input::key(Key::Space)) {
+    bool held = padPressing_ ? Input::gamepadButton(GamepadButton::South)
+                             : Input::key(Key::Return) || Input::key(Key::Space);
+    if (keyPressing_ && !held) {
         keyPressing_ = false;
+        padPressing_ = false;
         bool wasPressed = s->isPressed();
         s->pointerUp(e);
         if (wasPressed) s->pointerClick(e);

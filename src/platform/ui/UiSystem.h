@@ -2,9 +2,11 @@
 // control under a pointer takes it; every finger holds its own control, so the accelerator and a tilt
 // button can be held together; releasing a finger anywhere releases what it held, and a release over
 // the control it pressed is a click. Keyboard: Tab moves a focus through the controls that take input
-// (in drawing order), Return or Space then presses and releases the focused one like a finger, and
-// Left/Right step a focused slider; without Tab nothing is focused and keys are left to the game.
-// Installed in Engine::automation while it lives.
+// (in drawing order) and Shift-Tab back, Return or Space then presses and releases the focused one like
+// a finger, and Left/Right step a focused slider; without Tab nothing is focused and keys are left to
+// the game. Gamepad: the d-pad moves the focus the same way (down or right to the next control, up or
+// left to the one before) and A presses the focused control, unless A is bound to a control on screen
+// (ControlBinding): that control keeps A. Installed in Engine::automation while it lives.
 #pragma once
 
 #include <string>
@@ -48,10 +50,13 @@ public:
 private:
     void routeKeys();
     void focus(Selectable* s);
+    // The control `step` places after (+1) or before (-1) the focused one, wrapping round.
+    Selectable* neighbour(int step) const;
 
     Engine& engine_;
     Selectable* focused_ = nullptr;
     bool keyPressing_ = false;
+    bool padPressing_ = false;  // the focused control is pressed by the gamepad's A
     std::vector<std::pair<int, Selectable*>> held_;
     Selectable* hovered_ = nullptr;
 };
