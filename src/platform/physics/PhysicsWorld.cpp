@@ -881,6 +881,9 @@ Vec2 PhysicsWorld::gravity() const {
 void PhysicsWorld::setGravity(Vec2 g) {
     impl_->world.SetGravity(toB2(g));
 }
+const b2World& PhysicsWorld::box2d() const {
+    return impl_->world;
+}
 uint64_t PhysicsWorld::stepCount() const {
     return impl_->step;
 }
