@@ -8,6 +8,7 @@
 
 #include "BareBox2d.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -104,6 +105,42 @@ void BareBox2dStep(benchmark::State& state) {
     runSteps(state, bare.world, [&] { bare.world.Step(0.02f, 8, 3); });
 }
 
+// Our step and Box2D's own Step taking turns on the very same world, in blocks of five steps (which
+// goes first alternates): both meet the same bodies, contacts, broad-phase tree and memory, which a
+// fresh copy does not have (its allocations lie in order and its tree is built ground first, so it
+// steps faster than any world that has lived through a mission). The bare steps still pass through
+// the layer's contact listener, which only records; the layer delivers what they found and writes the
+// poses back at its next step. Reports both per-step times and their ratio.
+void SameWorldLayerVsBare(benchmark::State& state) {
+    snapshot();
+    hh::PhysicsWorld& layer = hh::PhysicsWorld::current();
+    auto& world = const_cast<b2World&>(layer.box2d());
+    using Clock = std::chrono::steady_clock;
+    double layerUs = 0, bareUs = 0;
+    int blocks = 0;
+    for (auto _ : state) {
+        const bool layerFirst = blocks % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool ours = (turn == 0) == layerFirst;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < 5; ++i) {
+                if (ours)
+                    layer.fixedStep(0.02f);
+                else
+                    world.Step(0.02f, 8, 3);
+            }
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (ours ? layerUs : bareUs) += us;
+        }
+        blocks += 1;
+    }
+    layer.fixedStep(0.02f);  // the layer catches up with the last bare steps
+    const double steps = 5.0 * blocks;
+    state.counters["layer_us"] = layerUs / steps;
+    state.counters["bare_us"] = bareUs / steps;
+    state.counters["ratio"] = bareUs > 0 ? layerUs / bareUs : 0;
+}
+
 // The whole mission's frames (180 s at 60 frames a second) after the physics benchmarks' snapshot.
 void WholeFrame(benchmark::State& state) {
     Mission& m = mission();
@@ -120,6 +157,7 @@ constexpr int kSteps = 50, kFrames = 120;
 #endif
 BENCHMARK(OurPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 BENCHMARK(BareBox2dStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
+BENCHMARK(SameWorldLayerVsBare)->Unit(benchmark::kMillisecond)->Iterations(kSteps / 10);
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace
