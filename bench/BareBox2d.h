@@ -1,8 +1,10 @@
 // A bare Box2D world copied from the physics layer's own at one moment: the same bodies in the same
 // order, poses, velocities, drags, sleep states, the very shapes and filters the layer built, its mass
-// data and its joints with the springs they have now. Stepping both from there runs the same
-// simulation, so the difference in time is the layer's own cost (its listener, pose write-back,
-// contact events and per-step spring update).
+// data, its joints with the springs they have now, and its contacts' impulses. Stepping both from
+// there runs the same simulation (the solver's contact order differs, so bodies in a pile drift apart
+// by millimetres, but the counts of awake bodies and touching contacts stay alike). The copy is fresh:
+// its allocations lie in order and its broad-phase tree is built in creation order, which makes it
+// step faster than a world that has lived through play, whoever steps it.
 #pragma once
 
 #include <box2d/box2d.h>

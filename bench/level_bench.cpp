@@ -1,7 +1,9 @@
 // The level scene headless with car06 and its largest load (Level (04), 216 items): the whole frame
 // (every component, no rendering), our physics step, and a bare Box2D copy of the same world (bodies,
 // shapes, masses, joints and springs), stepped from the same moment of the mission. Both report the
-// awake bodies and touching contacts they end with, so a run shows the two simulated alike.
+// awake bodies and touching contacts they had on average, so a run shows the two simulated alike.
+// The fresh copy steps faster than any world that has lived through the mission; the layer's own
+// cost is what SameWorldLayerVsBare shows, both stepping the one world in turns.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <unistd.h>

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -126,6 +127,44 @@ void BareStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Both sides from one scene, taking turns (which goes first alternates): the copy is taken as the
+// drive starts, then our layer and the copy each drive 500 steps on their own world. Load on the
+// machine falls on both alike; reports both per-step times and their ratio.
+void LayerVsBare(benchmark::State& state) {
+    const int t = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double layerUs = 0, bareUs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        auto scene = std::make_unique<DriveScene>(t);
+        const float torque = scene->torque();
+        bench::BareCopy bare(hh::PhysicsWorld::current());
+        b2Body* front = bare.body(scene->bodies[1]);
+        b2Body* back = bare.body(scene->bodies[2]);
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool ours = (turn == 0) == (runs % 2 == 0);
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kSteps; ++i) {
+                if (ours) {
+                    scene->bodies[1]->addTorque(torque);
+                    scene->bodies[2]->addTorque(torque);
+                    hh::PhysicsWorld::current().fixedStep(0.02f);
+                } else {
+                    front->ApplyTorque(torque, true);
+                    back->ApplyTorque(torque, true);
+                    bare.world.Step(0.02f, 8, 3);
+                }
+            }
+            (ours ? layerUs : bareUs) += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+        runs += 1;
+    }
+    const double steps = static_cast<double>(runs) * kSteps;
+    state.counters["layer_us"] = layerUs / steps;
+    state.counters["bare_us"] = bareUs / steps;
+    state.counters["ratio"] = bareUs > 0 ? layerUs / bareUs : 0;
+}
+
 // The game's own CPU for one frame (engine frame and the renderer's draw calls, not the driver's
 // flush) with car10 driving: its wheels, lights, dust and smoke, gauges and the parallax sky. Needs a
 // display (xvfb-run -a build/release/bench/truck_bench --benchmark_filter=DriveFrame).
@@ -169,5 +208,6 @@ void DriveFrame(benchmark::State& state) {
 BENCHMARK(DriveFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LayerStep)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BareStep)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(LayerVsBare)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
