@@ -1,29 +1,25 @@
 // The level scene headless with car06 and its largest load (Level (04), 216 items): the whole frame
-// (every component, no rendering), our physics step, and a bare Box2D world holding the same bodies,
-// shapes and wheel joints, stepped from the same moment of the mission.
+// (every component, no rendering), our physics step, and a bare Box2D copy of the same world (bodies,
+// shapes, masses, joints and springs), stepped from the same moment of the mission. Both report the
+// awake bodies and touching contacts they had on average, so a run shows the two simulated alike.
+// The fresh copy steps faster than any world that has lived through the mission; the layer's own
+// cost is what SameWorldLayerVsBare shows, both stepping the one world in turns.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
+#include "BareBox2d.h"
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CircleCollider.h"
-#include "platform/physics/EdgeCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonCollider.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelJoint.h"
 #include "platform/ui/Button.h"
 #include "progress/PlayerData.h"
 #include "progress/SAVEandLOAD.h"
@@ -32,14 +28,14 @@
 
 namespace {
 
-using hh::Vec2;
-
 // A level scene of car06 on Level (04), the mission taken and the accelerator held.
 struct Mission {
     std::unique_ptr<hh::Engine> engine;
 
     Mission() {
-        const std::string dir = (std::filesystem::temp_directory_path() / ("hillhaul-bench-" + std::to_string(::getpid()))).string();
+        const std::string dir =
+            (std::filesystem::temp_directory_path() / ("hillhaul-bench-" + std::to_string(::getpid())))
+                .string();
         std::filesystem::create_directories(dir);
         hh::DataFolder::set(dir);
         hh::Log::setEcho(false);
@@ -61,7 +57,8 @@ struct Mission {
     }
     void run(double seconds) {
         const double end = engine->clock.gameTime + seconds;
-        while (engine->clock.gameTime < end) engine->runHeadlessFrame();
+        while (engine->clock.gameTime < end)
+            engine->runHeadlessFrame();
     }
 };
 
@@ -70,127 +67,87 @@ Mission& mission() {
     return m;
 }
 
-// The same bodies in a bare Box2D world, from the scene as it stands.
-struct Mirror {
-    b2World world{b2Vec2(0, -9.81f)};
-
-    static b2Vec2 local(const hh::Rigidbody* rb, Vec2 worldPoint) {
-        const Vec2 p = rb ? rb->position() : Vec2{};
-        const float a = rb ? rb->rotation() * 3.14159265f / 180 : 0;
-        const Vec2 d = worldPoint - p;
-        return {d.x * std::cos(a) + d.y * std::sin(a), -d.x * std::sin(a) + d.y * std::cos(a)};
-    }
-
-    Mirror() {
-        std::unordered_map<const hh::Rigidbody*, b2Body*> bodies;
-        b2BodyDef gd;
-        b2Body* ground = world.CreateBody(&gd);
-        for (hh::Rigidbody* rb : hh::GameObject::findObjectsOfType<hh::Rigidbody>()) {
-            if (!rb->simulated()) continue;
-            b2BodyDef d;
-            d.type = rb->bodyType() == hh::RigidbodyType::Dynamic ? b2_dynamicBody
-                     : rb->bodyType() == hh::RigidbodyType::Kinematic ? b2_kinematicBody
-                                                                        : b2_staticBody;
-            d.position.Set(rb->position().x, rb->position().y);
-            d.angle = rb->rotation() * 3.14159265f / 180;
-            d.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
-            d.angularVelocity = rb->angularVelocity() * 3.14159265f / 180;
-            d.linearDamping = std::max(rb->drag(), 0.0f);
-            d.angularDamping = std::max(rb->angularDrag(), 0.0f);
-            d.gravityScale = rb->gravityScale();
-            bodies[rb] = world.CreateBody(&d);
-        }
-        for (hh::Collider* c : hh::GameObject::findObjectsOfType<hh::Collider>()) {
-            if (!c->inWorld()) continue;
-            hh::Rigidbody* rb = c->attachedRigidbody();
-            b2Body* body = rb && bodies.count(rb) ? bodies[rb] : ground;
-            if (body == ground) rb = nullptr;
-            const hh::Transform& t = c->gameObject->transform;
-            b2FixtureDef f;
-            f.density = 1;
-            f.friction = c->friction();
-            f.restitution = c->bounciness();
-            f.isSensor = c->isTrigger();
-            f.filter.groupIndex = static_cast<int16>(c->collisionGroup());
-            if (auto* box = dynamic_cast<hh::BoxCollider*>(c)) {
-                b2Vec2 v[4];
-                const Vec2 h = box->size() * 0.5f, o = box->offset();
-                const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-                for (int k = 0; k < 4; ++k) v[k] = local(rb, t.transformPoint(o + corners[k]));
-                b2PolygonShape s;
-                s.Set(v, 4);
-                f.shape = &s;
-                body->CreateFixture(&f);
-            } else if (auto* circle = dynamic_cast<hh::CircleCollider*>(c)) {
-                b2CircleShape s;
-                s.m_p = local(rb, t.transformPoint(circle->offset()));
-                s.m_radius = circle->radius() * std::abs(t.lossyScale().x);
-                f.shape = &s;
-                body->CreateFixture(&f);
-            } else if (auto* edge = dynamic_cast<hh::EdgeCollider*>(c)) {
-                std::vector<b2Vec2> v;
-                for (Vec2 p : edge->points()) {
-                    b2Vec2 q = local(rb, t.transformPoint(p + edge->offset()));
-                    if (v.empty() || b2DistanceSquared(v.back(), q) > 0.005f * 0.005f) v.push_back(q);
-                }
-                if (v.size() < 2) continue;
-                b2ChainShape s;
-                s.CreateChain(v.data(), static_cast<int32>(v.size()), v.front(), v.back());
-                f.shape = &s;
-                body->CreateFixture(&f);
-            }
-        }
-        for (auto& [rb, body] : bodies) {
-            if (body->GetType() != b2_dynamicBody) continue;
-            body->ResetMassData();
-            b2MassData md;
-            body->GetMassData(&md);
-            if (md.mass <= 0) continue;
-            const float cc = b2Dot(md.center, md.center);
-            md.I = (md.I - md.mass * cc) * rb->mass() / md.mass + rb->mass() * cc;
-            md.mass = rb->mass();
-            body->SetMassData(&md);
-        }
-        for (hh::WheelJoint* j : hh::GameObject::findObjectsOfType<hh::WheelJoint>()) {
-            if (!j->built() || !j->connectedBody() || !bodies.count(j->attachedRigidbody()) || !bodies.count(j->connectedBody()))
-                continue;
-            b2Body* a = bodies[j->attachedRigidbody()];
-            b2Body* b = bodies[j->connectedBody()];
-            const Vec2 anchor = j->gameObject->transform.transformPoint(j->anchor());
-            const float angle = j->suspension().angle * 3.14159265f / 180;
-            b2WheelJointDef d;
-            d.Initialize(a, b, b2Vec2(anchor.x, anchor.y), b2Vec2(std::cos(angle), std::sin(angle)));
-            b2LinearStiffness(d.stiffness, d.damping, j->suspension().frequency, j->suspension().dampingRatio, a, b);
-            world.CreateJoint(&d);
-        }
-    }
-};
-
 // The moment both physics benchmarks start from: 20 s into the drive, the truck moving with its load.
-Mirror& snapshot() {
-    static Mirror* m = [] {
+bench::BareCopy& snapshot() {
+    static bench::BareCopy* m = [] {
         mission().run(20);
-        return new Mirror();
+        return new bench::BareCopy(hh::PhysicsWorld::current());
     }();
     return *m;
 }
 
+// Steps `world` once per iteration through `step`, and reports the awake bodies and touching contacts
+// it had on average (counted outside the timing).
+template <class Step>
+void runSteps(benchmark::State& state, const b2World& world, Step&& step) {
+    double awake = 0, touching = 0;
+    for (auto _ : state) {
+        step();
+        state.PauseTiming();
+        const bench::WorldState s = bench::stateOf(world);
+        awake += s.awake;
+        touching += s.touching;
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bodies"] = world.GetBodyCount();
+    state.counters["contacts"] = world.GetContactCount();
+    state.counters["awake"] = awake / n;
+    state.counters["touching"] = touching / n;
+}
+
 void OurPhysicsStep(benchmark::State& state) {
     snapshot();
-    for (auto _ : state) hh::PhysicsWorld::current().fixedStep(0.02f);
-    state.counters["bodies"] = static_cast<double>(hh::PhysicsWorld::current().bodyCount());
+    hh::PhysicsWorld& world = hh::PhysicsWorld::current();
+    runSteps(state, world.box2d(), [&] { world.fixedStep(0.02f); });
 }
 
 void BareBox2dStep(benchmark::State& state) {
-    Mirror& mirror = snapshot();
-    for (auto _ : state) mirror.world.Step(0.02f, 8, 3);
-    state.counters["bodies"] = mirror.world.GetBodyCount();
+    bench::BareCopy& bare = snapshot();
+    runSteps(state, bare.world, [&] { bare.world.Step(0.02f, 8, 3); });
+}
+
+// Our step and Box2D's own Step taking turns on the very same world, in blocks of five steps (which
+// goes first alternates): both meet the same bodies, contacts, broad-phase tree and memory, which a
+// fresh copy does not have (its allocations lie in order and its tree is built ground first, so it
+// steps faster than any world that has lived through a mission). The bare steps still pass through
+// the layer's contact listener, which only records; the layer delivers what they found and writes the
+// poses back at its next step. Reports both per-step times and their ratio.
+void SameWorldLayerVsBare(benchmark::State& state) {
+    snapshot();
+    hh::PhysicsWorld& layer = hh::PhysicsWorld::current();
+    auto& world = const_cast<b2World&>(layer.box2d());
+    using Clock = std::chrono::steady_clock;
+    double layerUs = 0, bareUs = 0;
+    int blocks = 0;
+    for (auto _ : state) {
+        const bool layerFirst = blocks % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool ours = (turn == 0) == layerFirst;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < 5; ++i) {
+                if (ours)
+                    layer.fixedStep(0.02f);
+                else
+                    world.Step(0.02f, 8, 3);
+            }
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (ours ? layerUs : bareUs) += us;
+        }
+        blocks += 1;
+    }
+    layer.fixedStep(0.02f);  // the layer catches up with the last bare steps
+    const double steps = 5.0 * blocks;
+    state.counters["layer_us"] = layerUs / steps;
+    state.counters["bare_us"] = bareUs / steps;
+    state.counters["ratio"] = bareUs > 0 ? layerUs / bareUs : 0;
 }
 
 // The whole mission's frames (180 s at 60 frames a second) after the physics benchmarks' snapshot.
 void WholeFrame(benchmark::State& state) {
     Mission& m = mission();
-    for (auto _ : state) m.engine->runHeadlessFrame();
+    for (auto _ : state)
+        m.engine->runHeadlessFrame();
     state.counters["bodies"] = static_cast<double>(hh::PhysicsWorld::current().bodyCount());
 }
 
@@ -202,6 +159,7 @@ constexpr int kSteps = 50, kFrames = 120;
 #endif
 BENCHMARK(OurPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 BENCHMARK(BareBox2dStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
+BENCHMARK(SameWorldLayerVsBare)->Unit(benchmark::kMillisecond)->Iterations(kSteps / 10);
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // One physics step of the test truck on a hilly road, alone and with cargo boxes in its bed, through
-// our layer and through a bare Box2D world with the same bodies and shapes. Compare Layer/N with
+// our layer and through a bare Box2D copy of the same world made after its first step. Compare Layer/N with
 // Bare/N: the layer's own cost is the difference.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BareBox2d.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -44,6 +45,7 @@ const Vec2 kFront{1.6f, 2.05f}, kBack{-1.6f, 2.05f};
 
 struct LayerWorld {
     hh::Engine engine{hh::EngineConfig{true}};
+    hh::Rigidbody* chassis = nullptr;
     hh::Rigidbody* front = nullptr;
     hh::Rigidbody* back = nullptr;
 
@@ -59,7 +61,7 @@ struct LayerWorld {
         auto* ground = hh::GameObject::create("earth");
         ground->addComponent<hh::EdgeCollider>()->setPoints(roadPoints());
         auto* truck = hh::GameObject::create("car01");
-        hh::Rigidbody* chassis = body("body", kBody, 250, truck);
+        chassis = body("body", kBody, 250, truck);
         auto* box = chassis->gameObject->addComponent<hh::BoxCollider>();
         box->setSize({4.4f, 1.1f});
         box->setCollisionGroup(-1);
@@ -88,6 +90,9 @@ struct LayerWorld {
             hh::Rigidbody* item = body("item", cargoAt(i, kBody), 1, load);
             item->gameObject->addComponent<hh::BoxCollider>()->setSize({0.3f, 0.3f});
         }
+        // One step before the clock starts: the layer makes its wheel joints at its first step, and
+        // the bare copy is taken after it.
+        hh::PhysicsWorld::current().fixedStep(0.02f);
     }
 
     void step() {
@@ -95,93 +100,29 @@ struct LayerWorld {
         back->addTorque(kWheelTorque);
         hh::PhysicsWorld::current().fixedStep(0.02f);
     }
+    const b2World& box2d() const { return hh::PhysicsWorld::current().box2d(); }
+    float chassisX() const { return chassis->position().x; }
 };
 
 // ---- Bare Box2D ----
 
+// The same world as the layer builds it, copied into a bare Box2D world after its first step: the
+// same shapes, masses, joints and springs, so both sides drive the same way.
 struct BareWorld {
-    b2World world{b2Vec2(0, -9.81f)};
-    b2Body* front = nullptr;
-    b2Body* back = nullptr;
+    LayerWorld layer;
+    bench::BareCopy copy{hh::PhysicsWorld::current()};
+    b2Body* front = copy.body(layer.front);
+    b2Body* back = copy.body(layer.back);
 
-    static void setMass(b2Body* b, float m) {
-        b->ResetMassData();
-        b2MassData md;
-        b->GetMassData(&md);
-        float cc = b2Dot(md.center, md.center);
-        md.I = (md.I - md.mass * cc) * m / md.mass + m * cc;
-        md.mass = m;
-        b->SetMassData(&md);
-    }
-
-    b2Body* body(Vec2 at, float gravityScale = 1) {
-        b2BodyDef d;
-        d.type = b2_dynamicBody;
-        d.position.Set(at.x, at.y);
-        d.angularDamping = 0.05f;
-        d.gravityScale = gravityScale;
-        return world.CreateBody(&d);
-    }
-
-    static void fixture(b2Body* b, const b2Shape& s, float friction, int16 group) {
-        b2FixtureDef f;
-        f.shape = &s;
-        f.density = 1;
-        f.friction = friction;
-        f.filter.groupIndex = group;
-        b->CreateFixture(&f);
-    }
-
-    explicit BareWorld(int cargo) {
-        b2BodyDef gd;
-        b2Body* ground = world.CreateBody(&gd);
-        std::vector<Vec2> pts = roadPoints();
-        std::vector<b2Vec2> v;
-        for (auto it = pts.rbegin(); it != pts.rend(); ++it)
-            v.push_back({it->x, it->y});
-        b2ChainShape chain;
-        chain.CreateChain(v.data(), static_cast<int32>(v.size()), 2.0f * v[0] - v[1],
-                          2.0f * v.back() - v[v.size() - 2]);
-        fixture(ground, chain, 0.4f, 0);
-        b2Body* chassis = body(kBody);
-        b2PolygonShape box;
-        box.SetAsBox(2.2f, 0.55f);
-        fixture(chassis, box, 0.4f, -1);
-        for (float x : {-1.9f, 1.9f}) {
-            b2PolygonShape wall;
-            wall.SetAsBox(0.3f, 1.0f, b2Vec2(x, 1.5f), 0);
-            fixture(chassis, wall, 0.4f, -1);
-        }
-        setMass(chassis, 250);
-        for (auto [at, slot] : {std::pair{kFront, &front}, std::pair{kBack, &back}}) {
-            b2Body* wheel = body(at, 1.2f);
-            b2CircleShape c;
-            c.m_radius = 0.9f;
-            fixture(wheel, c, 1, -1);
-            setMass(wheel, 40);
-            b2WheelJointDef j;
-            j.Initialize(chassis, wheel, b2Vec2(at.x, at.y), b2Vec2(0, 1));
-            float k, damping;
-            b2LinearStiffness(k, damping, 4, 0.7f, chassis, wheel);
-            j.stiffness = k;
-            j.damping = damping;
-            world.CreateJoint(&j);
-            *slot = wheel;
-        }
-        for (int i = 0; i < cargo; ++i) {
-            b2Body* item = body(cargoAt(i, kBody));
-            b2PolygonShape s;
-            s.SetAsBox(0.15f, 0.15f);
-            fixture(item, s, 0.4f, 0);
-            setMass(item, 1);
-        }
-    }
+    explicit BareWorld(int cargo) : layer(cargo) {}
 
     void step() {
         front->ApplyTorque(kWheelTorque, true);
         back->ApplyTorque(kWheelTorque, true);
-        world.Step(0.02f, 8, 3);
+        copy.world.Step(0.02f, 8, 3);
     }
+    const b2World& box2d() const { return copy.world; }
+    float chassisX() const { return copy.body(layer.chassis)->GetPosition().x; }
 };
 
 template <class World>
@@ -194,6 +135,9 @@ void runSteps(benchmark::State& state) {
         for (int i = 0; i < kSteps; ++i)
             w->step();
         state.PauseTiming();
+        // Where the truck got to and what touched at the end: the two sides drive alike.
+        state.counters["x_end"] = w->chassisX();
+        state.counters["touching"] = bench::stateOf(w->box2d()).touching;
         w.reset();
         state.ResumeTiming();
     }

@@ -1,27 +1,25 @@
-// The ten trucks' physics step, default tuning, in our physics layer against a bare Box2D world of
-// the same bodies, shapes and joints on the same road; and the frame cost of the heaviest truck
-// driving with its effects and the parallax sky on screen.
+// The ten trucks' physics step, default tuning, in our physics layer against a bare Box2D copy of the
+// same world (bodies, shapes, masses, joints and the springs they have as the drive starts) on the
+// same road; and the frame cost of the heaviest truck driving with its effects and the parallax sky
+// on screen. Both physics runs report how far the truck went, so a run shows they drove alike.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BareBox2d.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CircleCollider.h"
-#include "platform/physics/EdgeCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelJoint.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
@@ -30,8 +28,6 @@
 #include "vehicle/CarControlls.h"
 
 namespace {
-
-using hh::Vec2;
 
 constexpr int kSteps = 500;  // 10 s of driving per run
 
@@ -69,129 +65,12 @@ struct DriveScene {
     float torque() const { return -car->speedforward * car->maxAddForce / 1.2f * 0.02f; }
 };
 
-// The same truck and road, built straight in Box2D.
-struct BareTruck {
-    b2World world{b2Vec2(0, -9.81f)};
-    b2Body* front = nullptr;
-    b2Body* back = nullptr;
-
-    static void setMass(b2Body* b, float m) {
-        b->ResetMassData();
-        b2MassData md;
-        b->GetMassData(&md);
-        if (md.mass <= 0) return;
-        float cc = b2Dot(md.center, md.center);
-        md.I = (md.I - md.mass * cc) * m / md.mass + m * cc;
-        md.mass = m;
-        b->SetMassData(&md);
-    }
-    static void fixture(b2Body* b, const b2Shape& s, float friction, int16 group, bool sensor = false) {
-        b2FixtureDef f;
-        f.shape = &s;
-        f.density = 1;
-        f.friction = friction;
-        f.filter.groupIndex = group;
-        f.isSensor = sensor;
-        b->CreateFixture(&f);
-    }
-
-    explicit BareTruck(const DriveScene& scene) {
-        b2BodyDef gd;
-        b2Body* ground = world.CreateBody(&gd);
-        auto* earth = hh::GameObject::find("earth")->getComponent<hh::EdgeCollider>();
-        std::vector<b2Vec2> v;
-        for (auto it = earth->points().rbegin(); it != earth->points().rend(); ++it)
-            if (v.empty() || b2Distance(v.back(), b2Vec2(it->x, it->y)) > 0.01f) v.push_back({it->x, it->y});
-        b2ChainShape chain;
-        chain.CreateChain(v.data(), static_cast<int32>(v.size()), 2.0f * v[0] - v[1],
-                          2.0f * v.back() - v[v.size() - 2]);
-        fixture(ground, chain, 0.4f, 0);
-        // The road's body-hit and wheel-hit trigger edges.
-        for (const char* name : {"bodyCollisionColl", "wheelCollisionColl"}) {
-            auto* e = hh::GameObject::find(name)->getComponent<hh::EdgeCollider>();
-            std::vector<b2Vec2> t;
-            for (auto it = e->points().rbegin(); it != e->points().rend(); ++it)
-                if (t.empty() || b2Distance(t.back(), b2Vec2(it->x, it->y)) > 0.01f)
-                    t.push_back({it->x, it->y});
-            b2ChainShape c;
-            c.CreateChain(t.data(), static_cast<int32>(t.size()), 2.0f * t[0] - t[1],
-                          2.0f * t.back() - t[t.size() - 2]);
-            fixture(ground, c, 0.4f, 0, true);
-        }
-        std::vector<b2Body*> made;
-        for (hh::Rigidbody* rb : scene.bodies) {
-            b2BodyDef d;
-            d.type = b2_dynamicBody;
-            d.position.Set(rb->position().x, rb->position().y);
-            d.angle = rb->rotation() * hh::kDegToRad;
-            d.angularDamping = rb->angularDrag();
-            d.linearDamping = rb->drag();
-            d.gravityScale = rb->gravityScale();
-            b2Body* b = world.CreateBody(&d);
-            // Every collider on the body's object and on its children without a body of their own.
-            std::vector<hh::Collider*> colliders;
-            rb->gameObject->getComponentsInChildren<hh::Collider>(colliders);
-            for (hh::Collider* c : colliders) {
-                if (c->attachedRigidbody() != rb) continue;
-                const hh::Transform& tr = c->gameObject->transform;
-                auto local = [&](Vec2 p) {
-                    return b->GetLocalPoint(b2Vec2(tr.transformPoint(p).x, tr.transformPoint(p).y));
-                };
-                if (auto* poly = dynamic_cast<hh::PolygonCollider*>(c)) {
-                    std::vector<b2Vec2> pts;
-                    for (Vec2 p : poly->points())
-                        pts.push_back(local(p));
-                    b2PolygonShape s;
-                    s.Set(pts.data(), static_cast<int32>(pts.size()));
-                    fixture(b, s, c->friction(), -1);
-                } else if (auto* circle = dynamic_cast<hh::CircleCollider*>(c)) {
-                    b2CircleShape s;
-                    s.m_p = local(c->offset());
-                    s.m_radius = circle->radius() * std::abs(tr.lossyScale().x);
-                    fixture(b, s, c->friction(), -1, c->isTrigger());
-                } else if (auto* box = dynamic_cast<hh::BoxCollider*>(c)) {
-                    Vec2 h = box->size() * 0.5f, o = box->offset();
-                    b2Vec2 pts[4] = {local(o + Vec2{-h.x, -h.y}), local(o + Vec2{h.x, -h.y}),
-                                     local(o + Vec2{h.x, h.y}), local(o + Vec2{-h.x, h.y})};
-                    b2PolygonShape s;
-                    s.Set(pts, 4);
-                    fixture(b, s, c->friction(), -1);
-                } else if (auto* edge = dynamic_cast<hh::EdgeCollider*>(c); edge && edge->pointCount() >= 2) {
-                    for (size_t i = 0; i + 1 < edge->pointCount(); ++i) {
-                        b2EdgeShape s;
-                        s.SetTwoSided(local(edge->points()[i]), local(edge->points()[i + 1]));
-                        fixture(b, s, c->friction(), -1, c->isTrigger());
-                    }
-                }
-            }
-            setMass(b, rb->mass());
-            made.push_back(b);
-        }
-        // The wheel joints the truck has built, from the same anchors and springs.
-        std::vector<hh::WheelJoint*> joints;
-        scene.car->bodyCar->getComponentsInChildren<hh::WheelJoint>(joints);
-        for (hh::WheelJoint* j : joints) {
-            if (!j->built() || !j->connectedBody()) continue;
-            b2Body* a = made[0];
-            b2Body* w = nullptr;
-            for (size_t i = 0; i < scene.bodies.size(); ++i)
-                if (scene.bodies[i] == j->connectedBody()) w = made[i];
-            if (!w) continue;
-            Vec2 anchor = j->gameObject->transform.transformPoint(j->anchor());
-            b2WheelJointDef d;
-            d.bodyA = a;
-            d.bodyB = w;
-            d.localAnchorA = a->GetLocalPoint(b2Vec2(anchor.x, anchor.y));
-            d.localAnchorB.SetZero();
-            d.localAxisA = a->GetLocalVector(b2Vec2(0, 1));
-            b2LinearStiffness(d.stiffness, d.damping, j->suspension().frequency, j->suspension().dampingRatio,
-                              a, w);
-            world.CreateJoint(&d);
-        }
-        front = made[1];
-        back = made[2];
-    }
-};
+// How far the truck went and what touched at the end of a run: the two sides drive alike.
+void report(benchmark::State& state, const b2World& world, const b2Body* chassis) {
+    const bench::WorldState s = bench::stateOf(world);
+    state.counters["touching"] = s.touching;
+    state.counters["x_end"] = chassis->GetPosition().x;
+}
 
 void LayerStep(benchmark::State& state) {
     const int t = static_cast<int>(state.range(0));
@@ -208,6 +87,11 @@ void LayerStep(benchmark::State& state) {
             hh::PhysicsWorld::current().fixedStep(0.02f);
         }
         state.PauseTiming();
+        const b2World& world = hh::PhysicsWorld::current().box2d();
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            if (const_cast<b2Body*>(b)->GetUserData().pointer ==
+                reinterpret_cast<uintptr_t>(scene->bodies[0]))
+                report(state, world, b);
         scene.reset();
         state.ResumeTiming();
     }
@@ -222,14 +106,18 @@ void BareStep(benchmark::State& state) {
         state.PauseTiming();
         auto scene = std::make_unique<DriveScene>(t);
         const float torque = scene->torque();
-        auto bare = std::make_unique<BareTruck>(*scene);
+        auto bare = std::make_unique<bench::BareCopy>(hh::PhysicsWorld::current());
+        b2Body* chassis = bare->body(scene->bodies[0]);
+        b2Body* front = bare->body(scene->bodies[1]);
+        b2Body* back = bare->body(scene->bodies[2]);
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i) {
-            bare->front->ApplyTorque(torque, true);
-            bare->back->ApplyTorque(torque, true);
+            front->ApplyTorque(torque, true);
+            back->ApplyTorque(torque, true);
             bare->world.Step(0.02f, 8, 3);
         }
         state.PauseTiming();
+        report(state, bare->world, chassis);
         bare.reset();
         scene.reset();
         state.ResumeTiming();
@@ -237,6 +125,44 @@ void BareStep(benchmark::State& state) {
     state.counters["us_per_step"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kSteps * 1e-6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Both sides from one scene, taking turns (which goes first alternates): the copy is taken as the
+// drive starts, then our layer and the copy each drive 500 steps on their own world. Load on the
+// machine falls on both alike; reports both per-step times and their ratio.
+void LayerVsBare(benchmark::State& state) {
+    const int t = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double layerUs = 0, bareUs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        auto scene = std::make_unique<DriveScene>(t);
+        const float torque = scene->torque();
+        bench::BareCopy bare(hh::PhysicsWorld::current());
+        b2Body* front = bare.body(scene->bodies[1]);
+        b2Body* back = bare.body(scene->bodies[2]);
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool ours = (turn == 0) == (runs % 2 == 0);
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kSteps; ++i) {
+                if (ours) {
+                    scene->bodies[1]->addTorque(torque);
+                    scene->bodies[2]->addTorque(torque);
+                    hh::PhysicsWorld::current().fixedStep(0.02f);
+                } else {
+                    front->ApplyTorque(torque, true);
+                    back->ApplyTorque(torque, true);
+                    bare.world.Step(0.02f, 8, 3);
+                }
+            }
+            (ours ? layerUs : bareUs) += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+        runs += 1;
+    }
+    const double steps = static_cast<double>(runs) * kSteps;
+    state.counters["layer_us"] = layerUs / steps;
+    state.counters["bare_us"] = bareUs / steps;
+    state.counters["ratio"] = bareUs > 0 ? layerUs / bareUs : 0;
 }
 
 // The game's own CPU for one frame (engine frame and the renderer's draw calls, not the driver's
@@ -282,5 +208,6 @@ void DriveFrame(benchmark::State& state) {
 BENCHMARK(DriveFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LayerStep)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BareStep)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(LayerVsBare)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

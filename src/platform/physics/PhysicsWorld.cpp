@@ -827,17 +827,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
     }
 
     // Writes a body's pose back to its object once per step. A body whose object sits under another
-    // body's object is kept relative to that parent, so the parent's pose is written first.
+    // body's object is kept relative to that parent, so the parent's pose is written first. A static
+    // or sleeping body did not move: it costs no more than this check, and no parent need be
+    // written for it.
     void writePose(Rigidbody* rb) {
         if (rb->poseStep_ == step) return;
         rb->poseStep_ = step;
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) return;
         for (GameObject* o = rb->gameObject->parent(); o; o = o->parent())
             if (auto* up = o->getComponent<Rigidbody>(); up && up->body_) {
                 writePose(up);
                 break;
             }
-        b2Body* b = rb->body_;
-        if (b->GetType() == b2_staticBody || !b->IsAwake()) return;
         if (rb->constraints_ != RigidbodyConstraints::None) {
             b2Vec2 v = b->GetLinearVelocity();
             if (hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
@@ -880,6 +882,9 @@ Vec2 PhysicsWorld::gravity() const {
 }
 void PhysicsWorld::setGravity(Vec2 g) {
     impl_->world.SetGravity(toB2(g));
+}
+const b2World& PhysicsWorld::box2d() const {
+    return impl_->world;
 }
 uint64_t PhysicsWorld::stepCount() const {
     return impl_->step;

@@ -11,6 +11,8 @@
 #include "platform/EngineSystem.h"
 #include "platform/Math.h"
 
+class b2World;
+
 namespace hh {
 
 class Engine;
@@ -31,6 +33,9 @@ public:
     Vec2 gravity() const;
     void setGravity(Vec2 gravity);
     uint64_t stepCount() const;
+    // The Box2D world underneath, read by the benchmarks that hold this layer against bare Box2D.
+    // Game code goes through the components.
+    const b2World& box2d() const;
     size_t bodyCount() const;
 
     void fixedStep(float dt) override;
