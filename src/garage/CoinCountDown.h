@@ -1,5 +1,6 @@
-// The coin count-down of a garage purchase: the price comes off the balance in equal steps, each
-// step's amount the price divided by the number of steps (the remainder is not charged).
+// The coin count-down of a purchase in the garage or on the truck strip: the price comes off the
+// balance in equal steps, each the price divided by the number of steps (the remainder is not
+// charged).
 #pragma once
 
 #include <cstdint>
