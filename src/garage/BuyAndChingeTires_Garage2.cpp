@@ -1,10 +1,8 @@
 #include "garage/BuyAndChingeTires_Garage2.h"
 
-#include <cmath>
-#include <limits>
-
 #include "garage/AllSoundGarage2.h"
 #include "garage/Garage2.h"
+#include "garage/UpgradeSteps.h"
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
 #include "platform/ui/Image.h"
@@ -35,11 +33,7 @@ int32_t BuyAndChingeTires_Garage2::tirePrice(float basePrice, const std::optiona
     float factor = tireNumber >= 1 && tireNumber <= 10 ? kTireFactor[tireNumber - 1] : 0.0f;
     volatile float product = amount * factor;
     volatile float sum = basePrice + product;
-    float p = sum;
-    if (std::isnan(p)) return 0;
-    if (p >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    if (p <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(p);
+    return UpgradeSteps::whole(sum);
 }
 
 GarageItemButton BuyAndChingeTires_Garage2::button() {

@@ -1,6 +1,7 @@
 // Truck purchase on the selection screen, the garage's upgrade steps, paint and tyres: prices, the
 // count-down charges, ownership keys, fitting, and what reaches the save file.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,29 @@ TEST(UpgradeSteps, PricesAreFloatProductsTruncated) {
     EXPECT_FALSE(UpgradeSteps::factor(1));
     EXPECT_FALSE(UpgradeSteps::factor(0.25f));
     EXPECT_TRUE(UpgradeSteps::isTop(UpgradeSteps::cut(0.9f + 10 * 0.0105f)));
+}
+
+// Prices out of a bad price table stay whole numbers at the limits instead of overflowing.
+TEST(UpgradeSteps, AmountsOutsideWholePricesAreHeldAtTheLimits) {
+    struct Case {
+        float amount;
+        int32_t price;
+    } cases[] = {
+        {2.9f, 2},
+        {-2.9f, -2},
+        {2147483648.0f, std::numeric_limits<int32_t>::max()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
+        {-std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpgradeSteps::whole(c.amount), c.price) << c.amount;
+    EXPECT_EQ(UpgradeSteps::price(3e9f, 1), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(BuyAndChingeTires_Garage2::tirePrice(3e9f, std::string("car01"), 3),
+              std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(BuyAndChingeTires_Garage2::tirePrice(std::numeric_limits<float>::quiet_NaN(),
+                                                   std::string("car01"), 3),
+              0);
 }
 
 TEST(UpgradeSteps, TheRisingBarIsCutBackToItsTenth) {
