@@ -54,6 +54,7 @@ public:
     void settle();
 
 private:
+    // This button's fields, for the logic the colour and tyre buttons share.
     GarageItemButton button();
     CoinCountDown pay_;
 };

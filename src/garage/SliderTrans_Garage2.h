@@ -72,6 +72,7 @@ public:
     bool paying() const { return purchase_.paying; }
 
 private:
+    // This panel's fields, for the upgrade logic the three panels share.
     UpgradePanel panel();
     UpgradePanel::Purchase purchase_;
 };
