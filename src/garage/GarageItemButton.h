@@ -87,6 +87,8 @@ struct GarageItemButton {
     // The application quits: a running count-down is finished and the save file written.
     void quit();
 
+    // The coin count-down of `price`: kPaySteps steps, kPayDelay s apart, the amount still owed
+    // shown before each.
     static hh::Routine countDown(GarageItemButton button, int32_t price);
 
 private:

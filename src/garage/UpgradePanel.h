@@ -92,6 +92,8 @@ struct UpgradePanel {
 
     // The purchase: the count-down starts, the bar rises by one tenth, the step is recorded.
     static hh::Routine rise(UpgradePanel panel);
+    // The purchase's coin count-down: ten steps, 0.035 s apart, the amount still owed shown before
+    // each.
     static hh::Routine countDown(UpgradePanel panel);
     // The four images in their flash colours for a moment.
     static hh::Routine flash(UpgradePanel panel);
