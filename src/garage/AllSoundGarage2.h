@@ -6,6 +6,7 @@
 namespace hh {
 class AudioSource;
 }
+class Garage2;
 
 class AllSoundGarage2 : public hh::Component {
 public:
@@ -24,3 +25,8 @@ public:
     hh::AudioSource* go_Back_Sound = nullptr;
     hh::AudioSource* cunterSound = nullptr;
 };
+
+// Plays or stops one of the garage's sounds; nothing when the garage, its sound holder or the sound
+// is missing.
+void playGarageSound(const Garage2* garage, hh::AudioSource* AllSoundGarage2::*which);
+void stopGarageSound(const Garage2* garage, hh::AudioSource* AllSoundGarage2::*which);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "garage/GarageItemButton.h"
 #include "platform/Component.h"
 
 namespace hh {
@@ -28,8 +29,8 @@ public:
     hh::GameObject* boughtColorObj = nullptr;
     hh::Text* priceColorText = nullptr;
 
-    static constexpr int kPaySteps = 20;
-    static constexpr double kPayDelay = 0.035;
+    static constexpr int kPaySteps = GarageItemButton::kPaySteps;
+    static constexpr double kPayDelay = GarageItemButton::kPayDelay;
 
     void onStart() override;
     // The fields scenarios may check.
@@ -53,10 +54,7 @@ public:
     void settle();
 
 private:
-    int colorKey() const;
-    bool owned() const;
-    void endCountDown();
-    int payLeft_ = 0;
-    int32_t payStep_ = 0;
-    hh::RoutineId payRoutine_;
+    // This button's fields, for the logic the colour and tyre buttons share.
+    GarageItemButton button();
+    CoinCountDown pay_;
 };

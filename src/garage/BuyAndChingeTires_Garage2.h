@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "garage/GarageItemButton.h"
 #include "platform/Component.h"
 
 namespace hh {
@@ -31,8 +32,8 @@ public:
     hh::Text* priceTireText = nullptr;
     int32_t priceTire = 0;
 
-    static constexpr int kPaySteps = 20;
-    static constexpr double kPayDelay = 0.035;
+    static constexpr int kPaySteps = GarageItemButton::kPaySteps;
+    static constexpr double kPayDelay = GarageItemButton::kPayDelay;
 
     // The tyre's price for a truck: base + truck amount × tyre factor, truncated.
     static int32_t tirePrice(float basePrice, const std::optional<std::string>& truck, int tireNumber);
@@ -56,10 +57,7 @@ public:
     void settle();
 
 private:
-    int tireKey() const;
-    bool owned() const;
-    void endCountDown();
-    int payLeft_ = 0;
-    int32_t payStep_ = 0;
-    hh::RoutineId payRoutine_;
+    // This button's fields, for the logic the colour and tyre buttons share.
+    GarageItemButton button();
+    CoinCountDown pay_;
 };

@@ -132,12 +132,12 @@ void ChingeCarColorAndTires1::BuyAcar() {
     if (!saveAndLoad) return;
     bool coins = saveAndLoad->Balance00 >= static_cast<float>(carPrice);
     bool starsOk = saveAndLoad->allStars >= starsRequired;
-    if (coins && starsOk && payLeft_ == 0) {
+    if (coins && starsOk && !pay_.running()) {
         saveAndLoad->carNameSelect = gameObject->name;
         if (selectCarScript) selectCarScript->ToggleOnOff();
         play(sound(selectCarScript, &AllSoundCarSelect1::buyCarSound));
         int32_t price = carPrice;
-        payRoutine_ = startRoutine(CunterSubPrice());
+        pay_.routine = startRoutine(CunterSubPrice());
         if (selectCarScript && selectCarScript->priceSubText)
             selectCarScript->priceSubText->text = "$ -" + std::to_string(price);
         if (!listContains(saveAndLoad->StorgeBuyCar, gameObject->name)) {
@@ -171,22 +171,19 @@ hh::Routine ChingeCarColorAndTires1::CunterSubPrice() {
     if (selectCarScript && selectCarScript->BalanceAnim)
         selectCarScript->BalanceAnim->setBool("subBalance", true);
     if (carSubPriceText) carSubPriceText->gameObject->setActive(true);
-    payLeft_ = kPaySteps;
-    payStep_ = carPrice / kPaySteps;
+    pay_.begin(carPrice, kPaySteps);
     co_await hh::wait(kPayDelay);
-    while (payLeft_ > 0) {
-        if (carSubPriceText) carSubPriceText->text = "-" + std::to_string(carPrice) + "$";
-        carPrice -= payStep_;
-        if (saveAndLoad) saveAndLoad->Balance00 -= static_cast<float>(payStep_);
-        payLeft_ -= 1;
-        if (payLeft_ == 0) break;
+    while (pay_.running()) {
+        if (carSubPriceText) carSubPriceText->text = CoinCountDown::owedText(carPrice);
+        pay_.take(carPrice, saveAndLoad);
+        if (!pay_.running()) break;
         co_await hh::wait(kPayDelay);
     }
     endCountDown();
 }
 
 void ChingeCarColorAndTires1::endCountDown() {
-    payLeft_ = 0;
+    pay_.left = 0;
     if (hh::AudioSource* s = sound(selectCarScript, &AllSoundCarSelect1::cunterSound)) s->stop();
     if (selectCarScript && selectCarScript->BalanceAnim)
         selectCarScript->BalanceAnim->setBool("subBalance", false);
@@ -194,14 +191,9 @@ void ChingeCarColorAndTires1::endCountDown() {
 }
 
 void ChingeCarColorAndTires1::settle() {
-    if (payLeft_ == 0) return;
-    // Each remaining step is subtracted on its own, as the count-down would have done.
-    while (payLeft_ > 0) {
-        carPrice -= payStep_;
-        if (saveAndLoad) saveAndLoad->Balance00 -= static_cast<float>(payStep_);
-        payLeft_ -= 1;
-    }
-    stopRoutine(payRoutine_);
+    if (!pay_.running()) return;
+    pay_.takeRest(carPrice, saveAndLoad);
+    stopRoutine(pay_.routine);
     endCountDown();
 }
 
@@ -210,7 +202,7 @@ void ChingeCarColorAndTires1::onDisable() {
 }
 
 void ChingeCarColorAndTires1::onApplicationQuit() {
-    if (payLeft_ == 0 || !saveAndLoad) return;
+    if (!pay_.running() || !saveAndLoad) return;
     settle();
     saveAndLoad->SavePlayer();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "garage/CoinCountDown.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -68,13 +69,11 @@ public:
     // cut short (screen left, card hidden, game quit) is charged as if the count-down had finished.
     void settle();
     // Steps of the count-down still to be paid.
-    int payStepsLeft() const { return payLeft_; }
+    int payStepsLeft() const { return pay_.left; }
 
 private:
     void endCountDown();
-    int payLeft_ = 0;
-    int32_t payStep_ = 0;
-    hh::RoutineId payRoutine_;
+    CoinCountDown pay_;
     int32_t shownPrice_ = -1;
     int32_t shownStars_ = -1;
 };

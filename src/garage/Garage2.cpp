@@ -5,6 +5,7 @@
 #include "garage/AllSoundGarage2.h"
 #include "garage/BuyAndChingeColor_Garage2.h"
 #include "garage/BuyAndChingeTires_Garage2.h"
+#include "garage/GarageItemButton.h"
 #include "garage/SliderEngine_Garage2.h"
 #include "garage/SliderTank_Garage2.h"
 #include "garage/SliderTrans_Garage2.h"
@@ -23,16 +24,16 @@ void play(hh::AudioSource* s) {
     if (s) s->play();
 }
 
-int keyNumber(const std::string& text, const std::string& prefix, int count) {
-    size_t n = prefix.size();
-    if (text.size() != n + 2 || text.compare(0, n, prefix) != 0) return 0;
-    char a = text[n], b = text[n + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
-    int v = (a - '0') * 10 + (b - '0');
-    return v >= 1 && v <= count ? v : 0;
+}  // namespace
+
+void playGarageSound(const Garage2* garage, hh::AudioSource* AllSoundGarage2::*which) {
+    if (garage && garage->allSoundGarage2) play(garage->allSoundGarage2->*which);
 }
 
-}  // namespace
+void stopGarageSound(const Garage2* garage, hh::AudioSource* AllSoundGarage2::*which) {
+    hh::AudioSource* s = garage && garage->allSoundGarage2 ? garage->allSoundGarage2->*which : nullptr;
+    if (s) s->stop();
+}
 
 void Garage2::onStart() {
     for (hh::GameObject* p : {listColorObj, listTiresObj, sliderTankObj, sliderEngineObj, sliderTransObj})
@@ -55,12 +56,8 @@ void Garage2::onStart() {
 void Garage2::GetColor() {
     if (!saveAndLoad) return;
     std::string key = listText(saveAndLoad->CarSelected_Save_Load, 0).substr(0, 7);
-    if (int n = keyNumber(key, "color", 12)) {
-        const hh::Color* colors[12] = {&saveAndLoad->color01, &saveAndLoad->color02, &saveAndLoad->color03,
-                                       &saveAndLoad->color04, &saveAndLoad->color05, &saveAndLoad->color06,
-                                       &saveAndLoad->color07, &saveAndLoad->color08, &saveAndLoad->color09,
-                                       &saveAndLoad->color10, &saveAndLoad->color11, &saveAndLoad->color12};
-        colorStorge = *colors[n - 1];
+    if (int n = itemKeyNumber(key, "color", 12)) {
+        colorStorge = *paintColor(*saveAndLoad, n);
         colorNumber = n;
     }
     if (!carSelectedObj) return;
@@ -81,7 +78,7 @@ void Garage2::GetColor() {
 void Garage2::GetTiers() {
     if (!saveAndLoad) return;
     std::string key = listText(saveAndLoad->CarSelected_Save_Load, 1).substr(0, 6);
-    if (int n = keyNumber(key, "tire", 10)) {
+    if (int n = itemKeyNumber(key, "tire", 10)) {
         if (static_cast<size_t>(n) <= saveAndLoad->tiers.size())
             wheelStorge = saveAndLoad->tiers[static_cast<size_t>(n - 1)];
         tireNumber = n;

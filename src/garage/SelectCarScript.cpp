@@ -1,5 +1,7 @@
 #include "garage/SelectCarScript.h"
 
+#include "garage/CarStrip.h"
+
 #include <cmath>
 #include <string>
 
@@ -22,12 +24,7 @@ void SelectCarScript::onCreate() {
 }
 
 void SelectCarScript::onStart() {
-    if (!saveAndLoad) return;
-    int k = SAVEandLOAD::truckIndex(saveAndLoad->carNameSelect);
-    if (k < 0) return;
-    if (cars) cars->setAnchoredPosition({-kCardSpacing * static_cast<float>(k), 40});
-    stepCarIntNextAndPrevious = k;
-    if (hh::Toggle* t = checkMarkCarsToggle[static_cast<size_t>(k)]) t->setIsOn(true);
+    CarStrip::showSelected(saveAndLoad, cars, 40, checkMarkCarsToggle, stepCarIntNextAndPrevious);
 }
 
 void SelectCarScript::onFrame() {
@@ -58,8 +55,7 @@ void SelectCarScript::Balance0() {
 }
 
 void SelectCarScript::setPaging(bool on) {
-    if (PreviousCarButton) PreviousCarButton->interactable = on;
-    if (nextCarButton) nextCarButton->interactable = on;
+    CarStrip::setPaging(PreviousCarButton, nextCarButton, on);
 }
 
 void SelectCarScript::NextCar0() {
@@ -144,26 +140,7 @@ hh::Routine SelectCarScript::GarageButton0() {
 }
 
 void SelectCarScript::ToggleOnOff() {
-    if (!saveAndLoad) return;
-    int k = SAVEandLOAD::truckIndex(saveAndLoad->carNameSelect);
-    if (k < 0) {
-        saveAndLoad->carNameSelect = "none";
-        return;
-    }
-    size_t sel = static_cast<size_t>(k);
-    if (checkMarkCarsToggle[sel]) checkMarkCarsToggle[sel]->setIsOn(true);
-    if (selectText[sel]) {
-        selectText[sel]->color = hh::Color(0, 1, 0, 1);
-        selectText[sel]->text = "Selected";
-    }
-    for (size_t i = 0; i < 10; ++i) {
-        if (i == sel) continue;
-        if (checkMarkCarsToggle[i]) checkMarkCarsToggle[i]->setIsOn(false);
-        if (selectText[i]) {
-            selectText[i]->color = hh::Color(1, 0, 0, 1);
-            selectText[i]->text = "Un Select";
-        }
-    }
+    CarStrip::markSelected(saveAndLoad, checkMarkCarsToggle, selectText);
 }
 
 void SelectCarScript::inspect(hh::Inspector& in) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "garage/CarStrip.h"
 #include "platform/Component.h"
 
 namespace hh {
@@ -36,7 +37,7 @@ public:
     int stepCarIntNextAndPrevious = 0;
     int goCarSpeed = 0;
 
-    static constexpr float kCardSpacing = 1750;
+    static constexpr float kCardSpacing = CarStrip::kCardSpacing;
     static constexpr int kStartScreenIndex = 0;
     static constexpr int kCarSelectIndex = 2;
     static constexpr int kGarageIndex = 3;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "garage/AllSoundCarSelect1.h"
+#include "garage/CarStrip.h"
 #include "garage/ChingeCarColorAndTires1.h"
 #include "navigation/loadingScript.h"
 #include "platform/Animator.h"
@@ -23,15 +24,7 @@ void SelectCarScript1::onStart() {
     Network_ads = hh::GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);
     stars();
     startRoutine(starSound());
-    if (saveAndLoad) {
-        int k = SAVEandLOAD::truckIndex(saveAndLoad->carNameSelect);
-        if (k >= 0) {
-            if (cars) cars->setAnchoredPosition({-kCardSpacing * static_cast<float>(k), -18});
-            stepCarIntNextAndPrevious = k;
-            if (checkMarkCarsToggle[static_cast<size_t>(k)])
-                checkMarkCarsToggle[static_cast<size_t>(k)]->setIsOn(true);
-        }
-    }
+    CarStrip::showSelected(saveAndLoad, cars, -18, checkMarkCarsToggle, stepCarIntNextAndPrevious);
     startRoutine(CarAnimm());
 }
 
@@ -74,8 +67,7 @@ void SelectCarScript1::PreviousCar0() {
 }
 
 void SelectCarScript1::setPaging(bool on) {
-    if (PreviousCarButton) PreviousCarButton->interactable = on;
-    if (nextCarButton) nextCarButton->interactable = on;
+    CarStrip::setPaging(PreviousCarButton, nextCarButton, on);
 }
 
 hh::Routine SelectCarScript1::NextCar() {
@@ -173,26 +165,7 @@ hh::Routine SelectCarScript1::garage() {
 }
 
 void SelectCarScript1::ToggleOnOff() {
-    if (!saveAndLoad) return;
-    int k = SAVEandLOAD::truckIndex(saveAndLoad->carNameSelect);
-    if (k < 0) {
-        saveAndLoad->carNameSelect = "none";
-        return;
-    }
-    size_t sel = static_cast<size_t>(k);
-    if (checkMarkCarsToggle[sel]) checkMarkCarsToggle[sel]->setIsOn(true);
-    if (selectText[sel]) {
-        selectText[sel]->color = hh::Color(0, 1, 0, 1);
-        selectText[sel]->text = "Selected";
-    }
-    for (size_t i = 0; i < 10; ++i) {
-        if (i == sel) continue;
-        if (checkMarkCarsToggle[i]) checkMarkCarsToggle[i]->setIsOn(false);
-        if (selectText[i]) {
-            selectText[i]->color = hh::Color(1, 0, 0, 1);
-            selectText[i]->text = "Un Select";
-        }
-    }
+    CarStrip::markSelected(saveAndLoad, checkMarkCarsToggle, selectText);
 }
 
 void SelectCarScript1::inspect(hh::Inspector& in) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "garage/CarStrip.h"
 #include "platform/Component.h"
 
 namespace hh {
@@ -43,7 +44,7 @@ public:
     // Found by type when the screen opens.
     Network_Ads* Network_ads = nullptr;
 
-    static constexpr float kCardSpacing = 1750;
+    static constexpr float kCardSpacing = CarStrip::kCardSpacing;
     static constexpr int kStartMenuIndex = 1;
     static constexpr int kGarageIndex = 3;
     static constexpr int kLevelSelectIndex = 4;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "garage/UpgradePanel.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -68,18 +69,10 @@ public:
     // Finishes a purchase under way: the rest of the count-down is charged, the step is raised and
     // recorded, and the buy button is usable again.
     void settle();
-    bool paying() const { return paying_; }
+    bool paying() const { return purchase_.paying; }
 
 private:
-    void restingColors();
-    void raiseStep();
-    void setBuyInteractable(bool on);
-    void endCountDown();
-    bool paying_ = false;
-    bool stepRaised_ = false;
-    float fromStep_ = 0;
-    int payLeft_ = 0;
-    int32_t payStep_ = 0;
-    hh::RoutineId buyRoutine_;
-    hh::RoutineId payRoutine_;
+    // This panel's fields, for the upgrade logic the three panels share.
+    UpgradePanel panel();
+    UpgradePanel::Purchase purchase_;
 };

@@ -1,59 +1,38 @@
 #include "garage/SliderTrans_Garage2.h"
 
-#include "platform/Inspector.h"
-
-#include <string>
-
 #include "garage/AllSoundGarage2.h"
-#include "garage/Garage2.h"
-#include "garage/UpgradeSteps.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/NumberFormat.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/Inspector.h"
 #include "progress/SAVEandLOAD.h"
 
 namespace {
-constexpr int kPaySteps = 10;
-constexpr double kPayDelay = 0.035;
-constexpr int kRiseSteps = 10;
-constexpr float kRisePerStep = 0.0105f;
-
-hh::AudioSource* sound(Garage2* g, hh::AudioSource* AllSoundGarage2::*which) {
-    return g && g->allSoundGarage2 ? g->allSoundGarage2->*which : nullptr;
-}
-void play(hh::AudioSource* s) {
-    if (s) s->play();
-}
-void stop(hh::AudioSource* s) {
-    if (s) s->stop();
-}
-void tint(hh::Image* i, const hh::Color& c) {
-    if (i) i->color = c;
-}
+constexpr UpgradeKind kTrans{SliderTrans_Garage2::kListEntry, &SAVEandLOAD::intPriceTransText, "buyTransAnim",
+                             &AllSoundGarage2::buy_Trans_Sound};
 }  // namespace
 
-void SliderTrans_Garage2::restingColors() {
-    tint(transHighLight, colorHighLight_Normal);
-    tint(transBackgroundFill, colorBackgroundFill_Normal);
-    tint(transImageFill, colorFill_Normal);
-    tint(transBackgroundIcon, colorBackgroundIcon_Normal);
+UpgradePanel SliderTrans_Garage2::panel() {
+    return {.owner = *this,
+            .kind = kTrans,
+            .saveAndLoad = saveAndLoad,
+            .garage2 = garage2,
+            .images = {transHighLight, transImageFill, transBackgroundFill, transBackgroundIcon},
+            .normal = {colorHighLight_Normal, colorBackgroundFill_Normal, colorFill_Normal,
+                       colorBackgroundIcon_Normal},
+            .change = {colorHighLight_Change, colorBackgroundFill_Change, colorFill_Change,
+                       colorBackgroundIcon_Change},
+            .priceText = transPriceText,
+            .subPriceText = transSubPriceText,
+            .buyButton = transButt,
+            .perfect = TransPerfect,
+            .priceInt = priceTransInt,
+            .subPriceInt = subPriceTransInt,
+            .basePrice = priceTrans,
+            .step = CarSele_Save_Load_Trans,
+            .purchase = purchase_};
 }
 
 void SliderTrans_Garage2::onStart() {
-    if (transSubPriceText) transSubPriceText->gameObject->setActive(false);
-    restingColors();
-    if (!saveAndLoad) return;
-    priceTrans = saveAndLoad->intPriceTransText;
-    CarSele_Save_Load_Trans = UpgradeSteps::parse(listText(saveAndLoad->CarSelected_Save_Load, kListEntry));
-    if (transImageFill) transImageFill->setFillAmount(CarSele_Save_Load_Trans);
-    if (transPriceText) transPriceText->text = hh::NumberFormat::general(priceTrans);
-    if (TransPerfect) TransPerfect->setActive(false);
-    TransCapacitycurrent();
+    panel().start();
 }
 
 void SliderTrans_Garage2::onFrame() {
@@ -61,119 +40,27 @@ void SliderTrans_Garage2::onFrame() {
 }
 
 void SliderTrans_Garage2::TransCapacitycurrent() {
-    if (UpgradeSteps::isTop(CarSele_Save_Load_Trans)) {
-        if (transButt) transButt->setActive(false);
-        if (TransPerfect) TransPerfect->setActive(true);
-    } else if (std::optional<float> f = UpgradeSteps::factor(CarSele_Save_Load_Trans)) {
-        priceTransInt = UpgradeSteps::price(priceTrans, *f);
-    }
-    if (transPriceText) transPriceText->text = std::to_string(priceTransInt);
-}
-
-void SliderTrans_Garage2::setBuyInteractable(bool on) {
-    hh::Button* b =
-        transButt ? transButt->getComponentInChildren<hh::Button>(hh::FindInactive::yes) : nullptr;
-    if (b) b->interactable = on;
+    panel().showPrice();
 }
 
 void SliderTrans_Garage2::BuyTransButton() {
-    play(sound(garage2, &AllSoundGarage2::button_Click_Sound));
-    startRoutine(ChingeColorTransButton());
-    if (!saveAndLoad || paying_ || UpgradeSteps::isTop(CarSele_Save_Load_Trans)) return;
-    if (saveAndLoad->Balance00 >= static_cast<float>(priceTransInt)) {
-        setBuyInteractable(false);
-        play(sound(garage2, &AllSoundGarage2::sub_Balance_Sound));
-        paying_ = true;
-        stepRaised_ = false;
-        fromStep_ = CarSele_Save_Load_Trans;
-        buyRoutine_ = startRoutine(BuyTrans());
-        if (garage2 && garage2->GarageAnim) garage2->GarageAnim->play("buyTransAnim");
-        play(sound(garage2, &AllSoundGarage2::buy_Trans_Sound));
-    } else {
-        if (garage2 && garage2->GarageAnim) garage2->GarageAnim->play("noGoldAnim");
-        play(sound(garage2, &AllSoundGarage2::balance_NotEn_Sound));
-    }
+    panel().buyPressed();
 }
 
 hh::Routine SliderTrans_Garage2::ChingeColorTransButton() {
-    tint(transHighLight, colorHighLight_Change);
-    tint(transBackgroundFill, colorBackgroundFill_Change);
-    tint(transImageFill, colorFill_Change);
-    tint(transBackgroundIcon, colorBackgroundIcon_Change);
-    co_await hh::wait(0.6);
-    restingColors();
+    return UpgradePanel::flash(panel());
 }
 
 hh::Routine SliderTrans_Garage2::BuyTrans() {
-    if (garage2 && garage2->BalanceAnim) garage2->BalanceAnim->setBool("subBalance", true);
-    payRoutine_ = startRoutine(CunterSubPrice());
-    for (int i = 0; i < kRiseSteps; ++i) {
-        CarSele_Save_Load_Trans += kRisePerStep;
-        if (transImageFill) transImageFill->setFillAmount(CarSele_Save_Load_Trans);
-        co_await hh::wait(0.01);
-    }
-    raiseStep();
-    co_await hh::wait(0.55);
-    TransCapacitycurrent();
-    setBuyInteractable(true);
-    if (payLeft_ == 0) paying_ = false;
-}
-
-void SliderTrans_Garage2::raiseStep() {
-    if (stepRaised_) return;
-    stepRaised_ = true;
-    CarSele_Save_Load_Trans = UpgradeSteps::cut(CarSele_Save_Load_Trans);
-    if (!saveAndLoad || !saveAndLoad->CarSelected_Save_Load) return;
-    StringList& list = saveAndLoad->CarSelected_Save_Load;
-    if (list->size() <= kListEntry) list->resize(kListEntry + 1);
-    (*list)[kListEntry] = UpgradeSteps::text(CarSele_Save_Load_Trans);
-    saveAndLoad->SaveRefrance();
+    return UpgradePanel::rise(panel());
 }
 
 hh::Routine SliderTrans_Garage2::CunterSubPrice() {
-    if (transSubPriceText) transSubPriceText->gameObject->setActive(true);
-    subPriceTransInt = priceTransInt;
-    payStep_ = UpgradeSteps::perStep(priceTransInt, kPaySteps);
-    payLeft_ = kPaySteps;
-    play(sound(garage2, &AllSoundGarage2::cunterSound));
-    play(sound(garage2, &AllSoundGarage2::sub_Balance_Sound));
-    while (payLeft_ > 0) {
-        co_await hh::wait(kPayDelay);
-        if (transSubPriceText) transSubPriceText->text = "-" + std::to_string(subPriceTransInt) + "$";
-        subPriceTransInt -= payStep_;
-        if (saveAndLoad) saveAndLoad->Balance00 -= static_cast<float>(payStep_);
-        payLeft_ -= 1;
-    }
-    endCountDown();
-}
-
-void SliderTrans_Garage2::endCountDown() {
-    payLeft_ = 0;
-    if (transSubPriceText) transSubPriceText->gameObject->setActive(false);
-    if (garage2 && garage2->BalanceAnim) garage2->BalanceAnim->setBool("subBalance", false);
-    stop(sound(garage2, &AllSoundGarage2::cunterSound));
-    stop(sound(garage2, &AllSoundGarage2::sub_Balance_Sound));
+    return UpgradePanel::countDown(panel());
 }
 
 void SliderTrans_Garage2::settle() {
-    if (!paying_) return;
-    stopRoutine(payRoutine_);
-    stopRoutine(buyRoutine_);
-    // The count-down's remaining steps, each as it would have been taken.
-    while (payLeft_ > 0) {
-        subPriceTransInt -= payStep_;
-        if (saveAndLoad) saveAndLoad->Balance00 -= static_cast<float>(payStep_);
-        payLeft_ -= 1;
-    }
-    if (!stepRaised_) {
-        CarSele_Save_Load_Trans = fromStep_ + kRisePerStep * kRiseSteps;
-        raiseStep();
-    }
-    if (transImageFill) transImageFill->setFillAmount(CarSele_Save_Load_Trans);
-    endCountDown();
-    TransCapacitycurrent();
-    setBuyInteractable(true);
-    paying_ = false;
+    panel().settle();
 }
 
 void SliderTrans_Garage2::onDisable() {
@@ -181,9 +68,7 @@ void SliderTrans_Garage2::onDisable() {
 }
 
 void SliderTrans_Garage2::onApplicationQuit() {
-    if (!paying_ || !saveAndLoad) return;
-    settle();
-    saveAndLoad->SavePlayer();
+    panel().quit();
 }
 
 void SliderTrans_Garage2::inspect(hh::Inspector& in) {

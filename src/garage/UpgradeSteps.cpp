@@ -26,7 +26,10 @@ bool isTop(float step) {
 int32_t price(float basePrice, float f) {
     // The product is kept as a float before truncation: a wider intermediate would round differently.
     volatile float product = basePrice * f;
-    float p = product;
+    return whole(product);
+}
+
+int32_t whole(float p) {
     if (std::isnan(p)) return 0;
     if (p >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
     if (p <= -2147483648.0f) return std::numeric_limits<int32_t>::min();

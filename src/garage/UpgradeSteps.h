@@ -16,6 +16,8 @@ std::optional<float> factor(float step);
 bool isTop(float step);
 // Base price × factor as a float product, truncated toward zero (int32 limits at the ends).
 int32_t price(float basePrice, float factor);
+// A float amount truncated toward zero to a whole price: int32 limits at the ends, 0 for NaN.
+int32_t whole(float amount);
 // The step as the selection list stores it ("0.1" .. "0.9", "1").
 std::string text(float step);
 // A stored step read back; 0 when the text is not a number.

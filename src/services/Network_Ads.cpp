@@ -96,11 +96,7 @@ void Network_Ads::RequestBanner() {
     hh::BannerView* b = banner.get();
     b->OnAdFailedToLoad = [this](const hh::AdError& e) {
         hh::Log::write("Banner failed to load: " + e.message);
-        if (offline()) {
-            DestoryBanner();
-            if (!recovering_) startRoutine(ReloadedAd());
-            return;
-        }
+        if (recoverWhenOffline()) return;
         invoke("RequestBanner", 20);
     };
     b->OnAdOpening = [this, b] { hh::Log::write("sender" + b->source()); };
@@ -121,29 +117,46 @@ void Network_Ads::DestoryBanner() {
     banner.reset();
 }
 
-void Network_Ads::Request_Interstitial() {
-    // One interstitial is kept in advance: a loaded one that has not been shown stays.
-    if (interstitial && interstitial->isLoaded()) return;
-    if (interstitial) interstitial->Destroy();
-    interstitial = hh::InterstitialAd::create(interstital_adUnit);
-    hh::InterstitialAd* ad = interstitial.get();
-    ad->OnAdLoaded = [this, ad] {
-        hh::Log::write("InterIsLoded");
-        InterIsLoded = true;
-        hh::Log::write(ad->source());
+struct Network_Ads::FullScreen {
+    // Logged when one has loaded; the start of the line logged when a load fails.
+    const char* loadedLog;
+    const char* failedLog;
+    // The name wait() requests it by, and the delays of a new request after a failure and a close.
+    const char* adName;
+    float retryAfterFailure;
+    float retryAfterClose;
+    bool Network_Ads::*loaded;
+    // The one held now, destroyed when one closes.
+    hh::Ad* (*current)(Network_Ads&);
+};
+
+namespace {
+constexpr float kBannerAfterFullScreen = 4;
+constexpr float kShowBannerAfterFullScreen = 6;
+}  // namespace
+
+bool Network_Ads::recoverWhenOffline() {
+    if (!offline()) return false;
+    DestoryBanner();
+    if (!recovering_) startRoutine(ReloadedAd());
+    return true;
+}
+
+void Network_Ads::watchFullScreen(hh::Ad& ad, const FullScreen& kind) {
+    hh::Ad* a = &ad;
+    ad.OnAdLoaded = [this, a, &kind] {
+        hh::Log::write(kind.loadedLog);
+        this->*kind.loaded = true;
+        hh::Log::write(a->source());
     };
-    ad->OnAdFailedToLoad = [this](const hh::AdError& e) {
-        hh::Log::write("Interstitial failed to load: " + e.message);
-        if (offline()) {
-            DestoryBanner();
-            if (!recovering_) startRoutine(ReloadedAd());
-            return;
-        }
-        InterIsLoded = false;
-        startRoutine(wait("interstitialAd", 18));
+    ad.OnAdFailedToLoad = [this, &kind](const hh::AdError& e) {
+        hh::Log::write(kind.failedLog + e.message);
+        if (recoverWhenOffline()) return;
+        this->*kind.loaded = false;
+        startRoutine(wait(kind.adName, kind.retryAfterFailure));
     };
-    ad->OnAdOpening = [this, ad] {
-        hh::Log::write("sender" + ad->source());
+    ad.OnAdOpening = [this, a] {
+        hh::Log::write("sender" + a->source());
         WaitAds = true;
         if (SAVEandLOAD* s = store()) s->SoundBool = false;
         hh::Time::setTimeScale(0);
@@ -151,24 +164,47 @@ void Network_Ads::Request_Interstitial() {
         // sound goes off here, and comes back with the first step after the close.
         hh::AudioListener::setVolume(0);
     };
-    ad->OnAdClosed = [this] {
+    ad.OnAdClosed = [this, &kind] {
         hh::MobileAds::SetApplicationVolume(1);
         hh::MobileAds::SetApplicationMuted(false);
-        invoke("RequestBanner", 4);
-        invoke("ShowBanner", 6);
-        if (interstitial) interstitial->Destroy();
+        invoke("RequestBanner", kBannerAfterFullScreen);
+        invoke("ShowBanner", kShowBannerAfterFullScreen);
+        if (hh::Ad* held = kind.current(*this)) held->Destroy();
         WaitAds = false;
         hh::Time::setTimeScale(1);
         if (SAVEandLOAD* s = store()) s->SoundBool = true;
-        startRoutine(wait("interstitialAd", 15));
-        InterIsLoded = false;
+        startRoutine(wait(kind.adName, kind.retryAfterClose));
+        this->*kind.loaded = false;
     };
     hh::MobileAds::SetApplicationVolume(0);
     hh::MobileAds::SetApplicationMuted(true);
+}
+
+void Network_Ads::Request_Interstitial() {
+    static constexpr FullScreen kInterstitial{"InterIsLoded",
+                                              "Interstitial failed to load: ",
+                                              "interstitialAd",
+                                              18,
+                                              15,
+                                              &Network_Ads::InterIsLoded,
+                                              [](Network_Ads& n) -> hh::Ad* { return n.interstitial.get(); }};
+    // One interstitial is kept in advance: a loaded one that has not been shown stays.
+    if (interstitial && interstitial->isLoaded()) return;
+    if (interstitial) interstitial->Destroy();
+    interstitial = hh::InterstitialAd::create(interstital_adUnit);
+    hh::InterstitialAd* ad = interstitial.get();
+    watchFullScreen(*ad, kInterstitial);
     ad->LoadAd();
 }
 
 void Network_Ads::Requst_Rewarded() {
+    static constexpr FullScreen kRewarded{"RewardedIsLoaded",
+                                          "Rewarded failed to load: ",
+                                          "rewardedAd",
+                                          20,
+                                          12,
+                                          &Network_Ads::RewardedIsLoaded,
+                                          [](Network_Ads& n) -> hh::Ad* { return n.rewardedAd.get(); }};
     // One rewarded advertisement is kept in advance: a loaded one that has not been shown stays (the
     // request after a reward and the one after the close would otherwise replace it while the loaded
     // flag still says it is there).
@@ -176,71 +212,32 @@ void Network_Ads::Requst_Rewarded() {
     if (rewardedAd) rewardedAd->Destroy();
     rewardedAd = hh::RewardedAd::create(rewarded_adUnit);
     hh::RewardedAd* ad = rewardedAd.get();
-    ad->OnAdLoaded = [this, ad] {
-        hh::Log::write("RewardedIsLoaded");
-        RewardedIsLoaded = true;
-        hh::Log::write(ad->source());
-    };
-    ad->OnAdFailedToLoad = [this](const hh::AdError& e) {
-        hh::Log::write("Rewarded failed to load: " + e.message);
-        if (offline()) {
-            DestoryBanner();
-            if (!recovering_) startRoutine(ReloadedAd());
-            return;
-        }
-        RewardedIsLoaded = false;
-        startRoutine(wait("rewardedAd", 20));
-    };
-    ad->OnAdOpening = [this, ad] {
-        hh::Log::write("sender" + ad->source());
-        WaitAds = true;
-        if (SAVEandLOAD* s = store()) s->SoundBool = false;
-        hh::Time::setTimeScale(0);
-        // The store applies SoundBool in its physics step, and there are none at time scale 0: the
-        // sound goes off here, and comes back with the first step after the close.
-        hh::AudioListener::setVolume(0);
-    };
-    ad->OnAdClosed = [this] {
-        hh::MobileAds::SetApplicationVolume(1);
-        hh::MobileAds::SetApplicationMuted(false);
-        invoke("RequestBanner", 4);
-        invoke("ShowBanner", 6);
-        if (rewardedAd) rewardedAd->Destroy();
-        WaitAds = false;
-        hh::Time::setTimeScale(1);
-        if (SAVEandLOAD* s = store()) s->SoundBool = true;
-        startRoutine(wait("rewardedAd", 12));
-        RewardedIsLoaded = false;
-    };
     ad->OnUserEarnedReward = [this](const hh::AdReward&) {
         if (SAVEandLOAD* s = store()) s->Check_Rewarded_Ads();
         startRoutine(wait("rewardedAd", 30));
     };
-    hh::MobileAds::SetApplicationVolume(0);
-    hh::MobileAds::SetApplicationMuted(true);
+    watchFullScreen(*ad, kRewarded);
     ad->LoadAd();
 }
 
-void Network_Ads::Show_Interstitial_Ad() {
+template <class AdT>
+void Network_Ads::showFullScreen(bool& loaded, AdT* ad) {
     WaitAds = true;
-    if (InterIsLoded && interstitial && interstitial->isLoaded()) {
+    if (loaded && ad && ad->isLoaded()) {
         DestoryBanner();
-        interstitial->Show();
+        ad->Show();
     } else {
-        InterIsLoded = false;
+        loaded = false;
         WaitAds = false;
     }
 }
 
+void Network_Ads::Show_Interstitial_Ad() {
+    showFullScreen(InterIsLoded, interstitial.get());
+}
+
 void Network_Ads::Show_Rewarded_Ad() {
-    WaitAds = true;
-    if (RewardedIsLoaded && rewardedAd && rewardedAd->isLoaded()) {
-        DestoryBanner();
-        rewardedAd->Show();
-    } else {
-        RewardedIsLoaded = false;
-        WaitAds = false;
-    }
+    showFullScreen(RewardedIsLoaded, rewardedAd.get());
 }
 
 hh::Routine Network_Ads::ReloadedAd() {

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 
 namespace hh {
+class Ad;
 class BannerView;
 class InterstitialAd;
 class RewardedAd;
@@ -71,6 +72,17 @@ public:
     hh::Routine ReloadedAd();
 
 private:
+    // What sets the interstitial apart from the rewarded advertisement in its events.
+    struct FullScreen;
     hh::Routine invokeLater(std::string method, float delay);
+    // Without a network connection: the banner goes and the recovery routine starts (once).
+    // Whether the device was offline.
+    bool recoverWhenOffline();
+    // Subscribes a full-screen advertisement's loaded, failed, opening and closed events and turns
+    // the application's sound down for its load.
+    void watchFullScreen(hh::Ad& ad, const FullScreen& kind);
+    // Shows `ad` when `loaded` says it is there and it is; otherwise clears `loaded` and WaitAds.
+    template <class AdT>
+    void showFullScreen(bool& loaded, AdT* ad);
     bool recovering_ = false;
 };

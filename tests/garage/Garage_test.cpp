@@ -1,17 +1,23 @@
 // Truck purchase on the selection screen, the garage's upgrade steps, paint and tyres: prices, the
 // count-down charges, ownership keys, fitting, and what reaches the save file.
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "MenuFixture.h"
+#include "garage/AllSoundGarage2.h"
 #include "garage/BuyAndChingeColor_Garage2.h"
 #include "garage/BuyAndChingeTires_Garage2.h"
 #include "garage/ChingeCarColorAndTires1.h"
 #include "garage/Garage2.h"
 #include "garage/SelectCarScript1.h"
 #include "garage/SliderEngine_Garage2.h"
+#include "garage/SliderTank_Garage2.h"
+#include "garage/SliderTrans_Garage2.h"
 #include "garage/UpgradeSteps.h"
 #include "platform/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -166,6 +172,29 @@ TEST(UpgradeSteps, PricesAreFloatProductsTruncated) {
     EXPECT_TRUE(UpgradeSteps::isTop(UpgradeSteps::cut(0.9f + 10 * 0.0105f)));
 }
 
+// Prices out of a bad price table stay whole numbers at the limits instead of overflowing.
+TEST(UpgradeSteps, AmountsOutsideWholePricesAreHeldAtTheLimits) {
+    struct Case {
+        float amount;
+        int32_t price;
+    } cases[] = {
+        {2.9f, 2},
+        {-2.9f, -2},
+        {2147483648.0f, std::numeric_limits<int32_t>::max()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
+        {-std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpgradeSteps::whole(c.amount), c.price) << c.amount;
+    EXPECT_EQ(UpgradeSteps::price(3e9f, 1), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(BuyAndChingeTires_Garage2::tirePrice(3e9f, std::string("car01"), 3),
+              std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(BuyAndChingeTires_Garage2::tirePrice(std::numeric_limits<float>::quiet_NaN(),
+                                                   std::string("car01"), 3),
+              0);
+}
+
 TEST(UpgradeSteps, TheRisingBarIsCutBackToItsTenth) {
     float v = 0.1f;
     for (int i = 0; i < 10; ++i)
@@ -242,6 +271,63 @@ TEST_F(MenuTest, HidingAPanelDuringAPurchaseFinishesIt) {
     garage->EngineButton();
     run(2);
     EXPECT_EQ(engine->priceEngineInt, 330);
+}
+
+// The three panels, bought one after another in one visit: each raises only its own entry of the
+// selection list, prices from its own base price, and plays its own purchase state and sound.
+TEST_F(MenuTest, EachUpgradePanelBuysItsOwnStep) {
+    struct Panel {
+        const char* object;
+        void (Garage2::*open)();
+        size_t entry;
+        float SAVEandLOAD::*basePrice;
+        const char* state;
+        hh::AudioSource* AllSoundGarage2::*sound;
+        std::function<void(hh::GameObject*)> buy;
+        std::function<int32_t(hh::GameObject*)> price;
+    };
+    const Panel panels[] = {
+        {"sliderTankObj", &Garage2::TankButton, 2, &SAVEandLOAD::intPriceTankText, "buyTankAnim",
+         &AllSoundGarage2::buy_Tank_Sound,
+         [](hh::GameObject* o) { o->getComponent<SliderTank_Garage2>()->BuyTankButton(); },
+         [](hh::GameObject* o) { return o->getComponent<SliderTank_Garage2>()->priceTankInt; }},
+        {"sliderTransObj", &Garage2::TransButton, 3, &SAVEandLOAD::intPriceTransText, "buyTransAnim",
+         &AllSoundGarage2::buy_Trans_Sound,
+         [](hh::GameObject* o) { o->getComponent<SliderTrans_Garage2>()->BuyTransButton(); },
+         [](hh::GameObject* o) { return o->getComponent<SliderTrans_Garage2>()->priceTransInt; }},
+        {"sliderEngineObj", &Garage2::EngineButton, 4, &SAVEandLOAD::intPriceEngineText, "buyEngineAnim",
+         &AllSoundGarage2::buy_Engine_Sound,
+         [](hh::GameObject* o) { o->getComponent<SliderEngine_Garage2>()->BuyEngineButton(); },
+         [](hh::GameObject* o) { return o->getComponent<SliderEngine_Garage2>()->priceEngineInt; }},
+    };
+    seed([](SAVEandLOAD& s) { s.Balance00 = 100000; });
+    SAVEandLOAD* s = open(3);
+    auto* garage = on<Garage2>("Garage2");
+    std::vector<std::string> steps = {"", "", "0.1", "0.1", "0.1"};
+    float balance = s->Balance00;
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.object);
+        (garage->*p.open)();
+        run(2);
+        hh::GameObject* o = hh::GameObject::find(p.object, hh::FindInactive::yes);
+        ASSERT_NE(o, nullptr);
+        const float base = s->*p.basePrice;
+        const int32_t first = UpgradeSteps::price(base, 1);
+        EXPECT_EQ(p.price(o), first);
+        for (const Panel& other : panels)
+            (garage->allSoundGarage2->*other.sound)->stop();
+        p.buy(o);
+        EXPECT_EQ(garage->GarageAnim->currentState(), p.state);
+        for (const Panel& other : panels)
+            EXPECT_EQ((garage->allSoundGarage2->*other.sound)->isPlaying(), &other == &p) << other.object;
+        runSeconds(1.2);
+        steps[p.entry] = "0.2";
+        for (size_t e = 2; e <= 4; ++e)
+            EXPECT_EQ(listText(s->CarSelected_Save_Load, e), steps[e]) << "entry " << e;
+        balance -= static_cast<float>(10 * (first / 10));
+        EXPECT_FLOAT_EQ(s->Balance00, balance);
+        EXPECT_EQ(p.price(o), UpgradeSteps::price(base, 1.5f));
+    }
 }
 
 TEST_F(MenuTest, TooFewCoinsForAStepChangesNothing) {

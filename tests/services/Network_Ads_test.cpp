@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/Engine.h"
@@ -184,6 +185,59 @@ TEST_F(NetworkAdsTest, AnOpenInterstitialStopsTheGameAndItsSound) {
     EXPECT_EQ(requested(hh::AdFormat::Interstitial), 1);
     runTo(engine, 13.6 + 15.1);
     EXPECT_EQ(requested(hh::AdFormat::Interstitial), 2);
+}
+
+// Both full-screen kinds stop the game while open and, once closed, destroy what was shown, clear
+// their flag, bring the banner back and ask for a new one after their own delay.
+TEST_F(NetworkAdsTest, EachFullScreenKindStopsTheGameAndIsAskedForAgainAfterItsClose) {
+    struct Case {
+        const char* kind;
+        hh::AdFormat format;
+        void (Network_Ads::*show)();
+        bool Network_Ads::*loaded;
+        std::shared_ptr<hh::Ad> (*held)(Network_Ads&);
+        double loadedBy;
+        double askedAgainAfter;
+    } cases[] = {
+        {"interstitial", hh::AdFormat::Interstitial, &Network_Ads::Show_Interstitial_Ad,
+         &Network_Ads::InterIsLoded, [](Network_Ads& n) -> std::shared_ptr<hh::Ad> { return n.interstitial; },
+         11.1, 15},
+        {"rewarded", hh::AdFormat::Rewarded, &Network_Ads::Show_Rewarded_Ad, &Network_Ads::RewardedIsLoaded,
+         [](Network_Ads& n) -> std::shared_ptr<hh::Ad> { return n.rewardedAd; }, 16.1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        hh::Engine engine(headless());
+        engine.loadScene(kMenuScene);
+        runTo(engine, c.loadedBy);
+        ASSERT_TRUE(ads()->*c.loaded);
+        std::shared_ptr<hh::Ad> shown = c.held(*ads());
+        (ads()->*c.show)();
+        runTo(engine, c.loadedBy + 0.1);
+        EXPECT_TRUE(shown->isShowing());
+        EXPECT_EQ(hh::Time::timeScale(), 0);
+        EXPECT_FALSE(store()->SoundBool);
+        EXPECT_TRUE(ads()->WaitAds);
+        // Closed before a reward could be earned.
+        runTo(engine, c.loadedBy + 3);
+        ASSERT_TRUE(hh::AdNetwork::current().closeOpenAd());
+        double closed = engine.clock.unscaledTime;
+        int banners = requested(hh::AdFormat::Banner);
+        runTo(engine, closed + 0.05);
+        EXPECT_TRUE(shown->destroyed());
+        EXPECT_FALSE(ads()->*c.loaded);
+        EXPECT_FALSE(ads()->WaitAds);
+        EXPECT_EQ(hh::Time::timeScale(), 1);
+        EXPECT_TRUE(store()->SoundBool);
+        runTo(engine, closed + 5.9);
+        EXPECT_EQ(requested(hh::AdFormat::Banner), banners);
+        runTo(engine, closed + 6.1);
+        EXPECT_EQ(requested(hh::AdFormat::Banner), banners + 1);
+        runTo(engine, closed + c.askedAgainAfter - 0.1);
+        EXPECT_EQ(requested(c.format), 1);
+        runTo(engine, closed + c.askedAgainAfter + 0.1);
+        EXPECT_EQ(requested(c.format), 2);
+    }
 }
 
 TEST_F(NetworkAdsTest, TheCoinGiftIsPaidOnceAndOnlyWhenEarned) {
