@@ -10,16 +10,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/Commands.h"
+#include "app/Frontend.h"
 #include "level/CunterSpeed.h"
 #include "level/GameOver.h"
 #include "level/LevelsEnvaroment.h"
 #include "level/Score0.h"
 #include "level/Timer.h"
 #include "platform/Animator.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -50,6 +53,10 @@ struct SimArgs {
     std::string offers = "none";
     bool json = false;
     bool fullUpgrades = false;
+    bool trace = false;
+    // --shots DIR FROM TO: offscreen frames of the drive every 0.25 s of game time from FROM to TO.
+    std::string shotsDir;
+    double shotsFrom = 0, shotsTo = -1;
 };
 
 std::string levelName(int n) {
@@ -108,7 +115,7 @@ StringList& selectionOf(PlayerData& d, int index) {
 // The autopilot: a player's eyes and hands.
 class Autopilot {
 public:
-    explicit Autopilot(const std::string& offers) : offers_(offers) {}
+    Autopilot(const std::string& offers, bool trace) : offers_(offers), trace_(trace) {}
 
     void find() {
         if (!cars) cars = GameObject::findObjectOfType<CarControlls>(FindInactive::yes);
@@ -177,26 +184,112 @@ public:
         const Vec2 v = cars->rb->velocity();
         const float angle = std::remainder(cars->rb->rotation(), 360.0f);
         const float spin = cars->rb->angularVelocity();
-        // The slope ahead decides the pace: slower into a drop, full power up a climb.
-        const float ahead = groundAt(p.x + 8) - groundAt(p.x);
         const bool cargo = env && env->allBoxs > 0 && cars->carNameSelected &&
                            LevelsEnvaroment::requiredCargo(cars->carNameSelected->name, 1) >= 0;
-        float target = cargo ? 8.5f : 13.0f;
-        if (ahead < -2) target *= 0.6f;
-        if (ahead > 2) target *= 1.3f;
         const float speed = v.x;
-        const bool wantGas = controls->engineon && !done && speed < target && angle < 45;
-        const bool wantBrake = !done && speed > target * 1.35f && ahead < 0;
+        const bool airborne = inTheAir();
+        const float target = pace(p.x, cargo);
+        const float ahead = target;
+        // The accelerator with a little slack around the pace, and never in the air: a wheel that
+        // lands spinning kicks the truck.
+        if (speed < target - 0.3f) onPace_ = false;
+        if (speed > target) onPace_ = true;
+        const bool wantGas = controls->engineon && !done && !airborne && !onPace_ && angle < 45;
+        // The brake locks the wheels only below 20 on the gauge; above that it stops the body dead
+        // and the load flies forward, so it is used only to crawl down at walking pace.
+        const float gauge = 5 * speed;
+        bool wantBrake = !done && !airborne && (brake_ ? speed > target - 0.6f && gauge > 0 : speed > target + 0.4f && gauge > 6 && gauge < 18);
+        if (wantGas) wantBrake = false;
         hold(gas_, wantGas, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
-        hold(brake_, wantBrake && !wantGas, &Movebutton::MoveBackEnable, &Movebutton::MoveBackDisable);
-        hold(tiltForward_, !done && (angle > 18 || (angle > 8 && spin > 40)), &Movebutton::DownArrowEnable,
-             &Movebutton::DownArrowDisable);
-        hold(tiltBack_, !done && (angle < -22 || (angle < -10 && spin < -40)), &Movebutton::UpArrowEnable,
-             &Movebutton::UpArrowDisable);
+        hold(brake_, wantBrake, &Movebutton::MoveBackEnable, &Movebutton::MoveBackDisable);
+        // Tilt against the pitch relative to the road under the wheels (or, in the air, the road
+        // where the truck comes down), not against the slope itself: a tilt on a steep climb only
+        // shakes the load loose.
+        const float landingX = airborne ? p.x + std::clamp(speed, 0.0f, 20.0f) * 0.4f : p.x;
+        const float relative = angle - slopeDegrees(landingX);
+        const float limit = airborne ? 6.0f : cargo ? 16.0f : 12.0f;
+        const float lean = airborne ? 3.0f : 8.0f;
+        // Up a steep climb the nose is held down, so the front wheels keep their grip and the
+        // truck does not rear up and roll back.
+        const bool climbing = !airborne && wantGas && slopeDegrees(p.x) > kSteepClimb && relative > -4;
+        const bool wantForward = !done && (climbing || relative > limit || (relative > lean && spin > 30));
+        const bool wantBack = !done && (relative < -limit || (relative < -lean && spin < -30));
+        // Never from one tilt straight into the other: the controller keeps the last direction
+        // until both are let go.
+        if (wantForward && tiltBack_)
+            hold(tiltBack_, false, &Movebutton::UpArrowEnable, &Movebutton::UpArrowDisable);
+        else if (wantBack && tiltForward_)
+            hold(tiltForward_, false, &Movebutton::DownArrowEnable, &Movebutton::DownArrowDisable);
+        else {
+            hold(tiltForward_, wantForward, &Movebutton::DownArrowEnable, &Movebutton::DownArrowDisable);
+            hold(tiltBack_, wantBack, &Movebutton::UpArrowEnable, &Movebutton::UpArrowDisable);
+        }
+        if (trace_) traceLine(p, v, angle, ahead);
         if (p.x > bestX_ + 1) {
             bestX_ = p.x;
             bestAt_ = Time::time();
         }
+    }
+
+    // The road's slope at x in degrees (positive uphill towards the flag).
+    float slopeDegrees(float x) const {
+        return std::atan2(groundAt(x + 1) - groundAt(x - 1), 2.0f) * 57.29578f;
+    }
+
+    // Both main wheels clear of the road by more than at the start.
+    bool inTheAir() {
+        if (!cars->rbFrontWheel || !cars->rbBackWheel) return false;
+        const Vec2 f = cars->rbFrontWheel->position(), b = cars->rbBackWheel->position();
+        const float cf = f.y - groundAt(f.x), cb = b.y - groundAt(b.x);
+        if (restClearance_ < 0) restClearance_ = std::max(0.05f, std::min(cf, cb));
+        return cf > restClearance_ + 0.3f && cb > restClearance_ + 0.3f;
+    }
+
+    // The pace for the road ahead: as fast as the truck may go where it is, and slow enough now to
+    // be able to slow down, by coasting, to what each stretch ahead allows. A crest allows the speed
+    // at which the road falls away no faster than the load (v^2 x curvature below a share of g),
+    // a sharp hollow the speed at which the truck does not slam into it.
+    float pace(float x, bool cargo) {
+        float slope[kSamples], height[kSamples];
+        for (int k = 0; k < kSamples; ++k) {
+            const float at = x + kBehind + static_cast<float>(k) * kStep;
+            height[k] = groundAt(at);
+            slope[k] = (groundAt(at + kStep * 0.5f) - groundAt(at - kStep * 0.5f)) / kStep;
+        }
+        const float cruise = cargo ? kCargoCruise : kCruise;
+        const float crestShare = cargo ? 0.45f : 0.9f, hollowShare = 1.6f;
+        // Behind the clock: take the crests a little faster.
+        const float hurry = std::clamp(behindSchedule(x, cruise), 1.0f, 1.25f);
+        float target = cruise * hurry;
+        // A steep climb ahead wants a run-up: all the speed the truck has.
+        for (int k = 0; k < kSamples; ++k)
+            if (slope[k] > kRunUpSlope) target = std::max(target, cruise * 1.4f);
+        const int half = static_cast<int>(kTruckLength / kStep / 2);
+        for (int k = half; k + half < kSamples; ++k) {
+            const float d = kBehind + static_cast<float>(k) * kStep;
+            const float bend = (slope[k + half] - slope[k - half]) / kTruckLength;
+            const float cosine = 1 / std::sqrt(1 + slope[k] * slope[k]);
+            float allowed = target;
+            if (bend < -1e-3f) allowed = std::sqrt(crestShare * 9.81f * cosine / -bend) * hurry;
+            // Only a load minds the jolt at the foot of a climb, and the climb still wants speed.
+            else if (cargo && bend > 1e-3f) allowed = std::max(kCargoHollowFloor, std::sqrt(hollowShare * 9.81f / bend) * hurry);
+            // Down a steep slope the truck gathers speed by itself: start it slowly.
+            if (cargo && slope[k] < -0.25f) allowed = std::min(allowed, kCargoDescent * hurry);
+            // Coasting and climbing both take speed off before the truck gets there.
+            const float reach = std::max(0.0f, d - kReaction);
+            const float rise = std::max(0.0f, height[k] - height[kBehindSamples]);
+            target = std::min(target, std::sqrt(allowed * allowed + 2 * kCoasting * reach + 2 * 9.81f * rise));
+        }
+        return std::max(target, kCrawl);
+    }
+
+    // How much faster than the cruise the truck must go from here to make the flag in time.
+    float behindSchedule(float x, float cruise) const {
+        if (!timer || !env || !env->flag) return 1;
+        const float flagX = env->flag->gameObject->transform.position().x;
+        if (flagX > 50000 || timer->totalTime0 <= 0) return 1;
+        const float needed = (flagX - x) / static_cast<float>(timer->totalTime0);
+        return needed / (cruise * 0.7f);
     }
 
     // A failed run's offers, as the player chose: fuel for coins, or an advertisement.
@@ -206,6 +299,19 @@ public:
         if (offers_ == "coins" && cause == 3) press("BuyFuel");
         if (offers_ == "ads" && cause == 3) press("ViewAd");
         if (offers_ == "ads" && cause == 2) press("Free_Time_Button");
+    }
+
+    // With --trace: the truck's pose on stderr every second and whenever cargo is counted out, to see
+    // where on the road a load is lost.
+    void traceLine(Vec2 p, Vec2 v, float angle, float ahead) {
+        const int left = env && env->saveAndLoad ? env->saveAndLoad->BoxsCunt : 0;
+        const double t = Time::time();
+        if ((tracedCargo_ < 0 || left >= tracedCargo_) && t < nextTrace_) return;
+        std::fprintf(stderr, "t %.2f x %.1f y %.1f vx %.2f vy %.2f angle %.1f ahead %.2f gas %d brake %d tilt %d/%d cargo %d%s\n", t,
+                     p.x - startX, p.y, v.x, v.y, angle, ahead, gas_, brake_, tiltForward_, tiltBack_, left,
+                     tracedCargo_ >= 0 && left < tracedCargo_ ? " LOST" : "");
+        tracedCargo_ = left;
+        if (t >= nextTrace_) nextTrace_ = t + 1;
     }
 
     float startX = 0;
@@ -222,9 +328,29 @@ public:
 
 private:
     std::string offers_;
+    bool trace_ = false;
+    int tracedCargo_ = -1;
+    double nextTrace_ = 0;
     bool tookMission_ = false;
     bool gas_ = false, brake_ = false, tiltForward_ = false, tiltBack_ = false;
     int gearPresses_ = 0;
+    bool onPace_ = false;
+    float restClearance_ = -1;
+    // The pace looks over the road from just behind the truck to kSamples x kStep ahead.
+    static constexpr int kSamples = 36;
+    static constexpr float kStep = 1;
+    static constexpr float kBehind = -2;
+    static constexpr int kBehindSamples = 2;  // the sample under the truck
+    static constexpr float kTruckLength = 4;
+    static constexpr float kCruise = 13;
+    static constexpr float kCargoCruise = 11;
+    static constexpr float kCargoDescent = 5;
+    static constexpr float kCrawl = 2.5f;
+    static constexpr float kCoasting = 1.2f;  // world units/s^2 a coasting truck loses
+    static constexpr float kReaction = 2;
+    static constexpr float kSteepClimb = 17;  // degrees
+    static constexpr float kRunUpSlope = 0.45f;
+    static constexpr float kCargoHollowFloor = 6.5f;
     float bestX_ = -1e9f;
     double bestAt_ = 0;
 };
@@ -249,6 +375,12 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
             a.json = true;
         } else if (w == "--full") {
             a.fullUpgrades = true;
+        } else if (w == "--trace") {
+            a.trace = true;
+        } else if (w == "--shots" && i + 3 < args.size()) {
+            a.shotsDir = args[++i];
+            a.shotsFrom = std::atof(args[++i].c_str());
+            a.shotsTo = std::atof(args[++i].c_str());
         } else {
             return fail("unknown argument \"" + w + "\"");
         }
@@ -290,8 +422,17 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     EngineConfig config;
     config.headless = true;
     Engine engine(config);
+    std::unique_ptr<Frontend> frontend;
+    if (!a.shotsDir.empty()) {
+        if (!options.offscreen) return fail("--shots needs --offscreen");
+        fs::create_directories(a.shotsDir);
+        a.shotsDir = fs::absolute(a.shotsDir).string();
+        frontend = makeFrontend(engine, Presentation::Offscreen);
+        if (!frontend) return fail("no offscreen surface for --shots");
+    }
+    double nextShot = a.shotsFrom;
     engine.loadScene(5);
-    Autopilot pilot(a.offers);
+    Autopilot pilot(a.offers, a.trace);
     std::string outcome;
     int settle = -1;
     double failedAt = -1;
@@ -299,6 +440,12 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         engine.runHeadlessFrame();
         pilot.frame();
         const double t = engine.clock.gameTime;
+        if (frontend && t >= nextShot && t <= a.shotsTo) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/sim_%07.2f.png", t);
+            Application::captureScreenshot(a.shotsDir + name);
+            nextShot = t + 0.25;
+        }
         SAVEandLOAD* st = pilot.env ? pilot.env->saveAndLoad : nullptr;
         if (st && st->missionComplatebool) {
             // The finish: the result count-up pays and saves within about 6 s.
@@ -355,7 +502,7 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     return 0;
 }
 
-CommandRegistration sim("sim", "sim --truck carNN --level N [--save FILE] [--offers none|coins|ads] [--full] [--json]   one mission headless with the autopilot", runSim);
+CommandRegistration sim("sim", "sim --truck carNN --level N [--save FILE] [--offers none|coins|ads] [--full] [--json] [--trace] [--shots DIR FROM TO]   one mission headless with the autopilot", runSim);
 
 }  // namespace
 }  // namespace hh
