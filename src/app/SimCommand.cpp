@@ -176,7 +176,7 @@ public:
             return;
         }
         const bool done = score && score->countUpDone();
-        if (controls->engineon && controls->GearBoxint != 1 && gearPresses_ < 3) {
+        if (backingUp_ == Backing::No && controls->engineon && controls->GearBoxint != 1 && gearPresses_ < 3) {
             controls->GearButton();
             gearPresses_ += 1;
         }
@@ -188,13 +188,26 @@ public:
                            LevelsEnvaroment::requiredCargo(cars->carNameSelected->name, 1) >= 0;
         const float speed = v.x;
         const bool airborne = inTheAir();
+        if (!done && backUpForARunUp(p.x, speed, airborne)) {
+            if (trace_) traceLine(p, v, angle, 0);
+            return;
+        }
         const float target = pace(p.x, cargo);
-        const float ahead = target;
         // The accelerator with a little slack around the pace, and never in the air: a wheel that
         // lands spinning kicks the truck.
         if (speed < target - 0.3f) onPace_ = false;
         if (speed > target) onPace_ = true;
-        const bool wantGas = controls->engineon && !done && !airborne && !onPace_ && angle < 45;
+        // With a load the pedal is eased so the truck gathers speed gently: a strong engine at full
+        // throttle pushes the pile against the tailboard and over it.
+        const double now = Time::time();
+        if (now > lastAt_) {
+            const float a = (speed - lastSpeed_) / static_cast<float>(now - lastAt_);
+            acceleration_ += (a - acceleration_) * 0.2f;
+        }
+        lastSpeed_ = speed;
+        lastAt_ = now;
+        const bool eased = cargo && acceleration_ > kCargoAcceleration;
+        const bool wantGas = controls->engineon && !done && !airborne && !onPace_ && !eased && angle < 45;
         // The brake locks the wheels only below 20 on the gauge; above that it stops the body dead
         // and the load flies forward, so it is used only to crawl down at walking pace.
         const float gauge = 5 * speed;
@@ -224,11 +237,60 @@ public:
             hold(tiltForward_, wantForward, &Movebutton::DownArrowEnable, &Movebutton::DownArrowDisable);
             hold(tiltBack_, wantBack, &Movebutton::UpArrowEnable, &Movebutton::UpArrowDisable);
         }
-        if (trace_) traceLine(p, v, angle, ahead);
+        if (trace_) traceLine(p, v, angle, target);
         if (p.x > bestX_ + 1) {
             bestX_ = p.x;
             bestAt_ = Time::time();
         }
+    }
+
+    // A climb the truck cannot take from where it stands: it stalls and rolls back. A player then
+    // backs up (up the slope behind, if there is one) and charges it again with a run-up. Returns
+    // whether the controls are busy with that this frame.
+    bool backUpForARunUp(float x, float speed, bool airborne) {
+        const double now = Time::time();
+        const bool onClimb = !airborne && slopeDegrees(x) > kSteepClimb * 0.6f;
+        switch (backingUp_) {
+        case Backing::No:
+            // Stalled: the accelerator held on a climb and the truck going nowhere or backwards.
+            if (gas_ && onClimb && speed < 0.3f) {
+                if (stalledSince_ < 0) stalledSince_ = now;
+            } else {
+                stalledSince_ = -1;
+            }
+            if (stalledSince_ < 0 || now - stalledSince_ < 0.6 || runUps_ >= kRunUps) return false;
+            runUps_ += 1;
+            stalledSince_ = -1;
+            stallX_ = x;
+            releaseAll();
+            backingUp_ = Backing::RollingBack;
+            phaseSince_ = now;
+            return true;
+        case Backing::RollingBack:
+            // Let it roll back off the climb, then put it in reverse once it has slowed.
+            if (std::abs(speed) < 1.5f && (!onClimb || now - phaseSince_ > 4)) {
+                if (controls->GearBoxint == 1) controls->GearButton();
+                backingUp_ = Backing::Reversing;
+                phaseSince_ = now;
+            }
+            return true;
+        case Backing::Reversing: {
+            // After the gear's own brake (1 s), reverse until far enough back or the truck stops
+            // climbing the slope behind.
+            const bool braking = now - phaseSince_ < 1.1;
+            hold(gas_, !braking, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
+            const bool farEnough = x < stallX_ - kRunUpLength;
+            const bool stopped = !braking && now - phaseSince_ > 2.5 && speed > -0.3f;
+            if (farEnough || stopped || now - phaseSince_ > 14) {
+                hold(gas_, false, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
+                if (controls->GearBoxint != 1) controls->GearButton();
+                backingUp_ = Backing::No;
+                onPace_ = false;
+            }
+            return true;
+        }
+        }
+        return false;
     }
 
     // The road's slope at x in degrees (positive uphill towards the flag).
@@ -303,12 +365,12 @@ public:
 
     // With --trace: the truck's pose on stderr every second and whenever cargo is counted out, to see
     // where on the road a load is lost.
-    void traceLine(Vec2 p, Vec2 v, float angle, float ahead) {
+    void traceLine(Vec2 p, Vec2 v, float angle, float pace) {
         const int left = env && env->saveAndLoad ? env->saveAndLoad->BoxsCunt : 0;
         const double t = Time::time();
         if ((tracedCargo_ < 0 || left >= tracedCargo_) && t < nextTrace_) return;
-        std::fprintf(stderr, "t %.2f x %.1f y %.1f vx %.2f vy %.2f angle %.1f ahead %.2f gas %d brake %d tilt %d/%d cargo %d%s\n", t,
-                     p.x - startX, p.y, v.x, v.y, angle, ahead, gas_, brake_, tiltForward_, tiltBack_, left,
+        std::fprintf(stderr, "t %.2f x %.1f y %.1f vx %.2f vy %.2f angle %.1f pace %.2f gas %d brake %d tilt %d/%d cargo %d%s\n", t,
+                     p.x - startX, p.y, v.x, v.y, angle, pace, gas_, brake_, tiltForward_, tiltBack_, left,
                      tracedCargo_ >= 0 && left < tracedCargo_ ? " LOST" : "");
         tracedCargo_ = left;
         if (t >= nextTrace_) nextTrace_ = t + 1;
@@ -334,7 +396,14 @@ private:
     bool tookMission_ = false;
     bool gas_ = false, brake_ = false, tiltForward_ = false, tiltBack_ = false;
     int gearPresses_ = 0;
+    enum class Backing { No, RollingBack, Reversing };
+    Backing backingUp_ = Backing::No;
+    int runUps_ = 0;
+    double stalledSince_ = -1, phaseSince_ = 0;
+    float stallX_ = 0;
     bool onPace_ = false;
+    float lastSpeed_ = 0, acceleration_ = 0;
+    double lastAt_ = 0;
     float restClearance_ = -1;
     // The pace looks over the road from just behind the truck to kSamples x kStep ahead.
     static constexpr int kSamples = 36;
@@ -346,8 +415,11 @@ private:
     static constexpr float kCargoCruise = 11;
     static constexpr float kCargoDescent = 5;
     static constexpr float kCrawl = 2.5f;
-    static constexpr float kCoasting = 1.2f;  // world units/s^2 a coasting truck loses
+    static constexpr float kCoasting = 0.6f;  // world units/s^2 a coasting truck loses
     static constexpr float kReaction = 2;
+    static constexpr int kRunUps = 4;
+    static constexpr float kRunUpLength = 70;
+    static constexpr float kCargoAcceleration = 2.5f;  // world units/s^2
     static constexpr float kSteepClimb = 17;  // degrees
     static constexpr float kRunUpSlope = 0.45f;
     static constexpr float kCargoHollowFloor = 6.5f;
