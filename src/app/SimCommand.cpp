@@ -377,6 +377,7 @@ public:
     }
 
     float startX = 0;
+    int runUps() const { return runUps_; }
     double secondsSinceProgress() const { return Time::time() - bestAt_; }
 
     CarControlls* cars = nullptr;
@@ -565,7 +566,8 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
                       ",\"cargo_start\":" + std::to_string(pilot.env ? pilot.env->allBoxs : 0) +
                       ",\"cargo_left\":" + std::to_string(store ? store->BoxsCunt : 0) + ",\"distance\":" + num(x - startX) +
                       ",\"road_length\":" + num(roadLength) + ",\"game_seconds\":" + num(engine.clock.gameTime) +
-                      ",\"steps\":" + std::to_string(engine.clock.fixedStepCount) + "}";
+                      ",\"steps\":" + std::to_string(engine.clock.fixedStepCount) +
+                      ",\"run_ups\":" + std::to_string(pilot.runUps()) + "}";
     if (a.json)
         std::printf("%s\n", out.c_str());
     else

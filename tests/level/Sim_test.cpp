@@ -52,6 +52,27 @@ TEST(Sim, AReplayFromASavePaysTheRepeatPrize) {
     }
 }
 
+// The biggest pile in the game, 216 small vegetables on the pickup, arrives with more than the 180
+// required: the autopilot takes the crests and hollows at a pace the pile survives.
+TEST(Sim, TheBiggestPileArrives) {
+    const std::string a = run("--seed 1 sim --truck car06 --level 4 --json");
+    nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
+    ASSERT_FALSE(r.is_discarded()) << a;
+    EXPECT_EQ(r["outcome"], "finished") << a;
+    EXPECT_EQ(r["cargo_start"], 216);
+    EXPECT_GE(r["cargo_left"].get<int>(), r["cargo_required"].get<int>()) << a;
+}
+
+// On this road the first climb is too steep to take from the standing start at the first upgrade
+// steps: the truck stalls, backs up the slope behind the start and takes the climb with a run-up.
+TEST(Sim, AStalledClimbIsTakenWithARunUp) {
+    const std::string a = run("--seed 1 sim --truck car05 --level 10 --json");
+    nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
+    ASSERT_FALSE(r.is_discarded()) << a;
+    EXPECT_EQ(r["outcome"], "finished") << a;
+    EXPECT_GE(r["run_ups"].get<int>(), 1) << a;
+}
+
 TEST(Sim, RefusesABadTruckOrLevel) {
     EXPECT_TRUE(run("sim --truck car11 --level 1 --json 2>&1").find("car01 .. car10") != std::string::npos);
     EXPECT_TRUE(run("sim --truck car01 --level 13 --json 2>&1").find("1 .. 12") != std::string::npos);
