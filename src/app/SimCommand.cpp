@@ -105,10 +105,11 @@ std::optional<PlayerData> startingSave(const std::string& path, std::string& why
 }
 
 StringList& selectionOf(PlayerData& d, int index) {
-    StringList* lists[10] = {&d.storgeCar01Selected0000, &d.storgeCar02Selected0000, &d.storgeCar03Selected0000,
-                             &d.storgeCar04Selected0000, &d.storgeCar05Selected0000, &d.storgeCar06Selected0000,
-                             &d.storgeCar07Selected0000, &d.storgeCar08Selected0000, &d.storgeCar09Selected0000,
-                             &d.storgeCar10Selected0000};
+    StringList* lists[10] = {&d.storgeCar01Selected0000, &d.storgeCar02Selected0000,
+                             &d.storgeCar03Selected0000, &d.storgeCar04Selected0000,
+                             &d.storgeCar05Selected0000, &d.storgeCar06Selected0000,
+                             &d.storgeCar07Selected0000, &d.storgeCar08Selected0000,
+                             &d.storgeCar09Selected0000, &d.storgeCar10Selected0000};
     return *lists[index];
 }
 
@@ -153,7 +154,9 @@ public:
     // The road's height a little ahead of x, as seen on screen.
     float groundAt(float x) const {
         float h = 0;
-        if (road && road->spriteShapeCon && road->spriteShapeCon->surfaceHeight(x - road->spriteShapeCon->gameObject->transform.position().x, h))
+        if (road && road->spriteShapeCon &&
+            road->spriteShapeCon->surfaceHeight(x - road->spriteShapeCon->gameObject->transform.position().x,
+                                                h))
             return h + road->spriteShapeCon->gameObject->transform.position().y;
         return 0;
     }
@@ -176,7 +179,8 @@ public:
             return;
         }
         const bool done = score && score->countUpDone();
-        if (backingUp_ == Backing::No && controls->engineon && controls->GearBoxint != 1 && gearPresses_ < 3) {
+        if (backingUp_ == Backing::No && controls->engineon && controls->GearBoxint != 1 &&
+            gearPresses_ < 3) {
             controls->GearButton();
             gearPresses_ += 1;
         }
@@ -211,7 +215,9 @@ public:
         // The brake locks the wheels only below 20 on the gauge; above that it stops the body dead
         // and the load flies forward, so it is used only to crawl down at walking pace.
         const float gauge = 5 * speed;
-        bool wantBrake = !done && !airborne && (brake_ ? speed > target - 0.6f && gauge > 0 : speed > target + 0.4f && gauge > 6 && gauge < 18);
+        bool wantBrake =
+            !done && !airborne &&
+            (brake_ ? speed > target - 0.6f && gauge > 0 : speed > target + 0.4f && gauge > 6 && gauge < 18);
         if (wantGas) wantBrake = false;
         hold(gas_, wantGas, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
         hold(brake_, wantBrake, &Movebutton::MoveBackEnable, &Movebutton::MoveBackDisable);
@@ -251,44 +257,44 @@ public:
         const double now = Time::time();
         const bool onClimb = !airborne && slopeDegrees(x) > kSteepClimb * 0.6f;
         switch (backingUp_) {
-        case Backing::No:
-            // Stalled: the accelerator held on a climb and the truck going nowhere or backwards.
-            if (gas_ && onClimb && speed < 0.3f) {
-                if (stalledSince_ < 0) stalledSince_ = now;
-            } else {
+            case Backing::No:
+                // Stalled: the accelerator held on a climb and the truck going nowhere or backwards.
+                if (gas_ && onClimb && speed < 0.3f) {
+                    if (stalledSince_ < 0) stalledSince_ = now;
+                } else {
+                    stalledSince_ = -1;
+                }
+                if (stalledSince_ < 0 || now - stalledSince_ < 0.6 || runUps_ >= kRunUps) return false;
+                runUps_ += 1;
                 stalledSince_ = -1;
-            }
-            if (stalledSince_ < 0 || now - stalledSince_ < 0.6 || runUps_ >= kRunUps) return false;
-            runUps_ += 1;
-            stalledSince_ = -1;
-            stallX_ = x;
-            releaseAll();
-            backingUp_ = Backing::RollingBack;
-            phaseSince_ = now;
-            return true;
-        case Backing::RollingBack:
-            // Let it roll back off the climb, then put it in reverse once it has slowed.
-            if (std::abs(speed) < 1.5f && (!onClimb || now - phaseSince_ > 4)) {
-                if (controls->GearBoxint == 1) controls->GearButton();
-                backingUp_ = Backing::Reversing;
+                stallX_ = x;
+                releaseAll();
+                backingUp_ = Backing::RollingBack;
                 phaseSince_ = now;
+                return true;
+            case Backing::RollingBack:
+                // Let it roll back off the climb, then put it in reverse once it has slowed.
+                if (std::abs(speed) < 1.5f && (!onClimb || now - phaseSince_ > 4)) {
+                    if (controls->GearBoxint == 1) controls->GearButton();
+                    backingUp_ = Backing::Reversing;
+                    phaseSince_ = now;
+                }
+                return true;
+            case Backing::Reversing: {
+                // After the gear's own brake (1 s), reverse until far enough back or the truck stops
+                // climbing the slope behind.
+                const bool braking = now - phaseSince_ < 1.1;
+                hold(gas_, !braking, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
+                const bool farEnough = x < stallX_ - kRunUpLength;
+                const bool stopped = !braking && now - phaseSince_ > 2.5 && speed > -0.3f;
+                if (farEnough || stopped || now - phaseSince_ > 14) {
+                    hold(gas_, false, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
+                    if (controls->GearBoxint != 1) controls->GearButton();
+                    backingUp_ = Backing::No;
+                    onPace_ = false;
+                }
+                return true;
             }
-            return true;
-        case Backing::Reversing: {
-            // After the gear's own brake (1 s), reverse until far enough back or the truck stops
-            // climbing the slope behind.
-            const bool braking = now - phaseSince_ < 1.1;
-            hold(gas_, !braking, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
-            const bool farEnough = x < stallX_ - kRunUpLength;
-            const bool stopped = !braking && now - phaseSince_ > 2.5 && speed > -0.3f;
-            if (farEnough || stopped || now - phaseSince_ > 14) {
-                hold(gas_, false, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
-                if (controls->GearBoxint != 1) controls->GearButton();
-                backingUp_ = Backing::No;
-                onPace_ = false;
-            }
-            return true;
-        }
         }
         return false;
     }
@@ -334,13 +340,15 @@ public:
             float allowed = target;
             if (bend < -1e-3f) allowed = std::sqrt(crestShare * 9.81f * cosine / -bend) * hurry;
             // Only a load minds the jolt at the foot of a climb, and the climb still wants speed.
-            else if (cargo && bend > 1e-3f) allowed = std::max(kCargoHollowFloor, std::sqrt(hollowShare * 9.81f / bend) * hurry);
+            else if (cargo && bend > 1e-3f)
+                allowed = std::max(kCargoHollowFloor, std::sqrt(hollowShare * 9.81f / bend) * hurry);
             // Down a steep slope the truck gathers speed by itself: start it slowly.
             if (cargo && slope[k] < -0.25f) allowed = std::min(allowed, kCargoDescent * hurry);
             // Coasting and climbing both take speed off before the truck gets there.
             const float reach = std::max(0.0f, d - kReaction);
             const float rise = std::max(0.0f, height[k] - height[kBehindSamples]);
-            target = std::min(target, std::sqrt(allowed * allowed + 2 * kCoasting * reach + 2 * 9.81f * rise));
+            target =
+                std::min(target, std::sqrt(allowed * allowed + 2 * kCoasting * reach + 2 * 9.81f * rise));
         }
         return std::max(target, kCrawl);
     }
@@ -369,8 +377,10 @@ public:
         const int left = env && env->saveAndLoad ? env->saveAndLoad->BoxsCunt : 0;
         const double t = Time::time();
         if ((tracedCargo_ < 0 || left >= tracedCargo_) && t < nextTrace_) return;
-        std::fprintf(stderr, "t %.2f x %.1f y %.1f vx %.2f vy %.2f angle %.1f pace %.2f gas %d brake %d tilt %d/%d cargo %d%s\n", t,
-                     p.x - startX, p.y, v.x, v.y, angle, pace, gas_, brake_, tiltForward_, tiltBack_, left,
+        std::fprintf(stderr,
+                     "t %.2f x %.1f y %.1f vx %.2f vy %.2f angle %.1f pace %.2f gas %d brake %d tilt %d/%d "
+                     "cargo %d%s\n",
+                     t, p.x - startX, p.y, v.x, v.y, angle, pace, gas_, brake_, tiltForward_, tiltBack_, left,
                      tracedCargo_ >= 0 && left < tracedCargo_ ? " LOST" : "");
         tracedCargo_ = left;
         if (t >= nextTrace_) nextTrace_ = t + 1;
@@ -421,7 +431,7 @@ private:
     static constexpr int kRunUps = 4;
     static constexpr float kRunUpLength = 70;
     static constexpr float kCargoAcceleration = 2.5f;  // world units/s^2
-    static constexpr float kSteepClimb = 17;  // degrees
+    static constexpr float kSteepClimb = 17;           // degrees
     static constexpr float kRunUpSlope = 0.45f;
     static constexpr float kCargoHollowFloor = 6.5f;
     float bestX_ = -1e9f;
@@ -435,7 +445,8 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         const bool hasValue = i + 1 < args.size();
         if (w == "--truck" && hasValue) {
             a.truck = args[++i];
-            if (SAVEandLOAD::truckIndex(a.truck) < 0) return fail("--truck takes car01 .. car10, not \"" + a.truck + "\"");
+            if (SAVEandLOAD::truckIndex(a.truck) < 0)
+                return fail("--truck takes car01 .. car10, not \"" + a.truck + "\"");
         } else if (w == "--level" && hasValue) {
             a.level = std::atoi(args[++i].c_str());
             if (a.level < 1 || a.level > 12) return fail("--level takes 1 .. 12");
@@ -443,7 +454,8 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
             a.save = args[++i];
         } else if (w == "--offers" && hasValue) {
             a.offers = args[++i];
-            if (a.offers != "none" && a.offers != "coins" && a.offers != "ads") return fail("--offers takes none, coins or ads");
+            if (a.offers != "none" && a.offers != "coins" && a.offers != "ads")
+                return fail("--offers takes none, coins or ads");
         } else if (w == "--json") {
             a.json = true;
         } else if (w == "--full") {
@@ -482,14 +494,17 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     if (a.fullUpgrades) {
         StringList& list = selectionOf(*record, index);
         if (list && list->size() >= 5)
-            for (size_t k = 2; k < 5; ++k) (*list)[k] = std::string("1");
+            for (size_t k = 2; k < 5; ++k)
+                (*list)[k] = std::string("1");
     }
     DataFolder::ensureExists();
-    if (!SaveSystem::writeRecord(SaveSystem::savePath(), *record)) return fail("cannot write " + SaveSystem::savePath());
+    if (!SaveSystem::writeRecord(SaveSystem::savePath(), *record))
+        return fail("cannot write " + SaveSystem::savePath());
     const float balanceBefore = record->BalanceintSave;
     const std::string key = a.truck + levelName(a.level);
     bool had[3];
-    for (int k = 0; k < 3; ++k) had[k] = listContains(record->StorgeStar000, key + "Star" + std::to_string(k + 1));
+    for (int k = 0; k < 3; ++k)
+        had[k] = listContains(record->StorgeStar000, key + "Star" + std::to_string(k + 1));
 
     Random::seed(seed);
     EngineConfig config;
@@ -526,15 +541,22 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
             if (pilot.score && pilot.score->countUpDone() && settle > 120) settle = 120;
             if (--settle == 0) outcome = "finished";
         } else if (pilot.over && pilot.over->GameOverPanal &&
-                   pilot.over->GameOverPanal->currentState() != "DefiultState00" && pilot.over->gameOverCheck_() != 0) {
+                   pilot.over->GameOverPanal->currentState() != "DefiultState00" &&
+                   pilot.over->gameOverCheck_() != 0) {
             // A failure stands once the offers the player takes are used up (or refused) for 3 s.
             if (failedAt < 0) failedAt = t;
             if (t - failedAt > 3.5) {
                 const int cause = pilot.over->gameOverCheck_();
-                const bool shortCargo = pilot.env && pilot.env->saveAndLoad &&
-                                        pilot.env->saveAndLoad->BoxsCunt < pilot.env->saveAndLoad->CuntVegetablesWin;
-                const bool exploded = pilot.cars && pilot.cars->bodyCar && !pilot.cars->bodyCar->activeInHierarchy();
-                outcome = cause == 2 ? "time" : cause >= 3 ? "fuel" : shortCargo ? "cargo" : exploded ? "explosion" : "health";
+                const bool shortCargo =
+                    pilot.env && pilot.env->saveAndLoad &&
+                    pilot.env->saveAndLoad->BoxsCunt < pilot.env->saveAndLoad->CuntVegetablesWin;
+                const bool exploded =
+                    pilot.cars && pilot.cars->bodyCar && !pilot.cars->bodyCar->activeInHierarchy();
+                outcome = cause == 2   ? "time"
+                          : cause >= 3 ? "fuel"
+                          : shortCargo ? "cargo"
+                          : exploded   ? "explosion"
+                                       : "health";
             }
         } else {
             failedAt = -1;
@@ -545,38 +567,47 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     SaveReadResult file = SaveSystem::readRecord(SaveSystem::savePath());
     PlayerData after = file.record ? *file.record : *record;
     bool stars[3];
-    for (int k = 0; k < 3; ++k) stars[k] = listContains(after.StorgeStar000, key + "Star" + std::to_string(k + 1));
+    for (int k = 0; k < 3; ++k)
+        stars[k] = listContains(after.StorgeStar000, key + "Star" + std::to_string(k + 1));
     auto flags = [](const bool* b) {
-        return std::string("[") + (b[0] ? "true" : "false") + "," + (b[1] ? "true" : "false") + "," + (b[2] ? "true" : "false") + "]";
+        return std::string("[") + (b[0] ? "true" : "false") + "," + (b[1] ? "true" : "false") + "," +
+               (b[2] ? "true" : "false") + "]";
     };
     bool fresh[3] = {stars[0] && !had[0], stars[1] && !had[1], stars[2] && !had[2]};
     SAVEandLOAD* store = pilot.env ? pilot.env->saveAndLoad : nullptr;
     const float startX = pilot.startX;
     const float x = pilot.cars && pilot.cars->rb ? pilot.cars->rb->position().x : 0;
     float roadLength = 0;
-    if (pilot.env && pilot.env->flag) roadLength = pilot.env->flag->gameObject->transform.position().x - startX;
-    std::string out = "{\"truck\":\"" + a.truck + "\",\"level\":" + std::to_string(a.level) + ",\"seed\":" + std::to_string(seed) +
-                      ",\"outcome\":\"" + outcome + "\",\"stars\":" + flags(stars) + ",\"new_stars\":" + flags(fresh) +
-                      ",\"coins\":" + num(after.BalanceintSave - balanceBefore) + ",\"balance_before\":" + num(balanceBefore) +
-                      ",\"balance_after\":" + num(after.BalanceintSave) +
-                      ",\"time_left\":" + std::to_string(pilot.timer ? pilot.timer->totalTime0 : 0) +
-                      ",\"fuel_left\":" + num(pilot.gauges ? pilot.gauges->fuel : 0) +
-                      ",\"health_left\":" + num(pilot.gauges ? pilot.gauges->health : 0) +
-                      ",\"cargo_required\":" + std::to_string(store ? store->CuntVegetablesWin : 0) +
-                      ",\"cargo_start\":" + std::to_string(pilot.env ? pilot.env->allBoxs : 0) +
-                      ",\"cargo_left\":" + std::to_string(store ? store->BoxsCunt : 0) + ",\"distance\":" + num(x - startX) +
-                      ",\"road_length\":" + num(roadLength) + ",\"game_seconds\":" + num(engine.clock.gameTime) +
-                      ",\"steps\":" + std::to_string(engine.clock.fixedStepCount) +
-                      ",\"run_ups\":" + std::to_string(pilot.runUps()) + "}";
+    if (pilot.env && pilot.env->flag)
+        roadLength = pilot.env->flag->gameObject->transform.position().x - startX;
+    std::string out =
+        "{\"truck\":\"" + a.truck + "\",\"level\":" + std::to_string(a.level) +
+        ",\"seed\":" + std::to_string(seed) + ",\"outcome\":\"" + outcome + "\",\"stars\":" + flags(stars) +
+        ",\"new_stars\":" + flags(fresh) + ",\"coins\":" + num(after.BalanceintSave - balanceBefore) +
+        ",\"balance_before\":" + num(balanceBefore) + ",\"balance_after\":" + num(after.BalanceintSave) +
+        ",\"time_left\":" + std::to_string(pilot.timer ? pilot.timer->totalTime0 : 0) +
+        ",\"fuel_left\":" + num(pilot.gauges ? pilot.gauges->fuel : 0) +
+        ",\"health_left\":" + num(pilot.gauges ? pilot.gauges->health : 0) +
+        ",\"cargo_required\":" + std::to_string(store ? store->CuntVegetablesWin : 0) +
+        ",\"cargo_start\":" + std::to_string(pilot.env ? pilot.env->allBoxs : 0) +
+        ",\"cargo_left\":" + std::to_string(store ? store->BoxsCunt : 0) +
+        ",\"distance\":" + num(x - startX) + ",\"road_length\":" + num(roadLength) +
+        ",\"game_seconds\":" + num(engine.clock.gameTime) +
+        ",\"steps\":" + std::to_string(engine.clock.fixedStepCount) +
+        ",\"run_ups\":" + std::to_string(pilot.runUps()) + "}";
     if (a.json)
         std::printf("%s\n", out.c_str());
     else
-        std::printf("%s %s: %s\n%s\n", a.truck.c_str(), levelName(a.level).c_str(), outcome.c_str(), out.c_str());
+        std::printf("%s %s: %s\n%s\n", a.truck.c_str(), levelName(a.level).c_str(), outcome.c_str(),
+                    out.c_str());
     if (!temp.empty()) fs::remove_all(temp);
     return 0;
 }
 
-CommandRegistration sim("sim", "sim --truck carNN --level N [--save FILE] [--offers none|coins|ads] [--full] [--json] [--trace] [--shots DIR FROM TO]   one mission headless with the autopilot", runSim);
+CommandRegistration sim("sim",
+                        "sim --truck carNN --level N [--save FILE] [--offers none|coins|ads] [--full] "
+                        "[--json] [--trace] [--shots DIR FROM TO]   one mission headless with the autopilot",
+                        runSim);
 
 }  // namespace
 }  // namespace hh

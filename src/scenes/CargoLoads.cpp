@@ -35,8 +35,8 @@ constexpr Kind kCabbage{"cabbage", "level/cabbage.svg", true, 0.8f};
 
 constexpr float kSmallestItem = 0.17f;
 constexpr float kBiggestItem = 0.7f;
-constexpr float kLowPile = 1.4f;      // world units: as high as a pile stands when its items allow
-constexpr float kRowGap = 1.02f;      // rows start a hair apart so they settle without a jolt
+constexpr float kLowPile = 1.4f;  // world units: as high as a pile stands when its items allow
+constexpr float kRowGap = 1.02f;  // rows start a hair apart so they settle without a jolt
 constexpr float kMinRailHeight = 1.6f;
 constexpr float kRailWidth = 0.12f;
 
@@ -84,7 +84,8 @@ Bed bedOf(GameObject* body, bool onSecondBody) {
         if (auto* art = second->getComponent<SpriteRenderer>()) {
             Bounds bounds = art->bounds();
             const float w = bounds.size().x;
-            return {bounds.min.x + 0.06f * w, bounds.max.x - 0.06f * w, bounds.max.y - 0.08f * bounds.size().y};
+            return {bounds.min.x + 0.06f * w, bounds.max.x - 0.06f * w,
+                    bounds.max.y - 0.08f * bounds.size().y};
         }
     if (auto* art = body->getComponent<SpriteRenderer>()) {
         Bounds bounds = art->bounds();
@@ -116,12 +117,17 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
         int index;
         GameObject** slot;
         bool onSecondBody;
-    } trucks[4] = {{"car03", 2, &env->LoadedCar03, false}, {"car06", 5, &env->LoadedCar06, false},
-                   {"car09", 8, &env->LoadedCar09, true}, {"car10", 9, &env->LoadedCar10, false}};
+    } trucks[4] = {{"car03", 2, &env->LoadedCar03, false},
+                   {"car06", 5, &env->LoadedCar06, false},
+                   {"car09", 8, &env->LoadedCar09, true},
+                   {"car10", 9, &env->LoadedCar10, false}};
     GameObject* holder = s.createObject("cargoLoads");
     for (const Truck& t : trucks) {
-        GameObject* root = cars && static_cast<size_t>(t.index) < cars->activeCar.size() ? cars->activeCar[t.index] : nullptr;
-        CarBodycollisioHit* trigger = root ? root->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes) : nullptr;
+        GameObject* root = cars && static_cast<size_t>(t.index) < cars->activeCar.size()
+                               ? cars->activeCar[t.index]
+                               : nullptr;
+        CarBodycollisioHit* trigger =
+            root ? root->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes) : nullptr;
         const Bed bed = bedOf(trigger ? trigger->gameObject : nullptr, t.onSecondBody);
         // Not under the truck: the truck roots carry the trucks' scale, the cargo keeps its own.
         GameObject* parent = s.createObject(std::string("LoadedCar") + (t.id + 3), holder);
@@ -140,17 +146,20 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
             GameObject* bodyObj = trigger->gameObject;
             const Vec3 at = bodyObj->transform.position();
             const Vec2 scale = bodyObj->transform.lossyScale();
-            const float sx = std::abs(scale.x) > 1e-4f ? std::abs(scale.x) : 1, sy = std::abs(scale.y) > 1e-4f ? std::abs(scale.y) : 1;
+            const float sx = std::abs(scale.x) > 1e-4f ? std::abs(scale.x) : 1,
+                        sy = std::abs(scale.y) > 1e-4f ? std::abs(scale.y) : 1;
             for (int end = 0; end < 2; ++end) {
                 GameObject* rail = s.createObject(end ? "cargoRailFront" : "cargoRailBack", bodyObj);
                 const float x = end ? bed.right + kRailWidth * 0.5f : bed.left - kRailWidth * 0.5f;
-                rail->transform.setLocalPosition({(x - at.x) / sx, (bed.top + railHeight * 0.5f - at.y) / sy, 0});
+                rail->transform.setLocalPosition(
+                    {(x - at.x) / sx, (bed.top + railHeight * 0.5f - at.y) / sy, 0});
                 rail->transform.setLocalScale({1 / sx, railHeight / sy});
                 auto* c = rail->addComponent<BoxCollider>();
                 c->setSize({kRailWidth, 1});
                 c->setFriction(0.6f);
                 // In the truck's own group, so the rails never catch its wheels.
-                if (auto* own = bodyObj->getComponent<Collider>()) c->setCollisionGroup(own->collisionGroup());
+                if (auto* own = bodyObj->getComponent<Collider>())
+                    c->setCollisionGroup(own->collisionGroup());
                 SpriteRenderer* art = rail->addComponent<SpriteRenderer>();
                 art->sprite = "level/cargo_rail.svg";
                 art->pixelsPerUnit = 100;

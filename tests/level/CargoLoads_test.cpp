@@ -1,10 +1,10 @@
 // The cargo loads of the level scene as they stand before the drive: every pile of every cargo
 // truck fits between the rails on its bed and below their tops, so it takes a real jolt, not a
 // slope, to spill an item.
+#include "scenes/CargoLoads.h"
 #include "LevelFixture.h"
 #include "level/LevelsEnvaroment.h"
 #include "platform/physics/BoxCollider.h"
-#include "scenes/CargoLoads.h"
 #include "vehicle/CarBodycollisioHit.h"
 #include "vehicle/CarControlls.h"
 
@@ -36,8 +36,10 @@ TEST_F(LevelTest, EveryPileStandsBetweenItsRailsAndBelowTheirTops) {
         const char* id;
         int index;
         GameObject* loads;
-    } trucks[] = {{"car03", 2, env->LoadedCar03}, {"car06", 5, env->LoadedCar06},
-                  {"car09", 8, env->LoadedCar09}, {"car10", 9, env->LoadedCar10}};
+    } trucks[] = {{"car03", 2, env->LoadedCar03},
+                  {"car06", 5, env->LoadedCar06},
+                  {"car09", 8, env->LoadedCar09},
+                  {"car10", 9, env->LoadedCar10}};
     for (const Truck& t : trucks) {
         GameObject* back = bodies[t.index]->gameObject->findChild("cargoRailBack");
         GameObject* front = bodies[t.index]->gameObject->findChild("cargoRailFront");
@@ -54,7 +56,8 @@ TEST_F(LevelTest, EveryPileStandsBetweenItsRailsAndBelowTheirTops) {
                 const Box item = worldBox(load->child(k));
                 EXPECT_GE(item.left, b.right - 1e-3f) << t.id << " level " << level << " item " << k;
                 EXPECT_LE(item.right, f.left + 1e-3f) << t.id << " level " << level << " item " << k;
-                EXPECT_GE(item.bottom, std::min(b.bottom, f.bottom)) << t.id << " level " << level << " item " << k;
+                EXPECT_GE(item.bottom, std::min(b.bottom, f.bottom))
+                    << t.id << " level " << level << " item " << k;
                 highest = std::max(highest, item.top);
             }
             // The tallest pile still has a hand's breadth of rail above it.

@@ -13,7 +13,8 @@ std::string run(const std::string& args) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
         pclose(p);
     }
     return out;
@@ -39,8 +40,8 @@ TEST(Sim, SameSeedSameResultAndThePayIsInTheFile) {
 }
 
 TEST(Sim, AReplayFromASavePaysTheRepeatPrize) {
-    const std::string a = run(std::string("sim --truck car04 --level 7 --json --save ") + HILLHAUL_SOURCE_DIR +
-                              "/tests/data/level/car04_level07_three_stars.json");
+    const std::string a = run(std::string("sim --truck car04 --level 7 --json --save ") +
+                              HILLHAUL_SOURCE_DIR + "/tests/data/level/car04_level07_three_stars.json");
     nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
     ASSERT_FALSE(r.is_discarded()) << a;
     EXPECT_DOUBLE_EQ(r["balance_before"].get<double>(), 1000);
