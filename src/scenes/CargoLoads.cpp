@@ -33,12 +33,41 @@ constexpr Kind kPumpkin{"pumpkin", "level/pumpkin.svg", true, 1.5f};
 constexpr Kind kTomato{"tomato", "level/tomato.svg", true, 0.4f};
 constexpr Kind kCabbage{"cabbage", "level/cabbage.svg", true, 0.8f};
 
+constexpr float kSmallestItem = 0.17f;
+constexpr float kBiggestItem = 0.7f;
+constexpr float kLowPile = 1.4f;  // world units: as high as a pile stands when its items allow
+constexpr float kRowGap = 1.02f;  // rows start a hair apart so they settle without a jolt
+constexpr float kMinRailHeight = 1.6f;
+constexpr float kRailWidth = 0.12f;
+
 // Few items are big and heavy, many are small vegetables.
 const Kind& kindFor(int count, int index) {
     if (count <= 6) return kCrate;
     if (count <= 12) return index % 2 ? kBarrel : kCrate;
     if (count <= 40) return index % 3 == 0 ? kSack : kPumpkin;
     return index % 2 ? kCabbage : kTomato;
+}
+
+// How a load is laid out on a bed: items of one size in rows of `columns`.
+struct Pile {
+    float size = 0.7f;
+    int columns = 1;
+    int rows = 1;
+    float height() const { return static_cast<float>(rows) * size * kRowGap; }
+};
+
+// The items are as big as the bed allows for a pile about half as tall as wide, and smaller when
+// that pile would stand taller than kLowPile (a tall column of small items tips over on the first
+// slope), but never smaller than can be seen.
+Pile pileFor(int count, float width) {
+    const float n = static_cast<float>(std::max(1, count));
+    const float wanted = std::ceil(std::sqrt(n * 2.0f));
+    const float low = std::sqrt(kLowPile * width / n);
+    Pile p;
+    p.size = std::clamp(std::min(width / wanted, low), kSmallestItem, kBiggestItem);
+    p.columns = std::max(1, static_cast<int>(width / p.size));
+    p.rows = (std::max(1, count) + p.columns - 1) / p.columns;
+    return p;
 }
 
 // The bed of truck k: the rear part of its body, in world units (left, right, top).
@@ -55,7 +84,8 @@ Bed bedOf(GameObject* body, bool onSecondBody) {
         if (auto* art = second->getComponent<SpriteRenderer>()) {
             Bounds bounds = art->bounds();
             const float w = bounds.size().x;
-            return {bounds.min.x + 0.06f * w, bounds.max.x - 0.06f * w, bounds.max.y - 0.08f * bounds.size().y};
+            return {bounds.min.x + 0.06f * w, bounds.max.x - 0.06f * w,
+                    bounds.max.y - 0.08f * bounds.size().y};
         }
     if (auto* art = body->getComponent<SpriteRenderer>()) {
         Bounds bounds = art->bounds();
@@ -87,49 +117,72 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
         int index;
         GameObject** slot;
         bool onSecondBody;
-    } trucks[4] = {{"car03", 2, &env->LoadedCar03, false}, {"car06", 5, &env->LoadedCar06, false},
-                   {"car09", 8, &env->LoadedCar09, true}, {"car10", 9, &env->LoadedCar10, false}};
+    } trucks[4] = {{"car03", 2, &env->LoadedCar03, false},
+                   {"car06", 5, &env->LoadedCar06, false},
+                   {"car09", 8, &env->LoadedCar09, true},
+                   {"car10", 9, &env->LoadedCar10, false}};
     GameObject* holder = s.createObject("cargoLoads");
     for (const Truck& t : trucks) {
-        GameObject* root = cars && static_cast<size_t>(t.index) < cars->activeCar.size() ? cars->activeCar[t.index] : nullptr;
-        CarBodycollisioHit* trigger = root ? root->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes) : nullptr;
+        GameObject* root = cars && static_cast<size_t>(t.index) < cars->activeCar.size()
+                               ? cars->activeCar[t.index]
+                               : nullptr;
+        CarBodycollisioHit* trigger =
+            root ? root->getComponentInChildren<CarBodycollisioHit>(FindInactive::yes) : nullptr;
         const Bed bed = bedOf(trigger ? trigger->gameObject : nullptr, t.onSecondBody);
         // Not under the truck: the truck roots carry the trucks' scale, the cargo keeps its own.
         GameObject* parent = s.createObject(std::string("LoadedCar") + (t.id + 3), holder);
         *t.slot = parent;
-        // Low rails at both ends of the bed keep the pile on the truck over bumps; they ride on the
-        // body (colliders without a body of their own).
+        const float width = bed.right - bed.left;
+        Pile piles[12];
+        float railHeight = kMinRailHeight;
+        for (int level = 1; level <= 12; ++level) {
+            piles[level - 1] = pileFor(itemsFor(LevelsEnvaroment::requiredCargo(t.id, level)), width);
+            railHeight = std::max(railHeight, piles[level - 1].height() + piles[level - 1].size * 0.6f);
+        }
+        // Rails at both ends of the bed, a little taller than the tallest of the truck's piles, keep
+        // the load on over bumps and slopes; they ride on the body (colliders without a body of
+        // their own) and cancel its scale so their size is in world units.
         if (trigger) {
             GameObject* bodyObj = trigger->gameObject;
             const Vec3 at = bodyObj->transform.position();
             const Vec2 scale = bodyObj->transform.lossyScale();
-            const float sx = std::abs(scale.x) > 1e-4f ? std::abs(scale.x) : 1, sy = std::abs(scale.y) > 1e-4f ? std::abs(scale.y) : 1;
+            const float sx = std::abs(scale.x) > 1e-4f ? std::abs(scale.x) : 1,
+                        sy = std::abs(scale.y) > 1e-4f ? std::abs(scale.y) : 1;
             for (int end = 0; end < 2; ++end) {
                 GameObject* rail = s.createObject(end ? "cargoRailFront" : "cargoRailBack", bodyObj);
-                const float x = end ? bed.right : bed.left - 0.06f;
-                rail->transform.setLocalPosition({(x - at.x) / sx, (bed.top + 0.8f - at.y) / sy, 0});
+                const float x = end ? bed.right + kRailWidth * 0.5f : bed.left - kRailWidth * 0.5f;
+                rail->transform.setLocalPosition(
+                    {(x - at.x) / sx, (bed.top + railHeight * 0.5f - at.y) / sy, 0});
+                rail->transform.setLocalScale({1 / sx, railHeight / sy});
                 auto* c = rail->addComponent<BoxCollider>();
-                c->setSize({0.12f / sx, 1.6f / sy});
+                c->setSize({kRailWidth, 1});
+                c->setFriction(0.6f);
                 // In the truck's own group, so the rails never catch its wheels.
-                if (auto* own = bodyObj->getComponent<Collider>()) c->setCollisionGroup(own->collisionGroup());
+                if (auto* own = bodyObj->getComponent<Collider>())
+                    c->setCollisionGroup(own->collisionGroup());
+                SpriteRenderer* art = rail->addComponent<SpriteRenderer>();
+                art->sprite = "level/cargo_rail.svg";
+                art->pixelsPerUnit = 100;
+                art->sortingOrder = 15;
             }
         }
         for (int level = 1; level <= 12; ++level) {
             GameObject* load = s.createObject("load" + std::to_string(level), parent);
             load->setActive(false);
             const int count = itemsFor(LevelsEnvaroment::requiredCargo(t.id, level));
-            const float width = bed.right - bed.left;
-            // A pile in rows over the bed: as many columns as keep the pile about half as tall as wide.
-            // Big loads are small vegetables, never smaller than can be seen and held by the rails.
-            const int wanted = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 2.0f))));
-            const float size = std::clamp(width / static_cast<float>(wanted), 0.17f, 0.7f);
-            const int columns = std::max(1, static_cast<int>(width / size));
+            const Pile& pile = piles[level - 1];
+            const float size = pile.size;
+            const int columns = pile.columns;
             for (int k = 0; k < count; ++k) {
                 const Kind& kind = kindFor(count, k);
                 const int col = k % columns, row = k / columns;
                 GameObject* item = s.createObject(std::string(kind.name) + std::to_string(k + 1), load);
-                const float x = bed.left + size * (static_cast<float>(col) + 0.5f) + (row % 2 ? size * 0.25f : 0);
-                const float y = bed.top + size * (static_cast<float>(row) + 0.5f) * 1.02f;
+                // Odd rows sit a quarter item to the side, over the gaps of the row below, where the bed
+                // has the room.
+                const bool room = (static_cast<float>(columns) + 0.25f) * size <= width;
+                const float shift = row % 2 && room ? size * 0.25f : 0;
+                const float x = bed.left + size * (static_cast<float>(col) + 0.5f) + shift;
+                const float y = bed.top + size * (static_cast<float>(row) + 0.5f) * kRowGap;
                 item->transform.setPosition(Vec3{x, y, 0});
                 SpriteRenderer* art = item->addComponent<SpriteRenderer>();
                 art->sprite = kind.art;
@@ -140,7 +193,7 @@ void buildLoads(Scene& s, CarControlls* cars, LevelsEnvaroment* env, SAVEandLOAD
                 // Round vegetables get a rounded-off box: a pile of circles rolls off any bed.
                 auto* c = item->addComponent<BoxCollider>();
                 c->setSize(kind.round ? Vec2{size * 0.86f, size * 0.86f} : Vec2{size * 0.95f, size * 0.95f});
-                c->setFriction(0.95f);
+                c->setFriction(1);
                 c->setBounciness(0);
                 rb->setAngularDrag(2);
                 auto* v = item->addComponent<VegetablesScripts>();

@@ -13,7 +13,8 @@ std::string run(const std::string& args) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
         pclose(p);
     }
     return out;
@@ -39,8 +40,8 @@ TEST(Sim, SameSeedSameResultAndThePayIsInTheFile) {
 }
 
 TEST(Sim, AReplayFromASavePaysTheRepeatPrize) {
-    const std::string a = run(std::string("sim --truck car04 --level 7 --json --save ") + HILLHAUL_SOURCE_DIR +
-                              "/tests/data/level/car04_level07_three_stars.json");
+    const std::string a = run(std::string("sim --truck car04 --level 7 --json --save ") +
+                              HILLHAUL_SOURCE_DIR + "/tests/data/level/car04_level07_three_stars.json");
     nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
     ASSERT_FALSE(r.is_discarded()) << a;
     EXPECT_DOUBLE_EQ(r["balance_before"].get<double>(), 1000);
@@ -50,6 +51,27 @@ TEST(Sim, AReplayFromASavePaysTheRepeatPrize) {
         const double coins = r["coins"].get<double>();
         EXPECT_TRUE(coins == 400 || coins == 800 || coins == 1200) << coins;
     }
+}
+
+// The biggest pile in the game, 216 small vegetables on the pickup, arrives with more than the 180
+// required: the autopilot takes the crests and hollows at a pace the pile survives.
+TEST(Sim, TheBiggestPileArrives) {
+    const std::string a = run("--seed 1 sim --truck car06 --level 4 --json");
+    nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
+    ASSERT_FALSE(r.is_discarded()) << a;
+    EXPECT_EQ(r["outcome"], "finished") << a;
+    EXPECT_EQ(r["cargo_start"], 216);
+    EXPECT_GE(r["cargo_left"].get<int>(), r["cargo_required"].get<int>()) << a;
+}
+
+// On this road the first climb is too steep to take from the standing start at the first upgrade
+// steps: the truck stalls, backs up the slope behind the start and takes the climb with a run-up.
+TEST(Sim, AStalledClimbIsTakenWithARunUp) {
+    const std::string a = run("--seed 1 sim --truck car05 --level 10 --json");
+    nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
+    ASSERT_FALSE(r.is_discarded()) << a;
+    EXPECT_EQ(r["outcome"], "finished") << a;
+    EXPECT_GE(r["run_ups"].get<int>(), 1) << a;
 }
 
 TEST(Sim, RefusesABadTruckOrLevel) {
