@@ -19,7 +19,8 @@
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
 #include "scenes/CoinOffer.h"
-#include "vehicle/TuningTables.h"
+#include "platform/render/SvgArt.h"
+#include "scenes/TruckPrefab.h"
 
 namespace hh::menu {
 
@@ -181,71 +182,40 @@ void hideAtRest(Animator::State& idle, GameObject* message) {
 
 namespace {
 
-// How each truck's picture is put together, in the design units its art was drawn to (ten art
-// pixels a unit): the body's size and origin in its art, the tyre scale, and the long trucks'
-// second body part with its place, scale, size and origin.
-struct PictureShape {
-    Vec2 bodySize;
-    Vec2 pivot;
-    float wheelScale;
-    bool second;
-    Vec2 secondAt;
-    float secondScale;
-    Vec2 secondSize;
-    Vec2 secondPivot;
-};
-
-const PictureShape kPictures[10] = {
-    {{34.4f, 15.3f}, {0.529f, 0.591f}, 0.72f, false, {}, 1, {}, {}},
-    {{37.8f, 18.2f}, {0.463f, 0.636f}, 0.85f, false, {}, 1, {}, {}},
-    {{42.7f, 17.6f}, {0.460f, 0.629f}, 0.75f, false, {}, 1, {}, {}},
-    {{39.8f, 19.0f}, {0.490f, 0.764f}, 0.9f, false, {}, 1, {}, {}},
-    {{38.0f, 16.8f}, {0.497f, 0.702f}, 0.8f, false, {}, 1, {}, {}},
-    {{33.9f, 12.6f}, {0.501f, 0.736f}, 0.56f, false, {}, 1, {}, {}},
-    {{33.0f, 11.2f}, {0.497f, 0.898f}, 0.5f, false, {}, 1, {}, {}},
-    {{22.9f, 18.4f}, {0.521f, 0.595f}, 0.8f, true, {-4.17f, 6.09f}, 2.8f, {11.6f, 6.9f}, {1.030f, 0.950f}},
-    {{22.7f, 18.0f}, {0.537f, 0.603f}, 0.8f, true, {1.34f, 7.8f}, 3.0f, {10.8f, 5.8f}, {1.207f, 1.146f}},
-    {{30.5f, 14.8f}, {0.521f, 0.745f}, 0.65f, true, {-5.0f, 0.9f}, 2.2f, {26.3f, 1.8f}, {0.433f, 2.474f}},
-};
-
-int wheelCount(int k) {
-    return k <= 4 ? 2 : k <= 6 ? 3 : k <= 8 ? 5 : 6;
+// The body art's size in design units (ten art pixels a unit).
+Vec2 artSize(const std::string& sprite) {
+    const SvgInfo& info = SvgArt::info(sprite);
+    return info.ok ? info.size * (1 / truck::kArtPerUnit) : Vec2{1, 1};
 }
 
-// Axle i of truck k in the body's design units (the extra axles of the long trucks sit on body2).
-Vec2 axle(int k, int i) {
-    const tuning::AnchorRow& a = tuning::kAnchors[k];
-    if (i == 0) return {a.frontX, a.frontY[1]};
-    if (i == 1) return {a.backX, a.backY[1]};
-    if (a.third) return {a.thirdX, a.thirdY[1]};
-    const PictureShape& sh = kPictures[k];
-    const tuning::ExtraAxleRow& x = tuning::kExtraAxles[k - 7];
-    return sh.secondAt + Vec2{x.x[1][i - 2], x.y[1]} * sh.secondScale;
+std::string truckArtName(int k) {
+    return std::string("trucks/car") + (k < 9 ? "0" : "") + std::to_string(k + 1);
 }
 
 struct Layout {
     float unit;   // canvas units per design unit
     Vec2 centre;  // the picture's centre, in design units from the body's origin
-    Vec2 bodyCentre, secondCentre;
+    Vec2 bodySize, bodyCentre, secondCentre;
     Vec2 secondSize;
 };
 
 Layout layout(int k, float width) {
-    const PictureShape& sh = kPictures[k];
-    Vec2 lo{-sh.pivot.x * sh.bodySize.x, -sh.pivot.y * sh.bodySize.y};
-    Vec2 hi{lo.x + sh.bodySize.x, lo.y + sh.bodySize.y};
+    const truck::TruckPicture sh = truck::picture(k);
     Layout l;
+    l.bodySize = artSize(truckArtName(k) + "_body.svg");
+    Vec2 lo{-sh.pivot.x * l.bodySize.x, -sh.pivot.y * l.bodySize.y};
+    Vec2 hi{lo.x + l.bodySize.x, lo.y + l.bodySize.y};
     l.bodyCentre = (lo + hi) * 0.5f;
     if (sh.second) {
-        l.secondSize = sh.secondSize * sh.secondScale;
+        l.secondSize = artSize(truckArtName(k) + "_body2.svg") * sh.secondScale;
         Vec2 slo = sh.secondAt - Vec2{sh.secondPivot.x * l.secondSize.x, sh.secondPivot.y * l.secondSize.y};
         l.secondCentre = slo + l.secondSize * 0.5f;
         lo = {std::min(lo.x, slo.x), std::min(lo.y, slo.y)};
         hi = {std::max(hi.x, slo.x + l.secondSize.x), std::max(hi.y, slo.y + l.secondSize.y)};
     }
     float r = 5 * sh.wheelScale;
-    for (int i = 0; i < wheelCount(k); ++i) {
-        Vec2 a = axle(k, i);
+    for (int i = 0; i < truck::wheelCount(k); ++i) {
+        Vec2 a = truck::axle(k, i);
         lo = {std::min(lo.x, a.x - r), std::min(lo.y, a.y - r)};
         hi = {std::max(hi.x, a.x + r), std::max(hi.y, a.y + r)};
     }
@@ -254,9 +224,6 @@ Layout layout(int k, float width) {
     return l;
 }
 
-std::string truckArtName(int k) {
-    return std::string("trucks/car") + (k < 9 ? "0" : "") + std::to_string(k + 1);
-}
 
 // The body image (tinted by the paint) with its untinted trim drawn over it.
 GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size,
@@ -270,12 +237,12 @@ GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int
 // Wheels 1..6 under `parent`, at their axles (`origin` is the body's origin in the parent's space);
 // wheel 1 carries the second body part. Wheels the truck does not have are hidden.
 void wheels(Scene& s, GameObject* parent, int k, const Layout& l, Vec2 origin) {
-    const PictureShape& sh = kPictures[k];
+    const truck::TruckPicture sh = truck::picture(k);
     float d = 10 * sh.wheelScale * l.unit;
     Vec2 first;
     for (int i = 0; i < 6; ++i) {
-        bool used = i < wheelCount(k);
-        Vec2 at = used ? origin + axle(k, i) * l.unit : origin;
+        bool used = i < truck::wheelCount(k);
+        Vec2 at = used ? origin + truck::axle(k, i) * l.unit : origin;
         if (i == 0) first = at;
         GameObject* w = element(s, parent, "Wheel" + std::to_string(i + 1), {0.5f, 0.5f}, at, {d, d});
         image(w, "trucks/tire01.svg")->raycastTarget = false;
@@ -294,21 +261,19 @@ void wheels(Scene& s, GameObject* parent, int k, const Layout& l, Vec2 origin) {
 
 GameObject* cardPicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width) {
     Layout l = layout(k, width);
-    const PictureShape& sh = kPictures[k];
     GameObject* pic = element(s, parent, "TruckPicture", {0.5f, 0.5f}, pos, {width, width * 0.5f});
     Vec2 origin = l.centre * -l.unit;
-    bodyImage(s, pic, "Body", k, origin + l.bodyCentre * l.unit, sh.bodySize * l.unit, true);
+    bodyImage(s, pic, "Body", k, origin + l.bodyCentre * l.unit, l.bodySize * l.unit, true);
     wheels(s, pic, k, l, origin);
     return pic;
 }
 
 GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width) {
     Layout l = layout(k, width);
-    const PictureShape& sh = kPictures[k];
     std::string id = std::string("car") + (k < 9 ? "0" : "") + std::to_string(k + 1);
     // The picture is the body image itself; its children are the wheels (positions from its centre).
     Vec2 bodyAt = pos + (l.bodyCentre - l.centre) * l.unit;
-    GameObject* pic = bodyImage(s, parent, id, k, bodyAt, sh.bodySize * l.unit, false);
+    GameObject* pic = bodyImage(s, parent, id, k, bodyAt, l.bodySize * l.unit, false);
     // The trim is a second image on the picture itself (drawn after the painted body and before the
     // wheels): the picture's children must be its wheels, first to last.
     image(pic, truckArtName(k) + "_trim.svg")->raycastTarget = false;

@@ -277,25 +277,7 @@ const TruckShape kShapes[10] = {
      {-9.180f, -3.500f}},
 };
 
-constexpr float kArtPerUnit = 10;  // art pixels per design unit of the truck pictures
 constexpr Color kPaintDefault{0.94f, 0.13f, 0.13f, 1};
-
-int wheelCount(int t) {
-    return t <= 4 ? 2 : t <= 6 ? 3 : t <= 8 ? 5 : 6;
-}
-
-// The positions of the main axles and the third axle (class B, before the transmission shift), in
-// the body's design units; the extra axles are in body2's frame.
-Vec2 axle(int t, int i) {
-    const tuning::AnchorRow& a = tuning::kAnchors[t];
-    if (i == 0) return {a.frontX, a.frontY[1]};
-    if (i == 1) return {a.backX, a.backY[1]};
-    if (a.third) return {a.thirdX, a.thirdY[1]};
-    const TruckShape& sh = kShapes[t];
-    const tuning::ExtraAxleRow& x = tuning::kExtraAxles[t - 7];
-    Vec2 local{x.x[1][i - 2], x.y[1]};
-    return sh.secondAt + local * sh.secondScale;
-}
 
 SpriteRenderer* art(GameObject* o, const std::string& sprite, float ppu, Vec2 pivot, int order,
                     Color color = Color::white()) {
@@ -579,6 +561,27 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
 }
 
 }  // namespace
+
+TruckPicture picture(int t) {
+    const TruckShape& sh = kShapes[t];
+    return {sh.wheelScale, sh.pivot, sh.second, sh.secondAt, sh.secondScale, sh.secondPivot};
+}
+
+int wheelCount(int t) {
+    return t <= 4 ? 2 : t <= 6 ? 3 : t <= 8 ? 5 : 6;
+}
+
+// The main axles and the third axle come from the anchor table; the extra axles sit in body2's frame.
+Vec2 axle(int t, int i) {
+    const tuning::AnchorRow& a = tuning::kAnchors[t];
+    if (i == 0) return {a.frontX, a.frontY[1]};
+    if (i == 1) return {a.backX, a.backY[1]};
+    if (a.third) return {a.thirdX, a.thirdY[1]};
+    const TruckShape& sh = kShapes[t];
+    const tuning::ExtraAxleRow& x = tuning::kExtraAxles[t - 7];
+    Vec2 local{x.x[1][i - 2], x.y[1]};
+    return sh.secondAt + local * sh.secondScale;
+}
 
 CarControlls* buildCars(Scene& s, Vec2 start, SAVEandLOAD* store) {
     GameObject* cars = s.createObject("Cars");

@@ -26,6 +26,25 @@ namespace hh::truck {
 // carry this scale, so a radius-5 tyre is 0.9 units across its radius and car01's axles are 4 apart.
 inline constexpr float kTruckScale = 0.18f;
 
+// How a truck's picture is put together, in its body's design units (the art has ten pixels a
+// unit): where the body's origin sits in its art, the tyre scale, and the long trucks' second body
+// part "body2" with its place on the body, scale and origin. The menus draw their truck pictures from
+// this, so a card or the garage shows the truck the level drives.
+struct TruckPicture {
+    float wheelScale = 1;
+    Vec2 pivot;
+    bool second = false;
+    Vec2 secondAt;
+    float secondScale = 1;
+    Vec2 secondPivot;
+};
+inline constexpr float kArtPerUnit = 10;
+TruckPicture picture(int t);
+// Truck t's wheel count, and the centre of its wheel i (front first) in the body's design units at
+// the middle tyre class, before the transmission moves the back axle.
+int wheelCount(int t);
+Vec2 axle(int t, int i);
+
 // Builds "Cars" (the vehicle controller) with car01..car10 and car00 under it, their sounds, lights,
 // effects, loose parts and blast. The trucks stand with their body over `start` (world units); all
 // ten are shown until the controller's start-up hides all but the selected one.
