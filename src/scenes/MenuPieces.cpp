@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/render/SvgArt.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -19,7 +20,6 @@
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
 #include "scenes/CoinOffer.h"
-#include "platform/render/SvgArt.h"
 #include "scenes/TruckPrefab.h"
 
 namespace hh::menu {
@@ -223,7 +223,6 @@ Layout layout(int k, float width) {
     l.unit = width / (hi.x - lo.x);
     return l;
 }
-
 
 // The body image (tinted by the paint) with its untinted trim drawn over it.
 GameObject* bodyImage(Scene& s, GameObject* parent, const std::string& name, int k, Vec2 pos, Vec2 size,

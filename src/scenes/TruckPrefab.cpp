@@ -460,8 +460,8 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
         if (t == 9) extra->backWheelJoint5 = joint(second, row.frequency[1]);
         // Until the start-up hangs a wheel on each, the extra axles are switched off: a joint
         // with no wheel would pin the truck to a fixed point in the world.
-        for (WheelJoint* j : {extra->backWheelJoint2, extra->backWheelJoint3, extra->backWheelJoint4,
-                              extra->backWheelJoint5})
+        for (WheelJoint* j :
+             {extra->backWheelJoint2, extra->backWheelJoint3, extra->backWheelJoint4, extra->backWheelJoint5})
             if (j) j->setEnabled(false);
         extra->ledBackLight2 = effect(s, second, "ledBackLight2", "lamp_glow.svg", sh.secondLamp,
                                       100 / (4.0f / sh.secondScale), {0.5f, 0.5f}, 7);

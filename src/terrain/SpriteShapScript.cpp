@@ -6,9 +6,9 @@
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
+#include "platform/Prefab.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/Prefab.h"
 #include "platform/world/SplineGround.h"
 #include "progress/SAVEandLOAD.h"
 #include "vehicle/CameraController.h"
@@ -22,9 +22,9 @@ struct TruckRoad {
 };
 
 constexpr TruckRoad kTruckRoads[10] = {
-    {"car01", 1000, 17, 11, 5, 2, 5, 2, 10},      {"car02", 1000, 17, 10, 4, 2, 5, 2, 10},
-    {"car03", 1000, 20, 10, 6, 2, 5, 3, 12},      {"car04", 1000, 20, 13, 4.5f, 2, 7, 3, 12},
-    {"car05", 1000, 15, 7, 3, 1.2f, 7, 4, 11},    {"car06", 1000, 17, 12, 3.2f, 1.3f, 7, 4, 14},
+    {"car01", 1000, 17, 11, 5, 2, 5, 2, 10},       {"car02", 1000, 17, 10, 4, 2, 5, 2, 10},
+    {"car03", 1000, 20, 10, 6, 2, 5, 3, 12},       {"car04", 1000, 20, 13, 4.5f, 2, 7, 3, 12},
+    {"car05", 1000, 15, 7, 3, 1.2f, 7, 4, 11},     {"car06", 1000, 17, 12, 3.2f, 1.3f, 7, 4, 14},
     {"car07", 1150, 17, 12, 3.6f, 1.4f, 7, 4, 14}, {"car08", 1150, 18, 12, 2.8f, 1.3f, 8, 5, 14},
     {"car09", 1150, 23, 15, 3.6f, 1.5f, 8, 5, 14}, {"car10", 1150, 25, 15, 3.6f, 1.5f, 9, 5, 14},
 };
@@ -43,8 +43,8 @@ void SpriteShapScript::onStart() {
     gameOver_ = hh::GameObject::findObjectOfType<GameOver>(hh::FindInactive::yes);
     // The ninth sky has its own ground: style 0.
     CameraController* camera = levelsEnvaroment ? levelsEnvaroment->camcontroll : nullptr;
-    if (camera && camera->parallaxSky.size() > 8 && camera->parallaxSky[8] && camera->parallaxSky[8]->activeInHierarchy() &&
-        spriteShapeCon && spriteShapeConAll[0])
+    if (camera && camera->parallaxSky.size() > 8 && camera->parallaxSky[8] &&
+        camera->parallaxSky[8]->activeInHierarchy() && spriteShapeCon && spriteShapeConAll[0])
         spriteShapeCon->setProfile(spriteShapeConAll[0]->profile());
     SAVEandLOAD* store = levelsEnvaroment ? levelsEnvaroment->saveAndLoad : nullptr;
     if (store) {
@@ -83,9 +83,9 @@ struct LevelScale {
     int32_t lengthDiv;
 };
 constexpr LevelScale kLevelScales[12] = {
-    {20, 0, 20, 0, 0},  {12, 0, 11, 0, 10},   {11.5f, 0, 10, 0, 9},  {10.5f, 0, 9, 0, 9},
+    {20, 0, 20, 0, 0},       {12, 0, 11, 0, 10},      {11.5f, 0, 10, 0, 9},  {10.5f, 0, 9, 0, 9},
     {9.5f, 0, 0, 0.125f, 9}, {0, 0.125f, 6.7f, 0, 9}, {7.5f, 0, 5.3f, 0, 9}, {7.5f, 0, 3.8f, 0, 9},
-    {7, 0, 2.3f, 0, 8}, {7, 0, 0.8f, 0, 8},   {6.5f, 0, 0, 1, 7},    {6, 0, 0, 1, 6},
+    {7, 0, 2.3f, 0, 8},      {7, 0, 0.8f, 0, 8},      {6.5f, 0, 0, 1, 7},    {6, 0, 0, 1, 6},
 };
 
 }  // namespace

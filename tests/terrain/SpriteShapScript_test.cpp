@@ -68,8 +68,10 @@ TEST(RoadSettings, LevelsThatMultiplyAndDouble) {
         const char* level;
         float addX, addY;  // from car06's 7 and 4
     } cases[] = {
-        {"Level (05)", 7 + 7 / 9.5f, 4.5f}, {"Level (06)", 7.875f, 4 + 4 / 6.7f},
-        {"Level (10)", 8, 9},               {"Level (11)", 7 + 7 / 6.5f, 8},
+        {"Level (05)", 7 + 7 / 9.5f, 4.5f},
+        {"Level (06)", 7.875f, 4 + 4 / 6.7f},
+        {"Level (10)", 8, 9},
+        {"Level (11)", 7 + 7 / 6.5f, 8},
     };
     for (const Case& c : cases) {
         SpriteShapScript g;
@@ -128,7 +130,9 @@ protected:
         for (const char* n : {"bodyCollisionColl", "wheelCollisionColl", "loadedColl"}) {
             auto* c = GameObject::create(n)->addComponent<hh::EdgeCollider>();
             c->setTrigger(true);
-            (n[0] == 'b' ? env->bodyCollisionColl : n[0] == 'w' ? env->wheelCollisionColl : env->loadedColl) = c;
+            (n[0] == 'b'   ? env->bodyCollisionColl
+             : n[0] == 'w' ? env->wheelCollisionColl
+                           : env->loadedColl) = c;
         }
     }
 
@@ -144,11 +148,13 @@ protected:
         gen->levelsEnvaroment = env;
         gen->spriteShapeCon = ground;
         gen->trees = trees;
-        for (int k = 0; k < 10; ++k) gen->grassAndTree[static_cast<size_t>(k)] = templ;
+        for (int k = 0; k < 10; ++k)
+            gen->grassAndTree[static_cast<size_t>(k)] = templ;
     }
 
     void frames(int n) {
-        for (int k = 0; k < n; ++k) engine.runHeadlessFrame();
+        for (int k = 0; k < n; ++k)
+            engine.runHeadlessFrame();
     }
 };
 
@@ -238,6 +244,5 @@ TEST_F(Road, OnePointPerFrameAndDecorations) {
     frames(200);
     EXPECT_FLOAT_EQ(range->MaxRangeRoad, 1111);
 }
-
 
 }  // namespace
