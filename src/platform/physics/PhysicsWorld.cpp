@@ -880,9 +880,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
 
     // ---- Compaction ----
 
-    // A fresh b2World with the same content as the one that has lived through play: after bodies
-    // and ground shapes have come and gone, Box2D's memory is scattered and its broad-phase tree
-    // uneven, which makes every step slower than the same world built anew. Bodies come over
+    // A fresh b2World with the same content as the one that has lived through play: after bodies,
+    // shapes and the contacts between them have come and gone (a loaded truck on a long road makes
+    // thousands of contacts a second), Box2D's memory for them lies scattered and every step is
+    // slower than in the same world built anew. Bodies come over
     // statics first (the ground leading), the rest in the order they were made, each with its
     // shapes in their order; then the joints; then the contacts with the impulses they had, so what
     // was resting keeps resting. Pairs in touch stay in touch: no enter or exit comes of it.
