@@ -192,6 +192,19 @@ std::vector<Pose> runScene(bool compact, int before, int after) {
     return scene.poses();
 }
 
+// The first step after the rebuild starts from the impulses the contacts and the joint had: a resting
+// stack and a driven truck move on as in the world left alone, not sagging into a cold solve.
+TEST(Compaction, TheFirstStepAfterItStartsWarm) {
+    const std::vector<Pose> rebuilt = runScene(true, 120, 1);
+    const std::vector<Pose> plain = runScene(false, 120, 1);
+    ASSERT_EQ(rebuilt.size(), plain.size());
+    for (size_t i = 0; i < rebuilt.size(); ++i) {
+        EXPECT_NEAR(rebuilt[i].velocity.x, plain[i].velocity.x, 1e-3f) << i;
+        EXPECT_NEAR(rebuilt[i].velocity.y, plain[i].velocity.y, 1e-3f) << i;
+        EXPECT_NEAR(rebuilt[i].spin, plain[i].spin, 0.05f) << i;
+    }
+}
+
 TEST(Compaction, RunsAreDeterministicAndFollowTheWorldLeftAlone) {
     const std::vector<Pose> a = runScene(true, 60, 150);
     const std::vector<Pose> b = runScene(true, 60, 150);
