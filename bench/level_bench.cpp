@@ -76,6 +76,16 @@ bench::BareCopy& snapshot() {
     return *m;
 }
 
+// The world's size and the awake bodies and touching contacts it had on average over the run.
+void report(benchmark::State& state, const b2World& world, double awake, double touching) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bodies"] = world.GetBodyCount();
+    state.counters["contacts"] = world.GetContactCount();
+    state.counters["awake"] = awake / n;
+    state.counters["touching"] = touching / n;
+    state.counters["tree_quality"] = world.GetTreeQuality();
+}
+
 // Steps `world` once per iteration through `step`, and reports the awake bodies and touching contacts
 // it had on average (counted outside the timing).
 template <class Step>
@@ -89,17 +99,24 @@ void runSteps(benchmark::State& state, const b2World& world, Step&& step) {
         touching += s.touching;
         state.ResumeTiming();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bodies"] = world.GetBodyCount();
-    state.counters["contacts"] = world.GetContactCount();
-    state.counters["awake"] = awake / n;
-    state.counters["touching"] = touching / n;
+    report(state, world, awake, touching);
 }
 
 void OurPhysicsStep(benchmark::State& state) {
     snapshot();
     hh::PhysicsWorld& world = hh::PhysicsWorld::current();
-    runSteps(state, world.box2d(), [&] { world.fixedStep(0.02f); });
+    // The layer may build its world anew between steps: look it up after each.
+    double awake = 0, touching = 0;
+    for (auto _ : state) {
+        world.fixedStep(0.02f);
+        state.PauseTiming();
+        const bench::WorldState s = bench::stateOf(world.box2d());
+        awake += s.awake;
+        touching += s.touching;
+        state.ResumeTiming();
+    }
+    report(state, world.box2d(), awake, touching);
+    state.counters["rebuilds"] = static_cast<double>(world.compactions());
 }
 
 void BareBox2dStep(benchmark::State& state) {
@@ -116,7 +133,6 @@ void BareBox2dStep(benchmark::State& state) {
 void SameWorldLayerVsBare(benchmark::State& state) {
     snapshot();
     hh::PhysicsWorld& layer = hh::PhysicsWorld::current();
-    auto& world = const_cast<b2World&>(layer.box2d());
     using Clock = std::chrono::steady_clock;
     double layerUs = 0, bareUs = 0;
     int blocks = 0;
@@ -124,6 +140,8 @@ void SameWorldLayerVsBare(benchmark::State& state) {
         const bool layerFirst = blocks % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool ours = (turn == 0) == layerFirst;
+            // Looked up each turn: the layer may have built its world anew in its last step.
+            auto& world = const_cast<b2World&>(layer.box2d());
             const auto t0 = Clock::now();
             for (int i = 0; i < 5; ++i) {
                 if (ours)
@@ -143,6 +161,37 @@ void SameWorldLayerVsBare(benchmark::State& state) {
     state.counters["ratio"] = bareUs > 0 ? layerUs / bareUs : 0;
 }
 
+// Our step and a step of the fresh copy taking turns in blocks of five (which goes first alternates),
+// so both meet the same load on the machine: the ratio is what the world's history costs.
+void OurStepVsFreshCopy(benchmark::State& state) {
+    bench::BareCopy& bare = snapshot();
+    hh::PhysicsWorld& layer = hh::PhysicsWorld::current();
+    using Clock = std::chrono::steady_clock;
+    double oursUs = 0, freshUs = 0;
+    int blocks = 0;
+    for (auto _ : state) {
+        const bool oursFirst = blocks % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool ours = (turn == 0) == oursFirst;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < 5; ++i) {
+                if (ours)
+                    layer.fixedStep(0.02f);
+                else
+                    bare.world.Step(0.02f, 8, 3);
+            }
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (ours ? oursUs : freshUs) += us;
+        }
+        blocks += 1;
+    }
+    const double steps = 5.0 * blocks;
+    state.counters["ours_us"] = oursUs / steps;
+    state.counters["fresh_us"] = freshUs / steps;
+    state.counters["ratio"] = freshUs > 0 ? oursUs / freshUs : 0;
+    state.counters["rebuilds"] = static_cast<double>(layer.compactions());
+}
+
 // The whole mission's frames (180 s at 60 frames a second) after the physics benchmarks' snapshot.
 void WholeFrame(benchmark::State& state) {
     Mission& m = mission();
@@ -160,6 +209,7 @@ constexpr int kSteps = 50, kFrames = 120;
 BENCHMARK(OurPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 BENCHMARK(BareBox2dStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 BENCHMARK(SameWorldLayerVsBare)->Unit(benchmark::kMillisecond)->Iterations(kSteps / 10);
+BENCHMARK(OurStepVsFreshCopy)->Unit(benchmark::kMillisecond)->Iterations(kSteps / 10);
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,6 +25,11 @@ constexpr float kMinPointGap = 0.0055f;
 constexpr float kMaxSegment = 40.0f;
 // Maps that differ by less than this are the same placement (no rebuild).
 constexpr float kMapTolerance = 1e-5f;
+// A world is built anew once it has made this many contacts and shapes for each one it holds: by
+// then Box2D's memory for them lies scattered and every step pays for it. Worlds with fewer shapes
+// than kCompactMinProxies fit in the cache whatever their history and are left as they are.
+constexpr uint64_t kCompactChurn = 4;
+constexpr int32 kCompactMinProxies = 2000;
 
 b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -74,9 +81,53 @@ void callComponents(GameObject* o, auto&& fn) {
     }
 }
 
+// Box2D keeps a few pieces of running state to itself: the last step's rate (which scales the
+// impulses a step starts from), a body's sleep timer and pending forces, a joint's impulses. Moving a
+// world into a fresh one must carry them, or the first step after it solves cold. An explicit
+// instantiation may name a member whatever its access; each tag below gets a pointer to one.
+template <class Tag, typename Tag::type M>
+struct Expose {
+    friend typename Tag::type member(Tag) { return M; }
+};
+#define HH_EXPOSE(Tag, Class, Type, Field) \
+    struct Tag {                           \
+        using type = Type Class::*;        \
+        friend type member(Tag);           \
+    };                                     \
+    template struct Expose<Tag, &Class::Field>;
+HH_EXPOSE(WorldInvDt0, b2World, float, m_inv_dt0)
+HH_EXPOSE(BodySleepTime, b2Body, float, m_sleepTime)
+HH_EXPOSE(BodyForce, b2Body, b2Vec2, m_force)
+HH_EXPOSE(BodyTorque, b2Body, float, m_torque)
+HH_EXPOSE(WheelImpulse, b2WheelJoint, float, m_impulse)
+HH_EXPOSE(WheelMotorImpulse, b2WheelJoint, float, m_motorImpulse)
+HH_EXPOSE(WheelSpringImpulse, b2WheelJoint, float, m_springImpulse)
+HH_EXPOSE(WheelLowerImpulse, b2WheelJoint, float, m_lowerImpulse)
+HH_EXPOSE(WheelUpperImpulse, b2WheelJoint, float, m_upperImpulse)
+HH_EXPOSE(RevoluteImpulse, b2RevoluteJoint, b2Vec2, m_impulse)
+HH_EXPOSE(RevoluteMotorImpulse, b2RevoluteJoint, float, m_motorImpulse)
+HH_EXPOSE(RevoluteLowerImpulse, b2RevoluteJoint, float, m_lowerImpulse)
+HH_EXPOSE(RevoluteUpperImpulse, b2RevoluteJoint, float, m_upperImpulse)
+HH_EXPOSE(PrismaticImpulse, b2PrismaticJoint, b2Vec2, m_impulse)
+HH_EXPOSE(PrismaticMotorImpulse, b2PrismaticJoint, float, m_motorImpulse)
+HH_EXPOSE(PrismaticLowerImpulse, b2PrismaticJoint, float, m_lowerImpulse)
+HH_EXPOSE(PrismaticUpperImpulse, b2PrismaticJoint, float, m_upperImpulse)
+#undef HH_EXPOSE
+
+// Copies the hidden fields named by `tags` from one object to another of the same class.
+template <class... Tags, class T>
+void copyHidden(const T& from, T& to) {
+    ((to.*member(Tags{}) = from.*member(Tags{})), ...);
+}
+
+// A contact point's feature as seen with the two shapes the other way round.
+b2ContactFeature swapped(b2ContactFeature f) {
+    return {f.indexB, f.indexA, f.typeB, f.typeA};
+}
+
 }  // namespace
 
-struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
+struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactFilter {
     // A pair of colliders in touch; Box2D may report several contacts for one pair (chain children,
     // polygon pieces), so pairs are counted. A pair at count 0 leaves at the next delivery.
     struct Pair {
@@ -101,9 +152,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
     };
     enum class Phase { Enter, Stay, Exit };
 
-    b2World world{b2Vec2(0, -9.81f)};
+    std::unique_ptr<b2World> world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
     b2Body* ground = nullptr;
     uint64_t step = 0;
+    uint64_t compactions = 0;
+    uint64_t churn = 0;  // contacts and shapes made since the world was last built anew
     bool locked = false;
     std::vector<std::function<void()>> pending;
     std::vector<Rigidbody*> bodies;
@@ -116,10 +169,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
     std::vector<Pair> scratchExits;
 
     Impl() {
-        world.SetContactListener(this);
-        world.SetDestructionListener(this);
+        builder.churn = &churn;
+        world->SetContactListener(this);
+        world->SetDestructionListener(this);
+        world->SetContactFilter(this);
         b2BodyDef def;
-        ground = world.CreateBody(&def);
+        ground = world->CreateBody(&def);
         pairs.reserve(1024);
         enters.reserve(256);
     }
@@ -174,6 +229,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         }
     }
     void SayGoodbye(b2Fixture*) override {}
+
+    // Box2D asks this of every pair of shapes whose boxes come to overlap, before it makes a contact.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        churn += 1;
+        return b2ContactFilter::ShouldCollide(a, b);
+    }
 
     // ---- Pairs ----
 
@@ -354,7 +415,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         b2Transform xf;
         bool QueryCallback(int32 proxyId) {
             auto* proxy = static_cast<b2FixtureProxy*>(
-                impl->world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+                impl->world->GetContactManager().m_broadPhase.GetUserData(proxyId));
             b2Fixture* other = proxy->fixture;
             b2Body* ob = other->GetBody();
             if (ob == fixture->GetBody() || ob->GetType() == b2_dynamicBody) return true;
@@ -377,7 +438,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
                 SensorQuery q{this, f, 0, f->GetBody()->GetTransform()};
                 for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                     q.child = i;
-                    world.GetContactManager().m_broadPhase.Query(&q, f->GetAABB(i));
+                    world->GetContactManager().m_broadPhase.Query(&q, f->GetAABB(i));
                 }
             }
             std::sort(scratchTouching.begin(), scratchTouching.end());
@@ -408,6 +469,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
     // ---- Colliders ----
 
     struct FixtureBuilder : ShapeBuilder {
+        uint64_t* churn = nullptr;
         b2Body* body = nullptr;
         Collider* collider = nullptr;
         b2FixtureDef def;
@@ -416,6 +478,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         void add(const b2Shape& shape) {
             def.shape = &shape;
             collider->fixtures_.push_back(body->CreateFixture(&def));
+            *churn += 1;
         }
         void circle(Vec2 center, float radius) override {
             b2CircleShape s;
@@ -627,7 +690,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         def.gravityScale = rb->gravityScale_;
         def.fixedRotation = hasFlag(rb->constraints_, RigidbodyConstraints::FreezeRotation);
         def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-        rb->body_ = world.CreateBody(&def);
+        rb->body_ = world->CreateBody(&def);
         rb->worldIndex_ = static_cast<int>(bodies.size());
         bodies.push_back(rb);
         // Colliders below this body that sat on the ground or a parent's body move onto it.
@@ -662,10 +725,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             if (c->kinematicSensor_) unregisterSensor(c);
         }
         if (rb->constraintJoint_) {
-            world.DestroyJoint(rb->constraintJoint_);
+            world->DestroyJoint(rb->constraintJoint_);
             rb->constraintJoint_ = nullptr;
         }
-        world.DestroyBody(b);  // ends its contacts and joints (SayGoodbye)
+        world->DestroyBody(b);  // ends its contacts and joints (SayGoodbye)
         rb->body_ = nullptr;
         int idx = rb->worldIndex_;
         if (idx >= 0 && static_cast<size_t>(idx) < bodies.size() && bodies[idx] == rb) {
@@ -692,7 +755,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         b2Body* b = rb->body_;
         if (!b) return;
         if (rb->constraintJoint_) {
-            world.DestroyJoint(rb->constraintJoint_);
+            world->DestroyJoint(rb->constraintJoint_);
             rb->constraintJoint_ = nullptr;
         }
         RigidbodyConstraints k = rb->constraints_;
@@ -709,7 +772,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             d.Initialize(ground, b, com);
             d.collideConnected = true;
             d.userData.pointer = tagConstraint(rb);
-            joint = world.CreateJoint(&d);
+            joint = world->CreateJoint(&d);
         } else if (fx || fy) {
             b2Vec2 axis = fy ? b2Vec2(1, 0) : b2Vec2(0, 1);  // the free direction
             if (rot) {
@@ -717,7 +780,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
                 d.Initialize(ground, b, com, axis);
                 d.collideConnected = true;
                 d.userData.pointer = tagConstraint(rb);
-                joint = world.CreateJoint(&d);
+                joint = world->CreateJoint(&d);
             } else {
                 b2WheelJointDef d;
                 d.Initialize(ground, b, com, axis);
@@ -725,7 +788,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
                 d.damping = 0;
                 d.collideConnected = true;
                 d.userData.pointer = tagConstraint(rb);
-                joint = world.CreateJoint(&d);
+                joint = world->CreateJoint(&d);
             }
         }
         rb->constraintJoint_ = joint;
@@ -741,7 +804,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
 
     void buildJoint(WheelJoint* j) {
         if (j->joint_) {
-            world.DestroyJoint(j->joint_);
+            world->DestroyJoint(j->joint_);
             j->joint_ = nullptr;
         }
         Rigidbody* A = j->attachedRigidbody();
@@ -780,7 +843,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
             d.upperTranslation = 0;
         }
         d.userData.pointer = reinterpret_cast<uintptr_t>(j);
-        j->joint_ = world.CreateJoint(&d);
+        j->joint_ = world->CreateJoint(&d);
         j->dirty_ = false;
     }
 
@@ -813,6 +876,270 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         float omega = 2.0f * b2_pi * f;
         w->SetStiffness(m * omega * omega);
         w->SetDamping(2.0f * m * j->suspension_.dampingRatio * omega);
+    }
+
+    // ---- Compaction ----
+
+    // A fresh b2World with the same content as the one that has lived through play: after bodies,
+    // shapes and the contacts between them have come and gone (a loaded truck on a long road makes
+    // thousands of contacts a second), Box2D's memory for them lies scattered and every step is
+    // slower than in the same world built anew. Bodies come over
+    // statics first (the ground leading), the rest in the order they were made, each with its
+    // shapes in their order; then the joints; then the contacts with the impulses they had, so what
+    // was resting keeps resting. Pairs in touch stay in touch: no enter or exit comes of it.
+    void compact() {
+        churn = 0;
+        compactions += 1;
+        b2World& old = *world;
+        auto fresh = std::make_unique<b2World>(old.GetGravity());
+        fresh->SetContactListener(this);
+        fresh->SetDestructionListener(this);
+        fresh->SetContactFilter(this);
+        fresh->SetAllowSleeping(old.GetAllowSleeping());
+        fresh->SetWarmStarting(old.GetWarmStarting());
+        fresh->SetContinuousPhysics(old.GetContinuousPhysics());
+        fresh->SetSubStepping(old.GetSubStepping());
+        fresh->SetAutoClearForces(old.GetAutoClearForces());
+        copyHidden<WorldInvDt0>(old, *fresh);
+
+        // Box2D keeps its lists newest first: the ground (made first) leads the statics, then the rest.
+        std::vector<b2Body*> newestFirst;
+        newestFirst.reserve(static_cast<size_t>(old.GetBodyCount()));
+        for (b2Body* b = old.GetBodyList(); b; b = b->GetNext())
+            newestFirst.push_back(b);
+        std::vector<b2Body*> order;
+        order.reserve(newestFirst.size());
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
+                if (((*it)->GetType() == b2_staticBody) == (pass == 0)) order.push_back(*it);
+
+        std::unordered_map<const b2Body*, b2Body*> bodyMap;
+        std::unordered_map<const b2Fixture*, b2Fixture*> fixtureMap;
+        bodyMap.reserve(order.size());
+        std::vector<b2Fixture*> fixtures;
+        std::vector<Collider*> colliders;
+        for (b2Body* b : order) {
+            b2BodyDef d;
+            d.type = b->GetType();
+            d.position = b->GetPosition();
+            d.angle = b->GetAngle();
+            d.linearVelocity = b->GetLinearVelocity();
+            d.angularVelocity = b->GetAngularVelocity();
+            d.linearDamping = b->GetLinearDamping();
+            d.angularDamping = b->GetAngularDamping();
+            d.gravityScale = b->GetGravityScale();
+            d.fixedRotation = b->IsFixedRotation();
+            d.bullet = b->IsBullet();
+            d.allowSleep = b->IsSleepingAllowed();
+            d.awake = b->IsAwake();
+            d.enabled = b->IsEnabled();
+            d.userData = b->GetUserData();
+            b2Body* copy = fresh->CreateBody(&d);
+            bodyMap.emplace(b, copy);
+            fixtures.clear();
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                fixtures.push_back(f);
+            std::reverse(fixtures.begin(), fixtures.end());
+            for (b2Fixture* f : fixtures) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                fd.userData = f->GetUserData();
+                fixtureMap.emplace(f, copy->CreateFixture(&fd));
+                if (Collider* c = colliderOf(f)) colliders.push_back(c);
+            }
+            auto* rb = reinterpret_cast<Rigidbody*>(b->GetUserData().pointer);
+            if (b == ground) {
+                ground = copy;
+            } else if (rb) {
+                rb->body_ = copy;
+            }
+            if (d.type == b2_dynamicBody) {
+                if (rb) {
+                    applyMass(rb);  // the same sums as the original's, so the very same figures
+                } else {
+                    b2MassData md;
+                    b->GetMassData(&md);
+                    copy->SetMassData(&md);
+                }
+            }
+            copy->SetAwake(d.awake);
+            copyHidden<BodySleepTime, BodyForce, BodyTorque>(*b, *copy);
+        }
+        std::sort(colliders.begin(), colliders.end());
+        colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+        for (Collider* c : colliders)
+            for (b2Fixture*& f : c->fixtures_)
+                f = fixtureMap.at(f);
+
+        std::vector<b2Joint*> jointOrder;
+        for (b2Joint* j = old.GetJointList(); j; j = j->GetNext())
+            jointOrder.push_back(j);
+        std::reverse(jointOrder.begin(), jointOrder.end());
+        for (b2Joint* j : jointOrder)
+            copyJoint(*j, *fresh, bodyMap.at(j->GetBodyA()), bodyMap.at(j->GetBodyB()));
+
+        // The contacts as they were, keyed by the fresh fixtures, with their impulses.
+        struct OldContact {
+            b2Fixture* a;
+            int32 ia;
+            b2Fixture* b;
+            int32 ib;
+            b2Manifold manifold;
+        };
+        std::vector<OldContact> oldContacts;
+        oldContacts.reserve(static_cast<size_t>(old.GetContactCount()));
+        std::unordered_multimap<const b2Fixture*, size_t> byFixture;
+        byFixture.reserve(static_cast<size_t>(old.GetContactCount()) * 2);
+        for (b2Contact* c = old.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            b2Fixture* a = fixtureMap.at(c->GetFixtureA());
+            b2Fixture* b = fixtureMap.at(c->GetFixtureB());
+            byFixture.emplace(a, oldContacts.size());
+            byFixture.emplace(b, oldContacts.size());
+            oldContacts.push_back({a, c->GetChildIndexA(), b, c->GetChildIndexB(), *c->GetManifold()});
+        }
+
+        world = std::move(fresh);  // the old world goes; every handle points into the fresh one
+
+        // Pair counts start over from the fresh contacts; kinematic triggers keep their own share.
+        for (Pair& p : pairs)
+            p.count = 0;
+        for (const KinematicSensor& s : sensors)
+            for (Collider* o : s.touching)
+                if (Pair* p = findPair(s.collider, o)) p->count += 1;
+        // The fresh contacts are found and brought up to date now, sleeping bodies too (Box2D leaves
+        // a contact alone while neither side is awake), so each pair in touch counts itself back in.
+        auto& contacts = const_cast<b2ContactManager&>(world->GetContactManager());
+        contacts.FindNewContacts();
+        std::vector<b2Body*> sleeping;
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() != b2_staticBody && b->IsEnabled() && !b->IsAwake()) {
+                b->SetAwake(true);
+                sleeping.push_back(b);
+            }
+        contacts.Collide();
+        for (b2Body* b : sleeping)
+            b->SetAwake(false);  // they were at rest: nothing else changes
+
+        for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
+            b2Manifold* m = c->GetManifold();
+            if (m->pointCount == 0) continue;
+            b2Fixture* fa = c->GetFixtureA();
+            b2Fixture* fb = c->GetFixtureB();
+            auto [from, to] = byFixture.equal_range(fa);
+            for (auto it = from; it != to; ++it) {
+                const OldContact& o = oldContacts[it->second];
+                bool same =
+                    o.a == fa && o.ia == c->GetChildIndexA() && o.b == fb && o.ib == c->GetChildIndexB();
+                bool flipped =
+                    o.a == fb && o.ia == c->GetChildIndexB() && o.b == fa && o.ib == c->GetChildIndexA();
+                if (!same && !flipped) continue;
+                // Seen the other way round, a point's tangent runs the other way.
+                for (int i = 0; i < m->pointCount; ++i) {
+                    b2ManifoldPoint& p = m->points[i];
+                    for (int k = 0; k < o.manifold.pointCount; ++k) {
+                        const b2ManifoldPoint& q = o.manifold.points[k];
+                        b2ContactFeature id = same ? q.id.cf : swapped(q.id.cf);
+                        if (id.indexA == p.id.cf.indexA && id.indexB == p.id.cf.indexB &&
+                            id.typeA == p.id.cf.typeA && id.typeB == p.id.cf.typeB) {
+                            p.normalImpulse = q.normalImpulse;
+                            p.tangentImpulse = same ? q.tangentImpulse : -q.tangentImpulse;
+                            break;
+                        }
+                    }
+                }
+                break;
+            }
+        }
+    }
+
+    // A joint in the fresh world with the settings, impulses and owner the old one had.
+    void copyJoint(b2Joint& j, b2World& to, b2Body* a, b2Body* b) {
+        b2Joint* copy = nullptr;
+        switch (j.GetType()) {
+            case e_wheelJoint: {
+                auto& w = static_cast<b2WheelJoint&>(j);
+                b2WheelJointDef d;
+                d.localAnchorA = w.GetLocalAnchorA();
+                d.localAnchorB = w.GetLocalAnchorB();
+                d.localAxisA = w.GetLocalAxisA();
+                d.enableLimit = w.IsLimitEnabled();
+                d.lowerTranslation = w.GetLowerLimit();
+                d.upperTranslation = w.GetUpperLimit();
+                d.enableMotor = w.IsMotorEnabled();
+                d.maxMotorTorque = w.GetMaxMotorTorque();
+                d.motorSpeed = w.GetMotorSpeed();
+                d.stiffness = w.GetStiffness();
+                d.damping = w.GetDamping();
+                copy = makeJoint(d, j, to, a, b);
+                copyHidden<WheelImpulse, WheelMotorImpulse, WheelSpringImpulse, WheelLowerImpulse,
+                           WheelUpperImpulse>(w, static_cast<b2WheelJoint&>(*copy));
+                break;
+            }
+            case e_revoluteJoint: {
+                auto& r = static_cast<b2RevoluteJoint&>(j);
+                b2RevoluteJointDef d;
+                d.localAnchorA = r.GetLocalAnchorA();
+                d.localAnchorB = r.GetLocalAnchorB();
+                d.referenceAngle = r.GetReferenceAngle();
+                d.enableLimit = r.IsLimitEnabled();
+                d.lowerAngle = r.GetLowerLimit();
+                d.upperAngle = r.GetUpperLimit();
+                d.enableMotor = r.IsMotorEnabled();
+                d.maxMotorTorque = r.GetMaxMotorTorque();
+                d.motorSpeed = r.GetMotorSpeed();
+                copy = makeJoint(d, j, to, a, b);
+                copyHidden<RevoluteImpulse, RevoluteMotorImpulse, RevoluteLowerImpulse, RevoluteUpperImpulse>(
+                    r, static_cast<b2RevoluteJoint&>(*copy));
+                break;
+            }
+            case e_prismaticJoint: {
+                auto& p = static_cast<b2PrismaticJoint&>(j);
+                b2PrismaticJointDef d;
+                d.localAnchorA = p.GetLocalAnchorA();
+                d.localAnchorB = p.GetLocalAnchorB();
+                d.localAxisA = p.GetLocalAxisA();
+                d.referenceAngle = p.GetReferenceAngle();
+                d.enableLimit = p.IsLimitEnabled();
+                d.lowerTranslation = p.GetLowerLimit();
+                d.upperTranslation = p.GetUpperLimit();
+                d.enableMotor = p.IsMotorEnabled();
+                d.maxMotorForce = p.GetMaxMotorForce();
+                d.motorSpeed = p.GetMotorSpeed();
+                copy = makeJoint(d, j, to, a, b);
+                copyHidden<PrismaticImpulse, PrismaticMotorImpulse, PrismaticLowerImpulse,
+                           PrismaticUpperImpulse>(p, static_cast<b2PrismaticJoint&>(*copy));
+                break;
+            }
+            default:
+                Log::write("physics: a joint of Box2D type " + std::to_string(static_cast<int>(j.GetType())) +
+                           " cannot be moved to the compacted world; its owner builds it again");
+                break;
+        }
+        uintptr_t u = j.GetUserData().pointer;
+        if (!u) return;
+        if (u & 1u) {
+            reinterpret_cast<Rigidbody*>(u & ~uintptr_t(1))->constraintJoint_ = copy;
+        } else {
+            auto* w = reinterpret_cast<WheelJoint*>(u);
+            w->joint_ = copy;
+            if (!copy) w->dirty_ = true;
+        }
+    }
+
+    template <class Def>
+    static b2Joint* makeJoint(Def& d, const b2Joint& from, b2World& to, b2Body* a, b2Body* b) {
+        d.bodyA = a;
+        d.bodyB = b;
+        d.collideConnected = from.GetCollideConnected();
+        d.userData = const_cast<b2Joint&>(from).GetUserData();
+        return to.CreateJoint(&d);
     }
 
     // ---- The step ----
@@ -850,14 +1177,21 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener {
         rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
     }
 
+    bool worthCompacting() const {
+        int32 proxies = world->GetProxyCount();
+        if (proxies < kCompactMinProxies) return false;
+        return churn >= kCompactChurn * static_cast<uint64_t>(proxies + world->GetContactCount());
+    }
+
     void stepOnce(float dt) {
+        if (worthCompacting()) compact();
         for (WheelJoint* j : joints) {
             if (j->dirty_) buildJoint(j);
             if (j->joint_) updateSpring(j);
         }
         locked = true;
         step += 1;
-        world.Step(dt, 8, 3);
+        world->Step(dt, 8, 3);
         for (Rigidbody* rb : bodies)
             writePose(rb);
         if (!sensors.empty()) querySensors();
@@ -878,16 +1212,19 @@ PhysicsWorld* PhysicsWorld::find() {
 }
 
 Vec2 PhysicsWorld::gravity() const {
-    return fromB2(impl_->world.GetGravity());
+    return fromB2(impl_->world->GetGravity());
 }
 void PhysicsWorld::setGravity(Vec2 g) {
-    impl_->world.SetGravity(toB2(g));
+    impl_->world->SetGravity(toB2(g));
 }
 const b2World& PhysicsWorld::box2d() const {
-    return impl_->world;
+    return *impl_->world;
 }
 uint64_t PhysicsWorld::stepCount() const {
     return impl_->step;
+}
+uint64_t PhysicsWorld::compactions() const {
+    return impl_->compactions;
 }
 size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
@@ -901,6 +1238,10 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 void PhysicsWorld::frameEnd() {
     impl_->runPending();
+}
+
+void PhysicsWorld::compact() {
+    whenUnlocked([this] { impl_->compact(); });
 }
 
 void PhysicsWorld::whenUnlocked(std::function<void()> change) {
@@ -1004,7 +1345,7 @@ void PhysicsWorld::removeJoint(WheelJoint* arg) {
     auto& js = impl_->joints;
     js.erase(std::remove(js.begin(), js.end(), arg), js.end());
     if (arg->joint_) {
-        impl_->world.DestroyJoint(arg->joint_);
+        impl_->world->DestroyJoint(arg->joint_);
         arg->joint_ = nullptr;
     }
     arg->dirty_ = true;

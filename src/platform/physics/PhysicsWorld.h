@@ -34,12 +34,20 @@ public:
     void setGravity(Vec2 gravity);
     uint64_t stepCount() const;
     // The Box2D world underneath, read by the benchmarks that hold this layer against bare Box2D.
-    // Game code goes through the components.
+    // Game code goes through the components. A step may build it anew: look it up again after one.
     const b2World& box2d() const;
     size_t bodyCount() const;
 
     void fixedStep(float dt) override;
     void frameEnd() override;
+
+    // Builds the Box2D world anew from what it holds now (after the step if one is running): bodies,
+    // shapes, joints and contacts carry on as they were, with no enter or exit events, and the
+    // steps after it run faster in a world that has seen many bodies and ground shapes come and go.
+    void compact();
+    // How often the world has been built anew, asked for or by itself (a world with thousands of
+    // shapes does it once it has made several times as many contacts as it holds).
+    uint64_t compactions() const;
 
     // Runs `change` now, or once the current step and its contact hooks are over.
     void whenUnlocked(std::function<void()> change);
