@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/Box2dDefs.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -84,34 +85,14 @@ public:
 
 private:
     void copyBody(const b2Body& b) {
-        b2BodyDef d;
-        d.type = b.GetType();
-        d.position = b.GetPosition();
-        d.angle = b.GetAngle();
-        d.linearVelocity = b.GetLinearVelocity();
-        d.angularVelocity = b.GetAngularVelocity();
-        d.linearDamping = b.GetLinearDamping();
-        d.angularDamping = b.GetAngularDamping();
-        d.gravityScale = b.GetGravityScale();
-        d.fixedRotation = b.IsFixedRotation();
-        d.bullet = b.IsBullet();
-        d.allowSleep = b.IsSleepingAllowed();
-        d.awake = b.IsAwake();
-        d.enabled = b.IsEnabled();
+        const b2BodyDef d = hh::box2d::bodyDefOf(b);
         b2Body* copy = world.CreateBody(&d);
         std::vector<const b2Fixture*> fixtures;
         for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
             fixtures.push_back(f);
         std::reverse(fixtures.begin(), fixtures.end());
         for (const b2Fixture* f : fixtures) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
+            const b2FixtureDef fd = hh::box2d::fixtureDefOf(*f);
             fixtures_[f] = copy->CreateFixture(&fd);
         }
         if (d.type == b2_dynamicBody) {
@@ -133,67 +114,14 @@ private:
             skippedJoints += 1;
             return;
         }
-        switch (j.GetType()) {
-            case e_wheelJoint: {
-                auto& w = static_cast<b2WheelJoint&>(src);
-                b2WheelJointDef d;
-                d.bodyA = a;
-                d.bodyB = b;
-                d.collideConnected = w.GetCollideConnected();
-                d.localAnchorA = w.GetLocalAnchorA();
-                d.localAnchorB = w.GetLocalAnchorB();
-                d.localAxisA = w.GetLocalAxisA();
-                d.enableLimit = w.IsLimitEnabled();
-                d.lowerTranslation = w.GetLowerLimit();
-                d.upperTranslation = w.GetUpperLimit();
-                d.enableMotor = w.IsMotorEnabled();
-                d.maxMotorTorque = w.GetMaxMotorTorque();
-                d.motorSpeed = w.GetMotorSpeed();
-                d.stiffness = w.GetStiffness();
-                d.damping = w.GetDamping();
-                world.CreateJoint(&d);
-                return;
-            }
-            case e_revoluteJoint: {
-                auto& r = static_cast<b2RevoluteJoint&>(src);
-                b2RevoluteJointDef d;
-                d.bodyA = a;
-                d.bodyB = b;
-                d.collideConnected = r.GetCollideConnected();
-                d.localAnchorA = r.GetLocalAnchorA();
-                d.localAnchorB = r.GetLocalAnchorB();
-                d.referenceAngle = r.GetReferenceAngle();
-                d.enableLimit = r.IsLimitEnabled();
-                d.lowerAngle = r.GetLowerLimit();
-                d.upperAngle = r.GetUpperLimit();
-                d.enableMotor = r.IsMotorEnabled();
-                d.maxMotorTorque = r.GetMaxMotorTorque();
-                d.motorSpeed = r.GetMotorSpeed();
-                world.CreateJoint(&d);
-                return;
-            }
-            case e_prismaticJoint: {
-                auto& p = static_cast<b2PrismaticJoint&>(src);
-                b2PrismaticJointDef d;
-                d.bodyA = a;
-                d.bodyB = b;
-                d.collideConnected = p.GetCollideConnected();
-                d.localAnchorA = p.GetLocalAnchorA();
-                d.localAnchorB = p.GetLocalAnchorB();
-                d.localAxisA = p.GetLocalAxisA();
-                d.referenceAngle = p.GetReferenceAngle();
-                d.enableLimit = p.IsLimitEnabled();
-                d.lowerTranslation = p.GetLowerLimit();
-                d.upperTranslation = p.GetUpperLimit();
-                d.enableMotor = p.IsMotorEnabled();
-                d.maxMotorForce = p.GetMaxMotorForce();
-                d.motorSpeed = p.GetMotorSpeed();
-                world.CreateJoint(&d);
-                return;
-            }
-            default:
-                skippedJoints += 1;
-                std::fprintf(stderr, "bare copy: joint type %d not copied\n", static_cast<int>(j.GetType()));
+        const bool known = hh::box2d::withJointDefOf(src, [&](auto& d, auto&) {
+            d.bodyA = a;
+            d.bodyB = b;
+            world.CreateJoint(&d);
+        });
+        if (!known) {
+            skippedJoints += 1;
+            std::fprintf(stderr, "bare copy: joint type %d not copied\n", static_cast<int>(j.GetType()));
         }
     }
 

@@ -6,24 +6,19 @@
 // cost is what SameWorldLayerVsBare shows, both stepping the one world in turns.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-#include <unistd.h>
 
 #include "BareBox2d.h"
+#include "LevelMission.h"
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
-#include "progress/PlayerData.h"
-#include "progress/SAVEandLOAD.h"
-#include "progress/SaveSystem.h"
 #include "vehicle/Movebutton.h"
 
 namespace {
@@ -33,19 +28,7 @@ struct Mission {
     std::unique_ptr<hh::Engine> engine;
 
     Mission() {
-        const std::string dir =
-            (std::filesystem::temp_directory_path() / ("hillhaul-bench-" + std::to_string(::getpid())))
-                .string();
-        std::filesystem::create_directories(dir);
-        hh::DataFolder::set(dir);
-        hh::Log::setEcho(false);
-        SAVEandLOAD store;
-        store.carNameSelect = "car06";
-        store.RestAllPrice();
-        store.Add_Tires_Color_Tank_Engine_Trans();
-        store.StorgeBuyCar->push_back(std::string("car06"));
-        store.levelSelected = "car06Level (04)";
-        SaveSystem::writeRecord(SaveSystem::savePath(), PlayerData(store));
+        bench::prepareCar06Level04("bench");
         hh::Random::seed(4);
         engine = std::make_unique<hh::Engine>(hh::EngineConfig{true});
         engine->loadScene(5);
@@ -124,71 +107,65 @@ void BareBox2dStep(benchmark::State& state) {
     runSteps(state, bare.world, [&] { bare.world.Step(0.02f, 8, 3); });
 }
 
-// Our step and Box2D's own Step taking turns on the very same world, in blocks of five steps (which
-// goes first alternates): both meet the same bodies, contacts, broad-phase tree and memory, which a
-// fresh copy does not have (its allocations lie in order and its tree is built ground first, so it
-// steps faster than any world that has lived through a mission). The bare steps still pass through
-// the layer's contact listener, which only records; the layer delivers what they found and writes the
-// poses back at its next step. Reports both per-step times and their ratio.
+// Per-step times of two steppers taking turns in blocks of five steps (which goes first alternates),
+// so both meet the same load on the machine.
+struct Turns {
+    double firstUs = 0, secondUs = 0;
+    double ratio() const { return secondUs > 0 ? firstUs / secondUs : 0; }
+};
+
+template <class First, class Second>
+Turns inTurns(benchmark::State& state, First first, Second second) {
+    using Clock = std::chrono::steady_clock;
+    double firstUs = 0, secondUs = 0;
+    int blocks = 0;
+    for (auto _ : state) {
+        const bool firstGoesFirst = blocks % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isFirst = (turn == 0) == firstGoesFirst;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < 5; ++i) {
+                if (isFirst)
+                    first();
+                else
+                    second();
+            }
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (isFirst ? firstUs : secondUs) += us;
+        }
+        blocks += 1;
+    }
+    const double steps = 5.0 * std::max(blocks, 1);
+    return {firstUs / steps, secondUs / steps};
+}
+
+// Our step and Box2D's own Step taking turns on the very same world: both meet the same bodies, contacts,
+// broad-phase tree and memory, which a fresh copy does not have (its allocations lie in order and its tree is
+// built ground first, so it steps faster than any world that has lived through a mission). The bare steps
+// still pass through the layer's contact listener, which only records; the layer delivers what they found and
+// writes the poses back at its next step. Reports both per-step times and their ratio.
 void SameWorldLayerVsBare(benchmark::State& state) {
     snapshot();
     hh::PhysicsWorld& layer = hh::PhysicsWorld::current();
-    using Clock = std::chrono::steady_clock;
-    double layerUs = 0, bareUs = 0;
-    int blocks = 0;
-    for (auto _ : state) {
-        const bool layerFirst = blocks % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool ours = (turn == 0) == layerFirst;
-            // Looked up each turn: the layer may have built its world anew in its last step.
-            auto& world = const_cast<b2World&>(layer.box2d());
-            const auto t0 = Clock::now();
-            for (int i = 0; i < 5; ++i) {
-                if (ours)
-                    layer.fixedStep(0.02f);
-                else
-                    world.Step(0.02f, 8, 3);
-            }
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            (ours ? layerUs : bareUs) += us;
-        }
-        blocks += 1;
-    }
+    const Turns t = inTurns(
+        state, [&] { layer.fixedStep(0.02f); },
+        // Looked up each turn: the layer may have built its world anew in its last step.
+        [&] { const_cast<b2World&>(layer.box2d()).Step(0.02f, 8, 3); });
     layer.fixedStep(0.02f);  // the layer catches up with the last bare steps
-    const double steps = 5.0 * blocks;
-    state.counters["layer_us"] = layerUs / steps;
-    state.counters["bare_us"] = bareUs / steps;
-    state.counters["ratio"] = bareUs > 0 ? layerUs / bareUs : 0;
+    state.counters["layer_us"] = t.firstUs;
+    state.counters["bare_us"] = t.secondUs;
+    state.counters["ratio"] = t.ratio();
 }
 
-// Our step and a step of the fresh copy taking turns in blocks of five (which goes first alternates),
-// so both meet the same load on the machine: the ratio is what the world's history costs.
+// Our step and a step of the fresh copy taking turns: the ratio is what the world's history costs.
 void OurStepVsFreshCopy(benchmark::State& state) {
     bench::BareCopy& bare = snapshot();
     hh::PhysicsWorld& layer = hh::PhysicsWorld::current();
-    using Clock = std::chrono::steady_clock;
-    double oursUs = 0, freshUs = 0;
-    int blocks = 0;
-    for (auto _ : state) {
-        const bool oursFirst = blocks % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool ours = (turn == 0) == oursFirst;
-            const auto t0 = Clock::now();
-            for (int i = 0; i < 5; ++i) {
-                if (ours)
-                    layer.fixedStep(0.02f);
-                else
-                    bare.world.Step(0.02f, 8, 3);
-            }
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            (ours ? oursUs : freshUs) += us;
-        }
-        blocks += 1;
-    }
-    const double steps = 5.0 * blocks;
-    state.counters["ours_us"] = oursUs / steps;
-    state.counters["fresh_us"] = freshUs / steps;
-    state.counters["ratio"] = freshUs > 0 ? oursUs / freshUs : 0;
+    const Turns t = inTurns(
+        state, [&] { layer.fixedStep(0.02f); }, [&] { bare.world.Step(0.02f, 8, 3); });
+    state.counters["ours_us"] = t.firstUs;
+    state.counters["fresh_us"] = t.secondUs;
+    state.counters["ratio"] = t.ratio();
     state.counters["rebuilds"] = static_cast<double>(layer.compactions());
 }
 

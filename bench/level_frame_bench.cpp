@@ -4,44 +4,27 @@
 // calls, not the driver's flush). Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/level_frame_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
+
+#include "LevelMission.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "progress/PlayerData.h"
-#include "progress/SAVEandLOAD.h"
-#include "progress/SaveSystem.h"
 #include "vehicle/Movebutton.h"
 
 namespace {
 
 void LevelFrame(benchmark::State& state) {
-    hh::Log::setEcho(false);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hillhaul-level-frame-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    hh::DataFolder::set(dir.string());
-    {
-        SAVEandLOAD store;
-        store.carNameSelect = "car06";
-        store.RestAllPrice();
-        store.Add_Tires_Color_Tank_Engine_Trans();
-        store.StorgeBuyCar->push_back(std::string("car06"));
-        store.levelSelected = "car06Level (04)";
-        SaveSystem::writeRecord(SaveSystem::savePath(), PlayerData(store));
-    }
+    const std::filesystem::path dir = bench::prepareCar06Level04("level-frame");
     hh::Random::seed(4);
     hh::Engine engine{hh::EngineConfig{true}};
     engine.system<hh::UiSystem>();

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/physics/Box2dDefs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -919,21 +920,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         std::vector<b2Fixture*> fixtures;
         std::vector<Collider*> colliders;
         for (b2Body* b : order) {
-            b2BodyDef d;
-            d.type = b->GetType();
-            d.position = b->GetPosition();
-            d.angle = b->GetAngle();
-            d.linearVelocity = b->GetLinearVelocity();
-            d.angularVelocity = b->GetAngularVelocity();
-            d.linearDamping = b->GetLinearDamping();
-            d.angularDamping = b->GetAngularDamping();
-            d.gravityScale = b->GetGravityScale();
-            d.fixedRotation = b->IsFixedRotation();
-            d.bullet = b->IsBullet();
-            d.allowSleep = b->IsSleepingAllowed();
-            d.awake = b->IsAwake();
-            d.enabled = b->IsEnabled();
-            d.userData = b->GetUserData();
+            const b2BodyDef d = box2d::bodyDefOf(*b);
             b2Body* copy = fresh->CreateBody(&d);
             bodyMap.emplace(b, copy);
             fixtures.clear();
@@ -941,15 +928,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
                 fixtures.push_back(f);
             std::reverse(fixtures.begin(), fixtures.end());
             for (b2Fixture* f : fixtures) {
-                b2FixtureDef fd;
-                fd.shape = f->GetShape();
-                fd.density = f->GetDensity();
-                fd.friction = f->GetFriction();
-                fd.restitution = f->GetRestitution();
-                fd.restitutionThreshold = f->GetRestitutionThreshold();
-                fd.isSensor = f->IsSensor();
-                fd.filter = f->GetFilterData();
-                fd.userData = f->GetUserData();
+                const b2FixtureDef fd = box2d::fixtureDefOf(*f);
                 fixtureMap.emplace(f, copy->CreateFixture(&fd));
                 if (Collider* c = colliderOf(f)) colliders.push_back(c);
             }
@@ -1062,66 +1041,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     // A joint in the fresh world with the settings, impulses and owner the old one had.
     void copyJoint(b2Joint& j, b2World& to, b2Body* a, b2Body* b) {
         b2Joint* copy = nullptr;
-        switch (j.GetType()) {
-            case e_wheelJoint: {
-                auto& w = static_cast<b2WheelJoint&>(j);
-                b2WheelJointDef d;
-                d.localAnchorA = w.GetLocalAnchorA();
-                d.localAnchorB = w.GetLocalAnchorB();
-                d.localAxisA = w.GetLocalAxisA();
-                d.enableLimit = w.IsLimitEnabled();
-                d.lowerTranslation = w.GetLowerLimit();
-                d.upperTranslation = w.GetUpperLimit();
-                d.enableMotor = w.IsMotorEnabled();
-                d.maxMotorTorque = w.GetMaxMotorTorque();
-                d.motorSpeed = w.GetMotorSpeed();
-                d.stiffness = w.GetStiffness();
-                d.damping = w.GetDamping();
-                copy = makeJoint(d, j, to, a, b);
-                copyHidden<WheelImpulse, WheelMotorImpulse, WheelSpringImpulse, WheelLowerImpulse,
-                           WheelUpperImpulse>(w, static_cast<b2WheelJoint&>(*copy));
-                break;
-            }
-            case e_revoluteJoint: {
-                auto& r = static_cast<b2RevoluteJoint&>(j);
-                b2RevoluteJointDef d;
-                d.localAnchorA = r.GetLocalAnchorA();
-                d.localAnchorB = r.GetLocalAnchorB();
-                d.referenceAngle = r.GetReferenceAngle();
-                d.enableLimit = r.IsLimitEnabled();
-                d.lowerAngle = r.GetLowerLimit();
-                d.upperAngle = r.GetUpperLimit();
-                d.enableMotor = r.IsMotorEnabled();
-                d.maxMotorTorque = r.GetMaxMotorTorque();
-                d.motorSpeed = r.GetMotorSpeed();
-                copy = makeJoint(d, j, to, a, b);
-                copyHidden<RevoluteImpulse, RevoluteMotorImpulse, RevoluteLowerImpulse, RevoluteUpperImpulse>(
-                    r, static_cast<b2RevoluteJoint&>(*copy));
-                break;
-            }
-            case e_prismaticJoint: {
-                auto& p = static_cast<b2PrismaticJoint&>(j);
-                b2PrismaticJointDef d;
-                d.localAnchorA = p.GetLocalAnchorA();
-                d.localAnchorB = p.GetLocalAnchorB();
-                d.localAxisA = p.GetLocalAxisA();
-                d.referenceAngle = p.GetReferenceAngle();
-                d.enableLimit = p.IsLimitEnabled();
-                d.lowerTranslation = p.GetLowerLimit();
-                d.upperTranslation = p.GetUpperLimit();
-                d.enableMotor = p.IsMotorEnabled();
-                d.maxMotorForce = p.GetMaxMotorForce();
-                d.motorSpeed = p.GetMotorSpeed();
-                copy = makeJoint(d, j, to, a, b);
-                copyHidden<PrismaticImpulse, PrismaticMotorImpulse, PrismaticLowerImpulse,
-                           PrismaticUpperImpulse>(p, static_cast<b2PrismaticJoint&>(*copy));
-                break;
-            }
-            default:
-                Log::write("physics: a joint of Box2D type " + std::to_string(static_cast<int>(j.GetType())) +
-                           " cannot be moved to the compacted world; its owner builds it again");
-                break;
-        }
+        const bool known = box2d::withJointDefOf(j, [&](auto& d, auto& original) {
+            d.bodyA = a;
+            d.bodyB = b;
+            copy = to.CreateJoint(&d);
+            copyImpulses(original, *copy);
+        });
+        if (!known)
+            Log::write("physics: a joint of Box2D type " + std::to_string(static_cast<int>(j.GetType())) +
+                       " cannot be moved to the compacted world; its owner builds it again");
         uintptr_t u = j.GetUserData().pointer;
         if (!u) return;
         if (u & 1u) {
@@ -1133,13 +1061,18 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         }
     }
 
-    template <class Def>
-    static b2Joint* makeJoint(Def& d, const b2Joint& from, b2World& to, b2Body* a, b2Body* b) {
-        d.bodyA = a;
-        d.bodyB = b;
-        d.collideConnected = from.GetCollideConnected();
-        d.userData = const_cast<b2Joint&>(from).GetUserData();
-        return to.CreateJoint(&d);
+    // A joint's running impulses, which Box2D keeps to itself, carried to its copy.
+    static void copyImpulses(const b2WheelJoint& from, b2Joint& to) {
+        copyHidden<WheelImpulse, WheelMotorImpulse, WheelSpringImpulse, WheelLowerImpulse, WheelUpperImpulse>(
+            from, static_cast<b2WheelJoint&>(to));
+    }
+    static void copyImpulses(const b2RevoluteJoint& from, b2Joint& to) {
+        copyHidden<RevoluteImpulse, RevoluteMotorImpulse, RevoluteLowerImpulse, RevoluteUpperImpulse>(
+            from, static_cast<b2RevoluteJoint&>(to));
+    }
+    static void copyImpulses(const b2PrismaticJoint& from, b2Joint& to) {
+        copyHidden<PrismaticImpulse, PrismaticMotorImpulse, PrismaticLowerImpulse, PrismaticUpperImpulse>(
+            from, static_cast<b2PrismaticJoint&>(to));
     }
 
     // ---- The step ----
