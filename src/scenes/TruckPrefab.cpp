@@ -305,43 +305,76 @@ GameObject* effect(Scene& s, GameObject* parent, const char* name, const char* s
     return o;
 }
 
+// How one of the truck's particle effects looks; fields left out keep the emitter's defaults.
+struct ParticleLook {
+    const char* sprite;
+    float rate, lifetime, lifetimeSpread, speed, speedSpread, spread;
+    Vec2 area;
+    float startSize, endSize;
+    Color startColor, endColor;
+    Vec2 gravity;
+    float spinSpeed = 0;
+    bool additive = false;
+    int sortingOrder = 0;
+};
+
+ParticleEmitter* particles(GameObject* o, const ParticleLook& look) {
+    auto* e = o->addComponent<ParticleEmitter>();
+    e->sprite = look.sprite;
+    e->rate = look.rate;
+    e->lifetime = look.lifetime;
+    e->lifetimeSpread = look.lifetimeSpread;
+    e->speed = look.speed;
+    e->speedSpread = look.speedSpread;
+    e->spread = look.spread;
+    e->area = look.area;
+    e->startSize = look.startSize;
+    e->endSize = look.endSize;
+    e->startColor = look.startColor;
+    e->endColor = look.endColor;
+    e->gravity = look.gravity;
+    e->spinSpeed = look.spinSpeed;
+    e->additive = look.additive;
+    e->sortingOrder = look.sortingOrder;
+    return e;
+}
+
 // Grey puffs rising from the engine of a damaged truck.
 void smokeParticles(GameObject* o) {
-    auto* e = o->addComponent<ParticleEmitter>();
-    e->sprite = "fx/smoke.svg";
-    e->rate = 9;
-    e->lifetime = 1.6f;
-    e->lifetimeSpread = 0.4f;
-    e->speed = 0.7f;
-    e->speedSpread = 0.3f;
-    e->spread = 40;
-    e->startSize = 0.35f;
-    e->endSize = 1.3f;
-    e->startColor = Color(0.55f, 0.55f, 0.6f, 0.8f);
-    e->endColor = Color(0.8f, 0.8f, 0.85f, 0);
-    e->gravity = {0.2f, 0.6f};
-    e->spinSpeed = 60;
-    e->sortingOrder = 8;
+    particles(o, {.sprite = "fx/smoke.svg",
+                  .rate = 9,
+                  .lifetime = 1.6f,
+                  .lifetimeSpread = 0.4f,
+                  .speed = 0.7f,
+                  .speedSpread = 0.3f,
+                  .spread = 40,
+                  .area = {0, 0},
+                  .startSize = 0.35f,
+                  .endSize = 1.3f,
+                  .startColor = Color(0.55f, 0.55f, 0.6f, 0.8f),
+                  .endColor = Color(0.8f, 0.8f, 0.85f, 0),
+                  .gravity = {0.2f, 0.6f},
+                  .spinSpeed = 60,
+                  .sortingOrder = 8});
 }
 
 // Flames licking up from a burning truck.
 void flameParticles(GameObject* o, float rate, float size) {
-    auto* e = o->addComponent<ParticleEmitter>();
-    e->sprite = "fx/flame.svg";
-    e->rate = rate;
-    e->lifetime = 0.55f;
-    e->lifetimeSpread = 0.15f;
-    e->speed = 1.2f;
-    e->speedSpread = 0.4f;
-    e->spread = 35;
-    e->area = {size, 0.1f};
-    e->startSize = size;
-    e->endSize = size * 0.25f;
-    e->startColor = Color(1, 0.85f, 0.3f, 1);
-    e->endColor = Color(1, 0.25f, 0.05f, 0);
-    e->gravity = {0, 1.5f};
-    e->additive = true;
-    e->sortingOrder = 10;
+    particles(o, {.sprite = "fx/flame.svg",
+                  .rate = rate,
+                  .lifetime = 0.55f,
+                  .lifetimeSpread = 0.15f,
+                  .speed = 1.2f,
+                  .speedSpread = 0.4f,
+                  .spread = 35,
+                  .area = {size, 0.1f},
+                  .startSize = size,
+                  .endSize = size * 0.25f,
+                  .startColor = Color(1, 0.85f, 0.3f, 1),
+                  .endColor = Color(1, 0.25f, 0.05f, 0),
+                  .gravity = {0, 1.5f},
+                  .additive = true,
+                  .sortingOrder = 10});
 }
 
 WheelJoint* joint(GameObject* owner, float frequency) {
@@ -535,21 +568,21 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
             .tracks.push_back({Animator::Property::Alpha,
                                blastArt,
                                {Animator::key(0, 1), Animator::key(0.5f, 1), Animator::key(1.4f, 0)}});
-        auto* sparks = blastArt->addComponent<ParticleEmitter>();
-        sparks->sprite = "fx/spark.svg";
-        sparks->rate = 0;
-        sparks->lifetime = 0.9f;
-        sparks->lifetimeSpread = 0.3f;
-        sparks->speed = 7;
-        sparks->speedSpread = 3;
-        sparks->spread = 360;
-        sparks->startSize = 0.35f;
-        sparks->endSize = 0.1f;
-        sparks->startColor = Color(1, 0.9f, 0.4f, 1);
-        sparks->endColor = Color(1, 0.3f, 0.1f, 0);
-        sparks->gravity = {0, -9.81f};
-        sparks->additive = true;
-        sparks->sortingOrder = 13;
+        particles(blastArt, {.sprite = "fx/spark.svg",
+                             .rate = 0,
+                             .lifetime = 0.9f,
+                             .lifetimeSpread = 0.3f,
+                             .speed = 7,
+                             .speedSpread = 3,
+                             .spread = 360,
+                             .area = {0, 0},
+                             .startSize = 0.35f,
+                             .endSize = 0.1f,
+                             .startColor = Color(1, 0.9f, 0.4f, 1),
+                             .endColor = Color(1, 0.3f, 0.1f, 0),
+                             .gravity = {0, -9.81f},
+                             .additive = true,
+                             .sortingOrder = 13});
     }
     blastArt->setActive(false);
     blast->CarControll = car;
