@@ -66,6 +66,20 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.offscreen = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--no-interpolation") {
+            o.interpolate = false;
+        } else if (a == "--fps") {
+            auto v = value("a number of frames a second");
+            if (!v) return std::nullopt;
+            int n = 0;
+            auto r = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (r.ec != std::errc() || r.ptr != v->data() + v->size() || n < 1 || n > 1000) {
+                error = "--fps needs a whole number from 1 to 1000, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.fps = n;
         } else if (a == "--scenario") {
             auto v = value("a script file");
             if (!v) return std::nullopt;

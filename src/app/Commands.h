@@ -22,6 +22,11 @@ struct Options {
     std::optional<std::string> network;
     // Where the remote settings are fetched from.
     std::optional<std::string> remoteSettings;
+    // A window's frame pacing: vsync, or frames capped at a rate (0: the display's).
+    bool vsync = true;
+    int fps = 0;
+    // Bodies drawn between their physics steps (off: where the last step left them).
+    bool interpolate = true;
     // Words that are not global options: the subcommand name, its arguments and its own flags.
     std::vector<std::string> args;
 };

@@ -35,7 +35,8 @@ std::string figuresJson(const std::string& truck, const DriveFigures& f) {
            ", \"distance\": " + number(f.distance) + ", \"road_length\": " + number(f.roadLength) +
            ", \"top_speed\": " + number(f.topSpeed) + ", \"flips\": " + std::to_string(f.flips) +
            ", \"min_clearance\": " + number(f.minClearance) + ", \"nan\": " + (f.nan ? "true" : "false") +
-           ", \"exploded\": " + (f.exploded ? "true" : "false") + ", \"health\": " + number(f.health) + "}";
+           ", \"exploded\": " + (f.exploded ? "true" : "false") + ", \"health\": " + number(f.health) +
+           ", \"drawn_step_cv\": " + number(f.drawnStepCv) + "}";
 }
 
 bool twoDigitKey(const std::string& value, const char* prefix, int max) {
@@ -59,6 +60,7 @@ int fail(const std::string& message) {
 
 int runDrive(const Options& options, const std::vector<std::string>& args) {
     double seconds = 60;
+    double frameRate = 0;
     bool json = false;
     DriveChoice choice;
     std::string& truck = choice.truck;
@@ -73,6 +75,10 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
         } else if (a == "--seconds" && hasValue) {
             seconds = std::strtod(args[++i].c_str(), nullptr);
             if (!(seconds > 0)) return fail("--seconds needs a positive number, not \"" + args[i] + "\"");
+        } else if (a == "--frame-rate" && hasValue) {
+            frameRate = std::strtod(args[++i].c_str(), nullptr);
+            if (!(frameRate >= 1 && frameRate <= 1000))
+                return fail("--frame-rate needs frames a second from 1 to 1000, not \"" + args[i] + "\"");
         } else if (a == "--seed" && hasValue) {
             char* end = nullptr;
             const unsigned long long n = std::strtoull(args[++i].c_str(), &end, 10);
@@ -128,6 +134,8 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
     } cleanup{scratch};
     EngineConfig config;
     config.headless = options.headless;
+    config.interpolate = options.interpolate;
+    if (frameRate > 0) config.headlessFrameStep = 1 / frameRate;
     Engine engine(config);
     engine.loadScene(kDriveSceneIndex);
     auto* driver = GameObject::findObjectOfType<DriveDriver>();
@@ -140,7 +148,8 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
     chooseTruck(*store, choice);
     driver->choice = choice;
     std::unique_ptr<Frontend> window;
-    if (!options.headless) window = makeFrontend(engine, Presentation::Windowed);
+    if (!options.headless)
+        window = makeFrontend(engine, Presentation::Windowed, {options.vsync, options.fps});
     if (window) {
         window->run(engine);
     } else {
@@ -172,7 +181,8 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
 CommandRegistration drive(
     "drive",
     "drive [--truck carNN] [--tyre tireNN] [--steps F,T,E] [--colour colorNN] [--seed N]\n"
-    "      [--seconds S] [--json]   a tuned truck on a seeded road (headless: drives itself)",
+    "      [--seconds S] [--frame-rate HZ] [--json]   a tuned truck on a seeded road (headless: drives\n"
+    "      itself, HZ frames a second of game time)",
     runDrive);
 
 }  // namespace

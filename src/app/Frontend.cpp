@@ -1,6 +1,7 @@
 #include "app/Frontend.h"
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/audio/Mixer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -32,7 +33,7 @@ struct WindowFrontend : Frontend {
 
 }  // namespace
 
-std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation) {
+std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation, FramePacing pacing) {
     engine.system<UiSystem>();
     if (presentation == Presentation::Headless) return std::make_unique<FixedStepFrontend>();
     if (presentation == Presentation::Offscreen) {
@@ -43,7 +44,10 @@ std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation
     f->window = Window::open("Hillhaul");
     if (!f->window) return nullptr;
     f->renderer = &engine.system<Renderer>();
-    if (!f->renderer->attachWindow(f->window->nativeWindow())) return nullptr;
+    if (!f->renderer->attachWindow(f->window->nativeWindow(), pacing.vsync)) return nullptr;
+    const bool vsync = f->renderer->vsync();
+    if (pacing.vsync && !vsync) Log::write("The display driver refused vsync");
+    f->window->setPacing(pacing, vsync);
     Mixer::open();
     return f;
 }

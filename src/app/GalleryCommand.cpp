@@ -44,7 +44,7 @@ int runGallery(const Options& options, const std::vector<std::string>& args) {
     Presentation p = options.offscreen  ? Presentation::Offscreen
                      : options.headless ? Presentation::Headless
                                         : Presentation::Windowed;
-    auto frontend = makeFrontend(engine, p);
+    auto frontend = makeFrontend(engine, p, {options.vsync, options.fps});
     if (!frontend) return 1;
     engine.loadScene(kGalleryScene);
     int rc = frontend->run(engine, frames);

@@ -509,6 +509,7 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     Random::seed(seed);
     EngineConfig config;
     config.headless = true;
+    config.interpolate = options.interpolate;
     Engine engine(config);
     std::unique_ptr<Frontend> frontend;
     if (!a.shotsDir.empty()) {

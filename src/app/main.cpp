@@ -23,6 +23,9 @@ void printHelp() {
            "  --offscreen         render frames to an offscreen surface (screenshots without a display)\n"
            "  --scenario FILE     run a scenario script headless; exit 0 when every expectation holds\n"
            "  --quiet             do not echo the debug log to stderr\n"
+           "  --no-vsync          do not wait for the display; frames capped at --fps\n"
+           "  --fps N             frames a second without vsync (default: the display's refresh rate)\n"
+           "  --no-interpolation  draw bodies where the last physics step left them, not between steps\n"
            "  --ads FILE|off      the advertising network's settings (outcomes, latencies), or no fill\n"
            "  --network none|local|carrier   override the device's network reachability\n"
            "  --remote-settings URL          where the remote settings are fetched (http only to loopback)\n"
@@ -85,12 +88,13 @@ int main(int argc, char** argv) {
 
     hh::EngineConfig config;
     config.headless = options->headless || options->offscreen;
+    config.interpolate = options->interpolate;
     hh::Engine engine(config);
     // --offscreen alone also runs without a window, drawing to the offscreen surface.
     auto presentation = options->offscreen  ? hh::Presentation::Offscreen
                         : options->headless ? hh::Presentation::Headless
                                             : hh::Presentation::Windowed;
-    auto frontend = hh::makeFrontend(engine, presentation);
+    auto frontend = hh::makeFrontend(engine, presentation, {options->vsync, options->fps});
     if (!frontend) return 1;
     engine.loadScene(0);
     return frontend->run(engine);

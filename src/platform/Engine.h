@@ -25,6 +25,8 @@ class UiAutomation;
 struct EngineConfig {
     bool headless = false;
     double headlessFrameStep = 1.0 / 60.0;
+    // Bodies are drawn between their last two physics steps (off: where the last step left them).
+    bool interpolate = true;
 };
 
 class Engine {

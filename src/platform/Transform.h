@@ -56,6 +56,12 @@ public:
 
     // For the physics layer: write back a body's pose without telling the components.
     void setPoseFromPhysics(Vec2 worldPosition, float worldZDegrees);
+    // For drawing bodies between physics steps: puts the local position and angles back exactly as
+    // they were read, without telling the components.
+    void restoreLocalPose(Vec3 localPosition, Vec3 localEuler) {
+        localPosition_ = localPosition;
+        localEuler_ = localEuler;
+    }
 
 private:
     void changed();

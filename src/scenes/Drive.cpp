@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/physics/DrawnPose.h"
 #include "platform/physics/EdgeCollider.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -153,6 +154,28 @@ void DriveDriver::onStart() {
 
 void DriveDriver::onFrame() {
     if (autopilot) pilot();
+}
+
+// The body where it is drawn this frame, once the accelerator has been down for 3 s.
+void DriveDriver::onLateFrame() {
+    constexpr double kSettle = 3;
+    if (!cars || !cars->rb || !cars->rb->simulated() || figures_.nan) return;
+    if (gasSince_ < 0 && gas_) gasSince_ = Time::time();
+    if (gasSince_ < 0 || Time::time() < gasSince_ + kSettle || figures_.reachedEnd || figures_.exploded)
+        return;
+    const float x = DrawnPoses::of(*cars->rb).position.x;
+    if (drawnBefore_) {
+        const double dx = x - lastDrawnX_;
+        stepCount_ += 1;
+        stepSum_ += dx;
+        stepSquares_ += dx * dx;
+        const double mean = stepSum_ / stepCount_;
+        const double variance = std::max(0.0, stepSquares_ / stepCount_ - mean * mean);
+        figures_.drawnStepCv =
+            stepCount_ >= 2 && mean != 0 ? static_cast<float>(std::sqrt(variance) / std::abs(mean)) : NAN;
+    }
+    lastDrawnX_ = x;
+    drawnBefore_ = true;
 }
 
 void DriveDriver::onFixedStep() {

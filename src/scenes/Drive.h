@@ -4,6 +4,7 @@
 // stay upright.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct DriveFigures {
     float health = 10;        // the gauges' health at the end
     int wheels = 0;           // wheels on the truck
     float seconds = 0;        // game time driven
+    // How evenly the drawn body moves from frame to frame once the run is steady (from 3 s after the
+    // accelerator first goes down to the end): the coefficient of variation of its drawn x movement
+    // per frame. Not a number before there are two frames to compare.
+    float drawnStepCv = NAN;
 };
 
 class DriveDriver : public Component {
@@ -70,6 +75,7 @@ public:
     void onStart() override;
     void onFixedStep() override;
     void onFrame() override;
+    void onLateFrame() override;
 
 private:
     void pilot();
@@ -80,6 +86,11 @@ private:
     bool measured_ = false;
     bool tookMission_ = false;
     bool gas_ = false, tiltBack_ = false, tiltForward_ = false;
+    // The drawn body's movement per frame over the steady part of the run.
+    double gasSince_ = -1;
+    float lastDrawnX_ = 0;
+    bool drawnBefore_ = false;
+    double stepCount_ = 0, stepSum_ = 0, stepSquares_ = 0;
 };
 
 }  // namespace hh

@@ -14,6 +14,7 @@
 #include "platform/physics/Box2dDefs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/DrawnPose.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
 
@@ -694,6 +695,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         rb->body_ = world->CreateBody(&def);
         rb->worldIndex_ = static_cast<int>(bodies.size());
         bodies.push_back(rb);
+        DrawnPoses::restart(*rb, step);
         // Colliders below this body that sat on the ground or a parent's body move onto it.
         scratchColliders.clear();
         rb->gameObject->forEachInHierarchy([&](GameObject& o) {
@@ -1127,6 +1129,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         world->Step(dt, 8, 3);
         for (Rigidbody* rb : bodies)
             writePose(rb);
+        for (Rigidbody* rb : bodies)
+            DrawnPoses::record(*rb, step, rb->body_->GetType() != b2_staticBody && rb->body_->IsAwake());
         if (!sensors.empty()) querySensors();
         dispatch();
         locked = false;
@@ -1161,6 +1165,9 @@ uint64_t PhysicsWorld::compactions() const {
 }
 size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
+}
+const std::vector<Rigidbody*>& PhysicsWorld::bodies() const {
+    return impl_->bodies;
 }
 bool PhysicsWorld::locked() const {
     return impl_->locked;
@@ -1223,6 +1230,8 @@ void PhysicsWorld::teleport(Rigidbody* rb) {
     const Transform& t = rb->gameObject->transform;
     b->SetTransform(toB2(t.position().xy()), t.rotation() * kDegToRad);
     b->SetAwake(true);
+    // Put somewhere by the game: drawn there at once, not slid over from where it was.
+    DrawnPoses::restart(*rb, impl_->step);
     if (rb->constraintJoint_) rebuildConstraint(rb);
 }
 void PhysicsWorld::addCollider(Collider* arg) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/EngineSystem.h"
 #include "platform/Math.h"
@@ -37,6 +38,8 @@ public:
     // Game code goes through the components. A step may build it anew: look it up again after one.
     const b2World& box2d() const;
     size_t bodyCount() const;
+    // The bodies in the world, in no particular order.
+    const std::vector<Rigidbody*>& bodies() const;
 
     void fixedStep(float dt) override;
     void frameEnd() override;

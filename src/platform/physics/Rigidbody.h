@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/physics/DrawnPose.h"
 
 class b2Body;
 class b2Joint;
@@ -99,6 +100,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class DrawnPoses;
     // The drag the body really gets: none below 0, and an endless one is the largest finite one (the
     // body stops at once). Box2D aborts on a body made with any other.
     static float appliedDrag(float drag);
@@ -117,6 +119,7 @@ private:
     bool constraintDirty_ = false;
     int worldIndex_ = -1;
     uint64_t poseStep_ = 0;  // the step whose pose was last written back
+    PoseTrack poseTrack_;    // the last two step poses, for drawing between steps
 };
 
 }  // namespace hh

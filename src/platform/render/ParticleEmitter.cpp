@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
 #include "platform/Time.h"
+#include "platform/physics/DrawnPose.h"
 
 namespace hh {
 namespace {
@@ -60,7 +61,9 @@ void ParticleEmitter::emit(int count) {
     int room = std::max(0, maxParticles) - static_cast<int>(particles_.size());
     count = std::min(count, room);
     if (count <= 0) return;
-    Affine2 xf = gameObject->transform.localToWorld();
+    // Particles left behind in the world start where the emitter is drawn (on a body, between its
+    // physics steps), so a trail leaves the exhaust pipe on screen, not a step ahead of it.
+    Affine2 xf = worldSpace ? DrawnPoses::localToWorld(*gameObject) : gameObject->transform.localToWorld();
     for (int i = 0; i < count; ++i) {
         Particle p;
         Vec2 local{(random01() - 0.5f) * area.x, (random01() - 0.5f) * area.y};

@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/physics/DrawnPose.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/SpriteRenderer.h"
@@ -635,6 +636,11 @@ bool Renderer::attachOffscreen(int width, int height) {
 bool Renderer::attached() const {
     return impl_->r != nullptr;
 }
+bool Renderer::vsync() const {
+    SDL_RendererInfo info;
+    return impl_->r && !impl_->surface && SDL_GetRendererInfo(impl_->r, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
 RenderBackend Renderer::backend() const {
     return impl_->backend;
 }
@@ -919,6 +925,8 @@ void Renderer::draw() {
     Impl& m = *impl_;
     if (!m.r) return;
     ++m.frame;
+    // Bodies (and what rides on them) stand where they are drawn while the frame is drawn.
+    DrawnPoses::Scope drawnPoses;
     Vec2 out = outputSize();
     Canvas::setScreenSize(static_cast<int>(out.x), static_cast<int>(out.y));
     m.drawSize = out;

@@ -29,6 +29,8 @@ public:
     // screenshots and golden images).
     bool attachOffscreen(int width, int height);
     bool attached() const;
+    // Whether presenting waits for the display's vertical sync (the driver may refuse it).
+    bool vsync() const;
     RenderBackend backend() const;
     // The drawing size in pixels.
     Vec2 outputSize() const;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -18,6 +19,8 @@ struct Window::Impl {
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
     bool fullscreen = false;
+    std::unique_ptr<FramePacer> pacer;
+    Uint64 lastFrame = 0;
 };
 
 namespace {
@@ -281,17 +284,38 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
     return open;
 }
 
+double Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void Window::setPacing(FramePacing pacing, bool vsync) {
+    impl_->pacer = std::make_unique<FramePacer>(pacing, refreshRate(), vsync);
+    if (!vsync)
+        Log::write("Frames capped at " +
+                   std::to_string(static_cast<int>(std::lround(1 / impl_->pacer->period()))) +
+                   " a second (no vsync)");
+}
+
+bool Window::frame(Engine& engine, Renderer* renderer) {
+    if (!impl_->pacer) setPacing({}, true);
+    if (!pumpEvents(engine, renderer) || engine.quitRequested()) return false;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = impl_->lastFrame ? static_cast<double>(now - impl_->lastFrame) /
+                                       static_cast<double>(SDL_GetPerformanceFrequency())
+                                 : impl_->pacer->period();
+    impl_->lastFrame = now;
+    engine.runFrame(impl_->pacer->frameTime(dt));  // the renderer draws in the frame's render step
+    if (renderer) renderer->present();
+    return !engine.quitRequested();
+}
+
 int Window::run(Engine& engine, Renderer* renderer, unsigned long long maxFrames) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (unsigned long long frame = 0; !engine.quitRequested() && (maxFrames == 0 || frame < maxFrames);
-         ++frame) {
-        if (!pumpEvents(engine, renderer) || engine.quitRequested()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
-        last = now;
-        engine.runFrame(dt);  // the renderer draws in the frame's render step
-        if (renderer) renderer->present();
+    for (unsigned long long n = 0; maxFrames == 0 || n < maxFrames; ++n) {
+        if (!frame(engine, renderer)) break;
+        impl_->pacer->waitForNextFrame();
     }
     return 0;
 }

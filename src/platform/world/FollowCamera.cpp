@@ -10,6 +10,7 @@
 #include "platform/EnabledList.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/physics/DrawnPose.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hh {
@@ -31,7 +32,7 @@ void FollowCamera::snap() {
     lead_ = {};
     if (follow) {
         Vec3 p = gameObject->transform.position();
-        Vec2 t = follow->transform.position().xy() + offset;
+        Vec2 t = DrawnPoses::position(*follow) + offset;
         gameObject->transform.setPosition(Vec3(t, p.z));
     }
     drive(0);
@@ -44,7 +45,8 @@ void FollowCamera::onLateFrame() {
 void FollowCamera::drive(float dt) {
     Transform& self = gameObject->transform;
     if (follow && dt > 0) {
-        Vec2 target = follow->transform.position().xy();
+        // The view follows the target where it is drawn, so it moves as smoothly as the target.
+        Vec2 target = DrawnPoses::position(*follow);
         Vec2 velocity;
         if (auto* rb = follow->getComponent<Rigidbody>(); rb && rb->simulated())
             velocity = rb->velocity();
