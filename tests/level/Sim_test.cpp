@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -72,6 +77,35 @@ TEST(Sim, AStalledClimbIsTakenWithARunUp) {
     ASSERT_FALSE(r.is_discarded()) << a;
     EXPECT_EQ(r["outcome"], "finished") << a;
     EXPECT_GE(r["run_ups"].get<int>(), 1) << a;
+}
+
+// Drawing bodies between physics steps is drawing only: the same mission, with the camera following
+// the drawn truck and 10 s of it drawn offscreen, comes out the same with it and without.
+TEST(Sim, DrawingBetweenStepsLeavesTheMissionAsItWas) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hillhaul-sim-drawn-" + std::to_string(::getpid()));
+    auto sim = [&](const std::string& options, const char* shots) {
+        return run(options + " --offscreen --seed 7 sim --truck car02 --level 1 --json --shots " +
+                   (dir / shots).string() + " 10 20");
+    };
+    const std::string drawn = sim("", "drawn");
+    const std::string stepped = sim("--no-interpolation", "stepped");
+    ASSERT_NE(drawn.find("\"outcome\""), std::string::npos) << drawn;
+    EXPECT_EQ(drawn, stepped);
+    // And the frames of the drive did differ: the truck is drawn on its way between two steps.
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    int differ = 0, frames = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "drawn")) {
+        ++frames;
+        differ += bytes(e.path()) != bytes(dir / "stepped" / e.path().filename());
+    }
+    EXPECT_GT(frames, 35);
+    EXPECT_GT(differ, frames / 2);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(Sim, RefusesABadTruckOrLevel) {

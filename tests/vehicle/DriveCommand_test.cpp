@@ -70,8 +70,8 @@ TEST_F(DriveTest, CommandPrintsTheFiguresAsOneJsonLineAndKeepsTheSave) {
     std::string out = run(args);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1);  // one line
-    for (const char* key : {"{\"truck\": \"car09\"", "\"wheels\": 5",
-                            "\"distance\": ", "\"road_length\": ", "\"top_speed\": ", "\"flips\": 0",
+    for (const char* key : {"{\"truck\": \"car09\"", "\"wheels\": 5", "\"drawn_step_cv\": ", "\"distance\": ",
+                            "\"road_length\": ", "\"top_speed\": ", "\"flips\": 0",
                             "\"min_clearance\": ", "\"nan\": false", "\"exploded\": false", "\"health\": "})
         EXPECT_NE(out.find(key), std::string::npos) << key << " in " << out;
     // The player's save still has car01 selected and car09's own selection.
@@ -83,11 +83,38 @@ TEST_F(DriveTest, CommandPrintsTheFiguresAsOneJsonLineAndKeepsTheSave) {
 }
 
 TEST_F(DriveTest, CommandRefusesBadChoices) {
-    for (const char* bad : {"--truck car11", "--tyre tire00", "--colour color13", "--steps 0.1,0.2",
-                            "--steps 0.1,2,0.3", "--seconds -1", "--wheels 4"}) {
+    for (const char* bad :
+         {"--truck car11", "--tyre tire00", "--colour color13", "--steps 0.1,0.2", "--steps 0.1,2,0.3",
+          "--seconds -1", "--wheels 4", "--frame-rate 0", "--frame-rate fast"}) {
         std::string out =
             run("--headless --quiet --data-dir " + dir_.string() + " drive " + bad + " 2>&1; echo rc=$?");
         EXPECT_NE(out.find("rc=2"), std::string::npos) << bad << ": " << out;
+    }
+}
+
+// Drawn between physics steps, the truck moves on screen as evenly at 60 or 144 frames a second as
+// at one frame per step, where what varies is only its own pace over the hills (drawn_step_cv
+// 0.16-0.22 over these 10 s for car01, car03 and car08). Drawn where each step left it, one frame in
+// six moves not at all at 60 Hz (0.48-0.51) and two in three at 144 Hz (1.40-1.42). The drive itself
+// is the same either way.
+TEST_F(DriveTest, DrawnBetweenStepsTheTruckMovesEvenlyFrameByFrame) {
+    auto drive = [&](const std::string& options, int hz) {
+        std::string out =
+            run("--headless --quiet " + options + " --data-dir " + dir_.string() +
+                " drive --truck car03 --seed 1 --seconds 10 --json --frame-rate " + std::to_string(hz));
+        const size_t at = out.find("\"drawn_step_cv\": ");
+        EXPECT_NE(at, std::string::npos) << out;
+        return std::make_pair(out.substr(0, at),
+                              at == std::string::npos ? -1.0 : std::stod(out.substr(at + 17)));
+    };
+    const double oneFramePerStep = drive("", 50).second;
+    ASSERT_GT(oneFramePerStep, 0);
+    for (int hz : {60, 144}) {
+        auto [figures, smooth] = drive("", hz);
+        auto [sameFigures, stepped] = drive("--no-interpolation", hz);
+        EXPECT_EQ(figures, sameFigures) << hz;
+        EXPECT_LT(smooth, oneFramePerStep * 1.1 + 0.01) << hz;
+        EXPECT_GT(stepped, 0.4) << hz;
     }
 }
 
