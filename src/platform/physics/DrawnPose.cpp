@@ -38,6 +38,54 @@ PhysicsWorld* interpolatingWorld() {
 
 }  // namespace
 
+// Reads the world poses of many bodies, working a parent's map out once for the bodies under it
+// (a load of cargo shares one): the same numbers as Transform::position(), bit for bit.
+class PoseReader {
+public:
+    BodyPose operator()(const Rigidbody& rb) {
+        const Transform& t = rb.gameObject->transform;
+        const GameObject* up = rb.gameObject->parent();
+        Vec2 at = t.localPosition().xy();
+        if (up) {
+            if (up != parent_) {
+                parent_ = up;
+                map_ = up->transform.localToWorld();
+            }
+            at = map_.apply(at);
+        }
+        return {at, t.rotation()};
+    }
+
+private:
+    const GameObject* parent_ = nullptr;
+    Affine2 map_;
+};
+
+// Puts bodies at world poses, working a parent's map out once for the bodies under it. Valid while
+// the parents placed under stay where they are.
+class PosePlacer {
+public:
+    void operator()(Transform& t, const GameObject* up, const BodyPose& pose) {
+        Vec3 p = t.localPosition(), e = t.localEulerAngles();
+        if (!up) {
+            t.restoreLocalPose({pose.position.x, pose.position.y, p.z}, {e.x, e.y, pose.rotation});
+            return;
+        }
+        if (up != parent_) {
+            parent_ = up;
+            toLocal_ = up->transform.localToWorld().inverse();
+            rotation_ = up->transform.rotation();
+        }
+        Vec2 local = toLocal_.apply(pose.position);
+        t.restoreLocalPose({local.x, local.y, p.z}, {e.x, e.y, pose.rotation - rotation_});
+    }
+
+private:
+    const GameObject* parent_ = nullptr;
+    Affine2 toLocal_;
+    float rotation_ = 0;
+};
+
 BodyPose interpolatePose(const BodyPose& from, const BodyPose& to, float t) {
     float turn = std::remainder(to.rotation - from.rotation, 360.0f);
     return {from.position + (to.position - from.position) * t, from.rotation + turn * t};
@@ -64,16 +112,19 @@ bool DrawnPoses::tracked(const Rigidbody& rb, const PhysicsWorld& world, const B
 }
 
 // Puts a drawn body in place, the body it sits on first: its local pose is worked out against where
-// that body is drawn.
-void DrawnPoses::place(Drawn& d) {
+// that body is drawn. (So every body above a parent is placed before a body under it, and the
+// placer's map of that parent stays good.)
+void DrawnPoses::place(Drawn& d, PosePlacer& placer) {
     if (d.placed) return;
     d.placed = true;
-    for (GameObject* o = d.body->gameObject->parent(); o; o = o->parent())
+    GameObject* self = d.body->gameObject;
+    for (GameObject* o = self->parent(); o; o = o->parent())
         if (auto* up = o->getComponent<Rigidbody>(); up && up->simulated()) {
-            if (int slot = up->poseTrack_.drawSlot; slot >= 0) place(drawing()[static_cast<size_t>(slot)]);
+            if (int slot = up->poseTrack_.drawSlot; slot >= 0)
+                place(drawing()[static_cast<size_t>(slot)], placer);
             break;
         }
-    d.body->gameObject->transform.setPoseFromPhysics(d.pose.position, d.pose.rotation);
+    placer(self->transform, self->parent(), d.pose);
 }
 
 float DrawnPoses::phase(const Clock& clock) {
@@ -109,17 +160,21 @@ DrawnPoses::Scope::Scope() {
     list.clear();
     const float t = phase(Engine::current().clock);
     // Every pose is read while all bodies still stand where the physics left them.
+    PoseReader read;
     for (Rigidbody* rb : world->bodies()) {
-        BodyPose exact = exactPose(*rb);
+        const PoseTrack& track = rb->poseTrack_;
+        if (track.previous == track.current) continue;  // at rest, or just put somewhere: drawn where it is
+        BodyPose exact = read(*rb);
         if (!tracked(*rb, *world, exact)) continue;
-        BodyPose pose = interpolatePose(rb->poseTrack_.previous, rb->poseTrack_.current, t);
+        BodyPose pose = interpolatePose(track.previous, track.current, t);
         if (pose == exact) continue;
         const Transform& tf = rb->gameObject->transform;
         rb->poseTrack_.drawSlot = static_cast<int>(list.size());
         list.push_back({rb, tf.localPosition(), tf.localEulerAngles(), pose});
     }
+    PosePlacer placer;
     for (Drawn& d : list)
-        place(d);
+        place(d, placer);
     g_drawing = active_ = true;
 }
 
@@ -133,13 +188,18 @@ DrawnPoses::Scope::~Scope() {
     g_drawing = false;
 }
 
-void DrawnPoses::record(Rigidbody& body, uint64_t step, bool moved) {
-    PoseTrack& track = body.poseTrack_;
-    const bool following = track.step + 1 == step;
-    BodyPose now = moved || !following ? exactPose(body) : track.current;
-    track.previous = following ? track.current : now;
-    track.current = now;
-    track.step = step;
+void DrawnPoses::record(const std::vector<Rigidbody*>& bodies, uint64_t step) {
+    PoseReader read;
+    for (Rigidbody* rb : bodies) {
+        PoseTrack& track = rb->poseTrack_;
+        const bool following = track.step + 1 == step;
+        // A static or sleeping body was not moved by the step.
+        const bool moved = rb->bodyType() != RigidbodyType::Static && rb->isAwake();
+        BodyPose now = moved || !following ? read(*rb) : track.current;
+        track.previous = following ? track.current : now;
+        track.current = now;
+        track.step = step;
+    }
 }
 
 void DrawnPoses::restart(Rigidbody& body, uint64_t step) {

@@ -15,6 +15,7 @@ namespace hh {
 
 class GameObject;
 class PhysicsWorld;
+class PosePlacer;
 class Rigidbody;
 struct Clock;
 
@@ -63,8 +64,8 @@ public:
     };
 
     // ---- For the physics world ----
-    // After step `step`: the body's pose then (`moved` false: where the step before left it).
-    static void record(Rigidbody& body, uint64_t step, bool moved);
+    // After step `step` has written the bodies' poses back: their poses then.
+    static void record(const std::vector<Rigidbody*>& bodies, uint64_t step);
     // The body starts again where it stands, as if step `step` had left it there.
     static void restart(Rigidbody& body, uint64_t step);
 
@@ -72,7 +73,7 @@ private:
     struct Drawn;
     static std::vector<Drawn>& drawing();
     static bool tracked(const Rigidbody& body, const PhysicsWorld& world, const BodyPose& exact);
-    static void place(Drawn& drawn);
+    static void place(Drawn& drawn, PosePlacer& placer);
 };
 
 }  // namespace hh

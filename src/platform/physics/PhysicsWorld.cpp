@@ -1129,8 +1129,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         world->Step(dt, 8, 3);
         for (Rigidbody* rb : bodies)
             writePose(rb);
-        for (Rigidbody* rb : bodies)
-            DrawnPoses::record(*rb, step, rb->body_->GetType() != b2_staticBody && rb->body_->IsAwake());
+        DrawnPoses::record(bodies, step);
         if (!sensors.empty()) querySensors();
         dispatch();
         locked = false;
