@@ -38,7 +38,13 @@ struct Mission {
             if (auto* b = go->getComponent<hh::Button>()) b->click();
         frames(120);
         if (auto* controls = hh::GameObject::findObjectOfType<Movebutton>()) controls->MoveForwardEnable();
-        frames(300);
+        frames(120);
+        settle();
+    }
+    // Two steps more, and a third of the way into the next.
+    void settle() {
+        engine->runFrame(hh::Clock::kFixedStep);
+        engine->runFrame(hh::Clock::kFixedStep);
         engine->runFrame(hh::Clock::kFixedStep / 3);
     }
     ~Mission() {
@@ -51,10 +57,15 @@ struct Mission {
             engine->runFrame(1.0 / 60);
     }
     static double bodies() { return static_cast<double>(hh::PhysicsWorld::current().bodyCount()); }
+    // One mission for every benchmark of the run: setting it up is most of a short run's time.
+    static Mission& shared() {
+        static Mission m;
+        return m;
+    }
 };
 
 void DrawnScope(benchmark::State& state) {
-    Mission m;
+    Mission::shared();
     for (auto _ : state) {
         hh::DrawnPoses::Scope drawn;
         benchmark::ClobberMemory();
@@ -64,18 +75,19 @@ void DrawnScope(benchmark::State& state) {
 BENCHMARK(DrawnScope)->Unit(benchmark::kMicrosecond);
 
 void Record(benchmark::State& state) {
-    Mission m;
+    Mission::shared();
     hh::PhysicsWorld& world = hh::PhysicsWorld::current();
     uint64_t step = world.stepCount();
     for (auto _ : state) {
         hh::DrawnPoses::record(world.bodies(), ++step);
     }
+    Mission::shared().settle();  // the poses kept as the physics keeps them, for the next benchmark
     state.counters["bodies"] = Mission::bodies();
 }
 BENCHMARK(Record)->Unit(benchmark::kMicrosecond);
 
 void TruckPose(benchmark::State& state) {
-    Mission m;
+    Mission::shared();
     auto* cars = hh::GameObject::findObjectOfType<CarControlls>();
     if (!cars || !cars->rb) {
         state.SkipWithError("no truck");
