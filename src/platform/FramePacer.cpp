@@ -23,9 +23,16 @@ std::string fixed(double v, const char* format) {
 }  // namespace
 
 FramePacer::FramePacer(FramePacing pacing, double displayRate, bool vsync)
-    : displayPeriod_(1.0 / rateOr60(displayRate)), capped_(!vsync) {
-    period_ = pacing.fps > 0 ? 1.0 / pacing.fps : displayPeriod_;
-    if (vsync) period_ = displayPeriod_;
+    : displayPeriod_(1.0 / rateOr60(displayRate)),
+      capped_(!vsync),
+      followsDisplay_(vsync || pacing.fps <= 0) {
+    period_ = followsDisplay_ ? displayPeriod_ : 1.0 / pacing.fps;
+}
+
+void FramePacer::setDisplayRate(double displayRate) {
+    displayPeriod_ = 1.0 / rateOr60(displayRate);
+    if (followsDisplay_) period_ = displayPeriod_;
+    fastFrames_ = 0;
 }
 
 double FramePacer::seconds() const {

@@ -27,6 +27,9 @@ public:
     // waits for the display.
     FramePacer(FramePacing pacing, double displayRate, bool vsync);
 
+    // The window moved to a display of another refresh rate.
+    void setDisplayRate(double displayRate);
+
     // The game time to run for a frame of `measured` real seconds.
     double frameTime(double measured);
     // Sleeps until the next frame is due, when frames are capped.
@@ -46,6 +49,7 @@ private:
     double period_;
     double displayPeriod_;
     bool capped_;
+    bool followsDisplay_;  // the pace is the display's (vsync, or a cap at its rate)
     bool saidHitch_ = false;
     int fastFrames_ = 0;
     double due_ = -1;  // when the frame under way was due to start

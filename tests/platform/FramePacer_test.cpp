@@ -33,6 +33,15 @@ TEST(FramePacer, CapsAtTheAskedRateOrTheDisplaysWithoutVsync) {
     }
 }
 
+TEST(FramePacer, FollowsTheWindowToADisplayOfAnotherRateUnlessCappedAtItsOwn) {
+    FramePacer display({false, 0}, 60, false), own({false, 30}, 60, false), vsync({true, 0}, 60, true);
+    for (FramePacer* p : {&display, &own, &vsync})
+        p->setDisplayRate(144);
+    EXPECT_DOUBLE_EQ(display.period(), 1.0 / 144);
+    EXPECT_DOUBLE_EQ(own.period(), 1.0 / 30);
+    EXPECT_DOUBLE_EQ(vsync.period(), 1.0 / 144);
+}
+
 TEST(FramePacer, AHitchRunsOneFrameOfGameTimeAndIsSaidOnce) {
     Log::setEcho(false);
     Log::clear();

@@ -202,6 +202,8 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
                     for (int k = 1; k < static_cast<int>(Key::Count); ++k)
                         if (Input::key(static_cast<Key>(k))) Input::queueKey(static_cast<Key>(k), false);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && impl_->pacer)
+                    impl_->pacer->setDisplayRate(refreshRate());
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
