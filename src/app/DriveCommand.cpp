@@ -171,8 +171,8 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
 
 CommandRegistration drive(
     "drive",
-    "drive [--truck carNN] [--tyre tireNN] [--steps F,T,E] [--colour colorNN] [--seed N]\n"
-    "      [--seconds S] [--json]   a tuned truck on a seeded road (headless: drives itself)",
+    "drive [--truck carNN] [--tyre tireNN] [--steps F,T,E] [--colour colorNN] [--seed N] "
+    "[--seconds S] [--json]   a tuned truck on a seeded road (headless: drives itself)",
     runDrive);
 
 }  // namespace
