@@ -89,3 +89,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ${font_package})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
+
+# The checks distributions run, and an install that plays from its own files. The two installs
+# run one at a time: each rewrites the build tree's install_manifest.txt.
+if(HILLHAUL_TESTS)
+    set(checks ${CMAKE_SOURCE_DIR}/tests/install)
+    add_test(NAME install.desktop_entry
+             COMMAND ${checks}/desktop_entry.sh ${packaging}/${HILLHAUL_APP_ID}.desktop)
+    add_test(NAME install.metainfo
+             COMMAND ${checks}/metainfo.sh ${generated}/${HILLHAUL_APP_ID}.metainfo.xml ${packaging}/screenshots)
+    add_test(NAME install.installed_game COMMAND ${checks}/installed_game.sh ${CMAKE_BINARY_DIR} ${HILLHAUL_APP_ID}.desktop)
+    add_test(NAME install.package_files COMMAND ${checks}/package_files.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(install.installed_game install.package_files PROPERTIES
+                         RESOURCE_LOCK install_manifest ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endif()
