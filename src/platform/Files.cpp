@@ -93,8 +93,8 @@ void AssetFolder::setBuildTree(std::string folder) {
     buildTreeAssets() = std::move(folder);
 }
 
-std::string AssetFolder::locate(const char* override, const std::string& executable, const std::string& buildTree,
-                                std::string& looked) {
+std::string AssetFolder::locate(const char* override, const std::string& executable,
+                                const std::string& buildTree, std::string& looked) {
     auto trimmed = [](std::string p) {
         while (p.size() > 1 && p.back() == '/')
             p.pop_back();

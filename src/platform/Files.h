@@ -32,8 +32,8 @@ public:
 
     // The search itself: `override` is the environment variable's value (null or empty when unset),
     // `executable` the running program's path. Fills `looked` with the one line when nothing is found.
-    static std::string locate(const char* override, const std::string& executable, const std::string& buildTree,
-                              std::string& looked);
+    static std::string locate(const char* override, const std::string& executable,
+                              const std::string& buildTree, std::string& looked);
 };
 
 // Writes `bytes` to `path` so that a crash leaves either the old file or the new one: a temporary

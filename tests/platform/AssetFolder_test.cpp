@@ -38,8 +38,9 @@ TEST(AssetFolderTest, OverrideThenBesideTheProgramThenTheBuildTree) {
         {"/no/such/folder", installed, tree, "",
          "No asset folder: HILLHAUL_ASSETS names \"/no/such/folder\", which is not a folder"},
         {nullptr, elsewhere, "", "",
-         "No asset folder: looked in \"" + r + "/elsewhere/share/hillhaul\"; set HILLHAUL_ASSETS to the "
-         "game's asset folder"},
+         "No asset folder: looked in \"" + r +
+             "/elsewhere/share/hillhaul\"; set HILLHAUL_ASSETS to the "
+             "game's asset folder"},
         {nullptr, elsewhere, r + "/tree/gone", "",
          "No asset folder: looked in \"" + r + "/elsewhere/share/hillhaul\" and \"" + r +
              "/tree/gone\"; set HILLHAUL_ASSETS to the game's asset folder"},
