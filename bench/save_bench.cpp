@@ -1,6 +1,7 @@
 // Save and load costs: a new game's record and a well-played one, encoded and decoded in memory, and
 // a whole save to disk (write, flush, rename) and back.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -90,7 +91,8 @@ void BM_NewGameDecode(benchmark::State& state) {
 }
 
 void BM_RichSaveToDiskAndBack(benchmark::State& state) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "hillhaul-save-bench";
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hillhaul-save-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / "GameSaved.fun1").string();
     PlayerData record = richRecord();

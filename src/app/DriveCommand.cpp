@@ -180,9 +180,9 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
 
 CommandRegistration drive(
     "drive",
-    "drive [--truck carNN] [--tyre tireNN] [--steps F,T,E] [--colour colorNN] [--seed N]\n"
-    "      [--seconds S] [--frame-rate HZ] [--json]   a tuned truck on a seeded road (headless: drives\n"
-    "      itself, HZ frames a second of game time)",
+    "drive [--truck carNN] [--tyre tireNN] [--steps F,T,E] [--colour colorNN] [--seed N] "
+    "[--seconds S] [--frame-rate HZ] [--json]   a tuned truck on a seeded road (headless: drives itself, "
+    "HZ frames a second of game time)",
     runDrive);
 
 }  // namespace

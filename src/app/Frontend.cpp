@@ -1,6 +1,9 @@
 #include "app/Frontend.h"
 
+#include <cstdio>
+
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/audio/Mixer.h"
 #include "platform/render/Renderer.h"
@@ -34,6 +37,11 @@ struct WindowFrontend : Frontend {
 }  // namespace
 
 std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation, FramePacing pacing) {
+    // Every run of the scenes measures or draws the art, so none can start without its folder.
+    if (AssetFolder::path().empty()) {
+        std::fprintf(stderr, "hillhaul: %s\n", AssetFolder::missing().c_str());
+        return nullptr;
+    }
     engine.system<UiSystem>();
     if (presentation == Presentation::Headless) return std::make_unique<FixedStepFrontend>();
     if (presentation == Presentation::Offscreen) {

@@ -24,8 +24,8 @@ inline constexpr int kOffscreenWidth = 1280;
 inline constexpr int kOffscreenHeight = 720;
 
 // Sets up rendering, audio and input for the presentation on `engine`. Returns nothing when it cannot
-// (no display for a window), after printing one line saying why. A window paces its frames by
-// `pacing`.
+// (no asset folder, no display for a window), after printing one line saying why. A window paces its
+// frames by `pacing`.
 std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation, FramePacing pacing = {});
 
 }  // namespace hh

@@ -347,6 +347,7 @@ int runScenarioFile(const std::string& path, bool offscreen) {
     config.headless = true;
     Engine engine(config);
     auto frontend = makeFrontend(engine, offscreen ? Presentation::Offscreen : Presentation::Headless);
+    if (!frontend) return 1;
     ScenarioRunner runner(engine);
     ScenarioSummary s = runner.run(*script, std::cout);
     return s.failed == 0 ? 0 : 1;

@@ -10,13 +10,15 @@
 
 namespace {
 
+// Laid out the way manual pages are written from it: usage, then sections of two-column entries.
 void printHelp() {
     std::cout
-        << "Hillhaul " HILLHAUL_VERSION
-           " - haul cargo over the hills\n\n"
-           "usage: hillhaul [options]            play in a window\n"
-           "       hillhaul COMMAND [args]       run a tool (below)\n\n"
-           "options:\n"
+        << "Usage: hillhaul [OPTION]...\n"
+           "  or:  hillhaul [OPTION]... COMMAND [ARG]...\n"
+           "Hillhaul " HILLHAUL_VERSION
+           ": haul cargo over the hills. Without a command it plays in a window; a command runs one "
+           "of the tools below.\n\n"
+           "Options:\n"
            "  --data-dir DIR      folder of the save file and stored settings\n"
            "  --seed N            seed the game's random numbers\n"
            "  --headless          no window, no audio device, fixed frame step, as fast as possible\n"
@@ -29,10 +31,17 @@ void printHelp() {
            "  --ads FILE|off      the advertising network's settings (outcomes, latencies), or no fill\n"
            "  --network none|local|carrier   override the device's network reachability\n"
            "  --remote-settings URL          where the remote settings are fetched (http only to loopback)\n"
-           "  --help, --version\n\n"
-           "commands:\n";
+           "  --help              print this help\n"
+           "  --version           print the version\n\n"
+           "Commands:\n";
     for (const hh::Command* c : hh::Commands::all())
         std::cout << "  " << c->usage << "\n";
+    std::cout << "\n"
+                 "Environment:\n"
+                 "  HILLHAUL_ASSETS     the folder of the game's art (default: ../share/hillhaul beside the "
+                 "program)\n"
+                 "  XDG_DATA_HOME       the save file and settings are in its hillhaul folder (default: "
+                 "~/.local/share/hillhaul)\n";
 }
 
 // A window needs a desktop session, unless a video driver is named explicitly (SDL_VIDEODRIVER).

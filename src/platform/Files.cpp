@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -46,6 +47,80 @@ bool DataFolder::ensureExists() {
         return false;
     }
     return true;
+}
+
+namespace {
+std::string& buildTreeAssets() {
+    static std::string f;
+    return f;
+}
+
+struct FoundAssets {
+    std::string folder;
+    std::string looked;
+};
+
+const FoundAssets& foundAssets() {
+    static const FoundAssets found = [] {
+        FoundAssets f;
+        std::error_code ec;
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        f.folder = AssetFolder::locate(std::getenv("HILLHAUL_ASSETS"), exe, buildTreeAssets(), f.looked);
+        return f;
+    }();
+    return found;
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+std::string inQuotes(const std::string& path) {
+    return "\"" + path + "\"";
+}
+}  // namespace
+
+const std::string& AssetFolder::path() {
+    return foundAssets().folder;
+}
+
+const std::string& AssetFolder::missing() {
+    return foundAssets().looked;
+}
+
+void AssetFolder::setBuildTree(std::string folder) {
+    buildTreeAssets() = std::move(folder);
+}
+
+std::string AssetFolder::locate(const char* override, const std::string& executable,
+                                const std::string& buildTree, std::string& looked) {
+    auto trimmed = [](std::string p) {
+        while (p.size() > 1 && p.back() == '/')
+            p.pop_back();
+        return p;
+    };
+    // An explicit folder is the only place looked in: a typo there must not quietly run other art.
+    if (override && *override) {
+        std::string folder = trimmed(override);
+        if (isFolder(folder)) return folder;
+        looked = "No asset folder: HILLHAUL_ASSETS names " + inQuotes(folder) + ", which is not a folder";
+        return {};
+    }
+    std::vector<std::string> places;
+    if (!executable.empty()) {
+        auto beside = std::filesystem::path(executable).parent_path() / ".." / "share" / "hillhaul";
+        places.push_back(trimmed(beside.lexically_normal().string()));
+    }
+    if (!buildTree.empty()) places.push_back(trimmed(buildTree));
+    for (const auto& p : places)
+        if (isFolder(p)) return p;
+    looked = "No asset folder: looked in ";
+    for (size_t i = 0; i < places.size(); ++i)
+        looked += std::string(i ? " and " : "") + inQuotes(places[i]);
+    if (places.empty()) looked += "no place (the executable's path is unknown)";
+    looked += "; set HILLHAUL_ASSETS to the game's asset folder";
+    return {};
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {

@@ -67,7 +67,7 @@ bool viewBox(std::string_view tag, float vb[4]) {
 }  // namespace
 
 std::string SvgArt::assetPath(std::string_view name) {
-    return std::string(HILLHAUL_ASSET_DIR) + "/" + std::string(name);
+    return AssetFolder::path() + "/" + std::string(name);
 }
 
 bool SvgArt::naturalSize(std::string_view src, Vec2& size) {

@@ -80,7 +80,7 @@ bool parseSeconds(const nlohmann::json& j, const char* key, double& out, std::st
 
 std::vector<AdNetwork::Creative> loadCatalogue() {
     std::vector<AdNetwork::Creative> out;
-    std::string path = std::string(HILLHAUL_ASSET_DIR) + "/ads/catalogue.json";
+    std::string path = AssetFolder::path() + "/ads/catalogue.json";
     auto text = readFile(path);
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (j.is_object() && j.contains("ads") && j["ads"].is_array()) {
