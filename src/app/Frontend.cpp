@@ -9,6 +9,9 @@
 namespace hh {
 namespace {
 
+int offscreenWidth = 1280;
+int offscreenHeight = 720;
+
 // Frames at the fixed step, as fast as the machine allows. Without a window the UI still lays out
 // at the reference size and takes the scenario runner's clicks; offscreen, a software renderer draws
 // a frame whenever a screenshot wants one.
@@ -32,11 +35,16 @@ struct WindowFrontend : Frontend {
 
 }  // namespace
 
+void setOffscreenSize(int width, int height) {
+    offscreenWidth = width;
+    offscreenHeight = height;
+}
+
 std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation) {
     engine.system<UiSystem>();
     if (presentation == Presentation::Headless) return std::make_unique<FixedStepFrontend>();
     if (presentation == Presentation::Offscreen) {
-        if (!engine.system<Renderer>().attachOffscreen(kOffscreenWidth, kOffscreenHeight)) return nullptr;
+        if (!engine.system<Renderer>().attachOffscreen(offscreenWidth, offscreenHeight)) return nullptr;
         return std::make_unique<FixedStepFrontend>();
     }
     auto f = std::make_unique<WindowFrontend>();

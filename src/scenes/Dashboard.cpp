@@ -129,7 +129,7 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     controls->ArowwAnim = arrowAnim;
 
     // Zoom, top right (bound to the camera controller by wireZoomButtons).
-    GameObject* zoom = element(s, root, "zoomButtons", {1, 1}, {-120, -260}, {140, 320});
+    GameObject* zoom = element(s, root, "zoomButtons", {1, 1}, {-100, -420}, {140, 320});
     GameObject* zin = element(s, zoom, "ZoomIn", {0.5f, 0.5f}, {0, 80}, {120, 120});
     image(zin, "ui/zoom.svg")->preserveAspect = true;
     zin->addComponent<HoldButton>();
@@ -189,15 +189,18 @@ void wireZoomButtons(GameObject* moveButton, CameraController* camera) {
 }
 
 GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls* cars) {
-    GameObject* p = panel(s, canvasObj, "takeMissionPanel", "Take the mission", {0, 80}, {980, 560});
+    // The briefing's prize card fills the panel's left part (the level scene adds it); the
+    // instructions and the button sit at the right, clear of the tilt arrows at the screen's sides.
+    GameObject* p = panel(s, canvasObj, "takeMissionPanel", "Take the mission", {0, 90}, {1400, 540});
     caption(s, p, "takeMissionText",
-            "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.", {0, 90},
-            {880, 120}, 36);
+            "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.", {230, 90},
+            {860, 120}, 34);
     caption(s, p, "keyBindings",
-            "Enter (pad A): take mission   E (Start): key   G (Y): gear D/R   Right, D (RT): accelerator\n"
-            "Left, A (LT): brake   Up, W: tilt back   Down, S: tilt forward   +, - (RB, LB): zoom",
-            {0, -40}, {920, 110}, 27, Color(0.3f, 0.28f, 0.4f, 1));
-    Button* go = button(s, p, "starTransactions", "Take mission", {0, -190}, {420, 110});
+            "Enter (pad A): take mission   E (Start): key   G (Y): gear D/R\n"
+            "Right, D (RT): accelerator   Left, A (LT): brake   Up, W: tilt back\n"
+            "Down, S: tilt forward   +, - (RB, LB): zoom",
+            {230, -45}, {860, 120}, 25, Color(0.3f, 0.28f, 0.4f, 1));
+    Button* go = button(s, p, "starTransactions", "Take mission", {230, -185}, {420, 100});
     bindControl(*go->gameObject, {Key::Return}, {GamepadButton::South}).label = "take mission";
     if (cars) go->onClick.addListener([cars] { cars->starTransactions(); });
     auto* anim = p->addComponent<Animator>();

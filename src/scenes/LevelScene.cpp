@@ -207,8 +207,10 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     env->StageText0 = outlined(label(s, title, "StageText0", "", 120, Color::white()), 8);
     title->setActive(false);
 
+    // The top centre is the banner's strip: the clock sits beside the pause button, the distance bar
+    // under them, and the cargo panel and balance at the right, above the zoom buttons.
     // Distance bar.
-    GameObject* dist = element(s, ui, "distanceBar", {0.5f, 1}, {-520, -64}, {560, 90});
+    GameObject* dist = element(s, ui, "distanceBar", {0, 1}, {330, -212}, {560, 90});
     sliced(dist, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* track = element(s, dist, "EdgeGround", {0.5f, 0.5f}, {-30, 0}, {380, 44});
     Image* frame = sliced(track, "ui/bar_frame.svg", 22, {0, 1, 0, 1});
@@ -226,7 +228,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     h.rangeText = rangeText;
 
     // Clock.
-    GameObject* clockObj = element(s, ui, "timer", {0.5f, 1}, {0, -64}, {270, 96});
+    GameObject* clockObj = element(s, ui, "timer", {0, 1}, {310, -80}, {270, 96});
     sliced(clockObj, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* clockIcon = element(s, clockObj, "clockIcon", {0.5f, 0.5f}, {-88, 2}, {70, 70});
     image(clockIcon, "level/clock.svg")->preserveAspect = true;
@@ -255,7 +257,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     h.timer->clock = voice->tick;
 
     // Cargo panel.
-    GameObject* cargo = element(s, ui, "cargoPanel", {1, 1}, {-560, -82}, {440, 140});
+    GameObject* cargo = element(s, ui, "cargoPanel", {1, 1}, {-290, -82}, {420, 140});
     sliced(cargo, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* ring = element(s, cargo, "EdgeGroundCuner", {0.5f, 0.5f}, {-150, 0}, {116, 116});
     env->EdgeGroundCuner = image(ring, "ui/ring.svg", {0, 0.76f, 1, 1});
@@ -272,7 +274,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     env->statusText = outlined(caption(s, cargo, "statusText", "Perfect !", {66, -36}, {280, 54}, 38, env->gree));
 
     // Balance.
-    GameObject* money = element(s, ui, "BalanceBar", {1, 1}, {-560, -200}, {260, 76});
+    GameObject* money = element(s, ui, "BalanceBar", {1, 1}, {-210, -200}, {260, 76});
     sliced(money, "ui/panel.svg", 36, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* coin = element(s, money, "CoinIcon", {0, 0.5f}, {44, 0}, {56, 56});
     image(coin, "ui/coin.svg")->preserveAspect = true;
@@ -282,7 +284,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
 
 // The briefing inside the take-mission panel: the three prizes, their total and the passed note.
 void buildBriefing(Scene& s, GameObject* takePanel, Score0* score) {
-    GameObject* card = element(s, takePanel, "briefing", {0, 0.5f}, {-250, 0}, {460, 420});
+    GameObject* card = element(s, takePanel, "briefing", {0, 0.5f}, {265, -20}, {460, 420});
     sliced(card, "ui/panel.svg", 44);
     caption(s, card, "briefingTitle", "Mission prizes", {0, 160}, {420, 64}, 44);
     const char* names[3] = {"Mission complete", "Vehicle condition", "Time"};

@@ -1,5 +1,7 @@
 #include "scenes/MenuPieces.h"
 
+#include "platform/services/AdOverlay.h"
+
 #include <algorithm>
 
 #include "navigation/loadingScript.h"
@@ -149,8 +151,10 @@ AudioSource* sound(Scene& s, const MenuScene& m, const std::string& name, const 
 }
 
 Text* title(Scene& s, GameObject* canvasObj, const std::string& text) {
-    Text* t = caption(s, canvasObj, "ScreenTitle", text, {0, 0}, {900, 110}, 72, Color::white());
-    t->gameObject->getComponent<RectTransform>()->set({0.5f, 1}, {0, -70}, {900, 110});
+    // Just below the banner's strip, which stays free for the advertisement.
+    Text* t = caption(s, canvasObj, "ScreenTitle", text, {0, 0}, {900, 90}, 64, Color::white());
+    t->gameObject->getComponent<RectTransform>()->set({0.5f, 1}, {0, -AdOverlay::kBannerStripHeight - 48},
+                                                      {900, 90});
     t->outline = 6;
     return t;
 }
