@@ -10,6 +10,7 @@
 // carries its own scale, which spreads the extra axles of their tables into tandems.
 #include "scenes/TruckPrefab.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -399,12 +400,27 @@ struct BuiltTruck {
     GameObject* body = nullptr;
 };
 
+// How far below the body's start point a truck's tyres may reach: the scenes put the start 2.2
+// above the road, so every truck's tyres start clear of it and it settles onto its springs.
+constexpr float kLowestTyreBelowStart = 2.0f;
+
+// How much higher than `start` truck t stands, so that its lowest tyre (as built) is no further
+// than kLowestTyreBelowStart below it: the tall tow truck would otherwise start with its wheels
+// sunk in the road and be thrown out of it, hurt, before it moves.
+float startLift(int t) {
+    float lowest = 0;
+    for (int i = 0; i < wheelCount(t); ++i)
+        lowest = std::min(lowest, (axle(t, i).y - 5 * kShapes[t].wheelScale) * kTruckScale);
+    return std::max(0.0f, -kLowestTyreBelowStart - lowest);
+}
+
 BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2 start) {
     const TruckShape& sh = kShapes[t];
     const tuning::TruckRow& row = tuning::kTrucks[t];
     char name[16];
     std::snprintf(name, sizeof name, "car%02d", t + 1);
     const std::string id = name;
+    start.y += startLift(t);
 
     GameObject* root = s.createObject(id, cars);
     root->transform.setLocalPosition({start.x, start.y, 0});
