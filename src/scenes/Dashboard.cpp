@@ -135,7 +135,7 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     zin->addComponent<HoldButton>();
     bindControl(*zin, {Key::Plus}, {GamepadButton::RightShoulder}).label = "zoom in";
     GameObject* zout = element(s, zoom, "ZoomOut", {0.5f, 0.5f}, {0, -80}, {120, 120});
-    image(zout, "ui/zoom.svg", Color(0.8f, 0.85f, 1, 1))->preserveAspect = true;
+    image(zout, "ui/zoom_out.svg")->preserveAspect = true;
     zout->addComponent<HoldButton>();
     bindControl(*zout, {Key::Minus}, {GamepadButton::LeftShoulder}).label = "zoom out";
     caption(s, zin, "ZoomInLabel", "+", {40, -40}, {60, 60}, 48, Color::white())->outline = 4;

@@ -235,7 +235,7 @@ void buildUpgrades(Scene& s, const menu::MenuScene& m, Garage2* garage) {
 
     UpgradeParts e =
         upgradePanel(s, m,
-                     {"sliderEngineObj", "Engine", "ui/gear.svg", "engineHighLight", "engineImageFill",
+                     {"sliderEngineObj", "Engine", "ui/engine.svg", "engineHighLight", "engineImageFill",
                       "engineBackgroundFill", "engineBackgroundIcon", "enginePriceText", "engineSubPriceText",
                       "engineButt", "BuyEngineButton", "EnginePerfect", kRed});
     auto* engine = e.panel->addComponent<SliderEngine_Garage2>();

@@ -169,8 +169,9 @@ World buildWorld(Scene& s, SAVEandLOAD* store) {
     w.road->levelsEnvaroment = w.env;
     w.road->spriteShapeCon = w.ground;
 
-    // Level 12's hay bales by the start, for every truck.
-    SpriteRenderer* hay = sprite(s, nullptr, "hagezCar10", "level/hay.svg", {-14, 0.9f}, 70, -1);
+    // Level 12's hedge behind the start line, for every truck: roadside greenery, so nothing by the
+    // start looks like cargo lost before the drive.
+    SpriteRenderer* hay = sprite(s, nullptr, "hagezCar10", "level/hedge.svg", {-16.5f, 0.55f}, 70, -1);
     hay->gameObject->setActive(false);
     w.env->hagezCar10 = hay->gameObject;
     return w;

@@ -18,6 +18,8 @@
 namespace hh::truck {
 namespace {
 
+constexpr float kTileOverlap = 0.06f;  // world units
+
 SpriteRenderer* skyArt(GameObject* o, const std::string& sprite, float ppu, int order) {
     auto* r = o->addComponent<SpriteRenderer>();
     r->sprite = sprite;
@@ -48,7 +50,14 @@ CameraController* buildCameras(Scene& s, CarControlls* cars) {
         GameObject* o = s.createObject(n, holder);
         auto* fc = o->addComponent<FollowCamera>();
         if (cars && cars->activeCar[t]) fc->follow = cars->activeCar[t]->findChild("body");
-        fc->offset = {4, 2};
+        // The truck rides a little above the middle of the view and left of it, at every zoom: the
+        // dashboard covers the bottom third of the screen, so the road under the truck, the road
+        // ahead and where it comes down over a crest stay in the clear part above it, and the
+        // look-ahead follows the truck's fall as well as its run.
+        fc->offset = {0, 0};
+        fc->viewOffset = {0.42f, -0.14f};
+        fc->lookAhead = 0.3f;
+        fc->maxLookAhead = 6;
         fc->lens.orthographicSize = 10;
         o->setActive(false);
         *slots[t] = o;
@@ -61,7 +70,9 @@ CameraController* buildCameras(Scene& s, CarControlls* cars) {
                      float width, float y, float effectShare, int order) {
         GameObject* layer = s.createObject(name, parent);
         layer->transform.setPosition(Vec3(0, y, 0));
-        const float ppu = artWidth / width;
+        // Each tile is drawn a hair wider than its step, so neighbours overlap and no seam of sky
+        // shows between them when their edges land between two pixels.
+        const float ppu = artWidth / (width + kTileOverlap);
         skyArt(layer, sprite, ppu, order);
         for (int c : {-2, -1, 1, 2}) {
             GameObject* copy = s.createObject(name + "Copy", layer);

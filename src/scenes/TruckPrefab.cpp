@@ -414,6 +414,48 @@ float startLift(int t) {
     return std::max(0.0f, -kLowestTyreBelowStart - lowest);
 }
 
+// The load a truck without a cargo pile carries (its count is drawn at random for the run): a stack
+// of crates and a sack riding on its bed, in front of the bed and behind the trim, so the player
+// sees what the cargo panel counts. The pickups carry it on the bed between the tailgate and the
+// cab, the van on its roof rack, the box trailer in its open side. The four cargo trucks carry
+// their own piles (CargoLoads.cpp).
+void carriedLoad(Scene& s, GameObject* body, int t) {
+    if (t == 2 || t == 5 || t == 8 || t == 9) return;
+    const std::vector<Vec2>& hull = kShapes[t].hull;
+    GameObject* carrier = body;
+    float x0, x1, bottom, height;
+    auto world = [&](Vec2 design) { return body->transform.transformPoint(design); };
+    if (t == 7) {
+        carrier = body->findChild("body2");
+        auto* art = carrier ? carrier->getComponent<SpriteRenderer>() : nullptr;
+        if (!art) return;
+        const Bounds b = art->bounds();
+        const Vec2 size = b.size();
+        x0 = b.min.x + 0.08f * size.x;
+        x1 = b.max.x - 0.08f * size.x;
+        bottom = b.min.y + 0.42f * size.y;
+        height = 0.48f * size.y;
+    } else if (t == 1) {
+        const Vec2 a = world({hull[hull.size() - 2].x + 1.5f, hull[3].y - 0.3f}),
+                   z = world({hull[3].x - 5, 0});
+        x0 = a.x, x1 = z.x, bottom = a.y;
+        height = (x1 - x0) * 0.16f;
+    } else {
+        const Vec2 rear = world(hull.back()), cab = world(hull[hull.size() - 2]);
+        x0 = rear.x + 0.6f * kTruckScale;
+        x1 = cab.x - 0.6f * kTruckScale;
+        bottom = rear.y - 1.2f * kTruckScale;
+        height = std::min((x1 - x0) * 0.5f, (cab.y - rear.y) * 1.5f + 1.2f * kTruckScale);
+    }
+    if (x1 <= x0 || height <= 0) return;
+    GameObject* load = s.createObject("cargoLoad", carrier);
+    load->transform.setPosition(Vec3{(x0 + x1) / 2, bottom + height / 2, 0});
+    const Vec2 ls = carrier->transform.lossyScale();
+    // The art is 2 units by 1 at 100 pixels a unit; the object's scale stretches it to the bed.
+    load->transform.setLocalScale({(x1 - x0) / 2 / std::abs(ls.x), height / std::abs(ls.y)});
+    art(load, "trucks/load_stack.svg", 100, {0.5f, 0.5f}, 4);
+}
+
 BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2 start) {
     const TruckShape& sh = kShapes[t];
     const tuning::TruckRow& row = tuning::kTrucks[t];
@@ -592,6 +634,7 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
     blast->explosionpos = body;
     blast->explosion_pref = blastArt;
     front->explosion_script = blast;
+    carriedLoad(s, body, t);
     return {root, body};
 }
 
