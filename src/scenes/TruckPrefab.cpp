@@ -415,7 +415,7 @@ float startLift(int t) {
 }
 
 // The load a truck without a cargo pile carries (its count is drawn at random for the run): a stack
-// of crates and a sack riding on its bed, in front of the bed and behind the trim, so the player
+// of crates and a sack riding on its bed, drawn over the body and its trim, so the player
 // sees what the cargo panel counts. The pickups carry it on the bed between the tailgate and the
 // cab, the van on its roof rack, the box trailer in its open side. The four cargo trucks carry
 // their own piles (CargoLoads.cpp).
@@ -453,7 +453,7 @@ void carriedLoad(Scene& s, GameObject* body, int t) {
     const Vec2 ls = carrier->transform.lossyScale();
     // The art is 2 units by 1 at 100 pixels a unit; the object's scale stretches it to the bed.
     load->transform.setLocalScale({(x1 - x0) / 2 / std::abs(ls.x), height / std::abs(ls.y)});
-    art(load, "trucks/load_stack.svg", 100, {0.5f, 0.5f}, 4);
+    art(load, "trucks/load_stack.svg", 100, {0.5f, 0.5f}, 5);
 }
 
 BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2 start) {
