@@ -6,6 +6,7 @@
 #include "garage/AllSoundCarSelect1.h"
 #include "garage/ChingeCarColorAndTires1.h"
 #include "garage/SelectCarScript1.h"
+#include "garage/TruckPage.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -170,6 +171,15 @@ void buildCarSelection(Scene& s) {
         .label = "previous truck";
     bindControl(*next->gameObject, {Key::Right}, {GamepadButton::RightShoulder}, {{GamepadAxis::LeftX, +1}})
         .label = "next truck";
+
+    // Which truck of the ten is on view; the arrows go at the ends of the strip.
+    GameObject* pageObj = element(s, m.canvas, "truckPage", {0.5f, 0}, {0, 90}, {300, 90});
+    TruckPage* page = pageObj->addComponent<TruckPage>();
+    page->screen = screen;
+    page->previous = previous->gameObject;
+    page->next = next->gameObject;
+    page->pageText = caption(s, pageObj, "pageText", "1 / 10", {0, 0}, {300, 90}, 60, Color::white());
+    page->pageText->outline = 5;
 
     Button* go = button(s, m.canvas, "GoToCarSelected", "Levels", {0, 0}, {380, 130});
     go->gameObject->getComponent<RectTransform>()->set({1, 0}, {-250, 90}, {380, 130});

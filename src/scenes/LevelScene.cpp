@@ -8,6 +8,7 @@
 #include "level/AudioManger.h"
 #include "level/ClockSounds.h"
 #include "level/CunterSpeed.h"
+#include "level/FailureReason.h"
 #include "level/GameOver.h"
 #include "level/LevelsEnvaroment.h"
 #include "level/PauseMenu.h"
@@ -419,7 +420,9 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     GameObject* dimmer = fill(s, screen, "gameOverDim");
     rect(dimmer, kDim);
     GameObject* boom = panel(s, screen, "panalGameOverExplosion", "Mission failed", {0, 80}, {900, 460});
-    caption(s, boom, "explosionText", "The truck or its cargo did not make it.", {0, 20}, {800, 80}, 40);
+    FailureReason* why = boom->addComponent<FailureReason>();
+    why->gameOver = over;
+    why->reasonText = caption(s, boom, "explosionText", "The truck or its cargo did not make it.", {0, 20}, {820, 80}, 38);
     GameObject* clockPanel = panel(s, screen, "panalGameOverTime", "Time out!", {0, 80}, {900, 460});
     caption(s, clockPanel, "timeText", "The clock ran out before the finish.", {0, 50}, {800, 80}, 40);
     GameObject* more = element(s, clockPanel, "button_Add_Some_time", {0.5f, 0.5f}, {0, -80}, {520, 120});
