@@ -6,6 +6,7 @@
 #include "garage/AllSoundCarSelect1.h"
 #include "garage/ChingeCarColorAndTires1.h"
 #include "garage/SelectCarScript1.h"
+#include "garage/TruckFacts.h"
 #include "garage/TruckPage.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -77,6 +78,11 @@ ChingeCarColorAndTires1* buildCard(Scene& s, const menu::MenuScene& m, GameObjec
     });
 
     caption(s, cardObj, "TruckName " + id, kTruckNames[k], {0, 265}, {800, 70}, 52, kInk);
+    // What the truck gives as bought, to compare before buying.
+    Text* facts = caption(s, cardObj, "factsText " + id, "", {0, -128}, {900, 38}, 27, kInk);
+    auto* factsOf = facts->gameObject->addComponent<TruckFactsText>();
+    factsOf->factsText = facts;
+    factsOf->truck = k;
     Text* sub = caption(s, cardObj, "carSubPriceText " + id, "", {300, 180}, {300, 70}, 52, kRed);
     sub->outline = 3;
     card->carSubPriceText = sub;

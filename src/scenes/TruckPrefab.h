@@ -32,6 +32,9 @@ struct TruckPicture {
     Vec2 secondAt;
     float secondScale = 1;
     Vec2 secondPivot;
+    // The driver seen through the cab's window: the head's centre and radius.
+    Vec2 head;
+    float headRadius = 1;
 };
 inline constexpr float kArtPerUnit = 10;
 TruckPicture picture(int t);
