@@ -155,7 +155,7 @@ void buildCarSelection(Scene& s) {
                     {"NotEnughtBalanceAnim", "NotEnoughCoins", "Not enough coins"},
                     {"NotEnughtStarsAndBalanceAnim", "NotEnoughStarsAndCoins", "Not enough stars and coins"}};
     for (const Refusal& r : refusals) {
-        Text* t = caption(s, m.overlayCanvas, r.name, r.text, {0, 330}, {1300, 110}, 70, {1, 0.35f, 0.3f, 1});
+        Text* t = caption(s, m.overlayCanvas, r.name, r.text, {0, 330}, {1080, 110}, 70, {1, 0.35f, 0.3f, 1});
         t->outline = 6;
         menu::popState(*sub, r.state, t->gameObject, 1.4f);
         menu::hideAtRest(idle, t->gameObject);

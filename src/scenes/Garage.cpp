@@ -348,7 +348,8 @@ void buildGarage(Scene& s) {
                 {"buyTransAnim", "TransMessage", "Better gearbox!", kGreen},
                 {"noGoldAnim", "NotEnoughCoins", "Not enough coins", {1, 0.35f, 0.3f, 1}}};
     for (const Message& msg : list) {
-        Text* t = caption(s, m.overlayCanvas, msg.name, msg.text, {-470, 330}, {900, 100}, 66, msg.color);
+        // Over the truck, clear of the coin offer under the back button.
+        Text* t = caption(s, m.overlayCanvas, msg.name, msg.text, {-420, 200}, {900, 100}, 66, msg.color);
         t->outline = 6;
         menu::popState(*anim, msg.state, t->gameObject, 1.4f);
         menu::hideAtRest(idle, t->gameObject);

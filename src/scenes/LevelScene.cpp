@@ -381,10 +381,13 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     buttons->setActive(false);
     score->buttonList = buttons;
 
-    GameObject* dbl = panel(s, holder, "doubleScorePanal", "Double your pay?", {0, -20}, {760, 380});
-    caption(s, dbl, "doubleText", "Watch a video and get the pay again.", {0, 40}, {680, 80}, 38);
-    bindTo(button(s, dbl, "WatchADS", "Watch", {-150, -100}, {260, 110}), [score] { score->WatchADS(); });
-    bindTo(button(s, dbl, "HideDoubleScorePanal", "No thanks", {150, -100}, {260, 110}, kRed),
+    // The double-pay offer is a strip under the card, so the count-up above stays in sight.
+    GameObject* dbl = panel(s, holder, "doubleScorePanal", "", {0, 0}, {1100, 150});
+    dbl->getComponent<RectTransform>()->set({0.5f, 0}, {0, 90}, {1100, 150});
+    caption(s, dbl, "doubleScorePanalTitle", "Double your pay?", {-280, 28}, {500, 56}, 40);
+    caption(s, dbl, "doubleText", "Watch a video and get the pay again.", {-280, -28}, {500, 44}, 28);
+    bindTo(button(s, dbl, "WatchADS", "Watch", {190, 0}, {230, 100}), [score] { score->WatchADS(); });
+    bindTo(button(s, dbl, "HideDoubleScorePanal", "No thanks", {425, 0}, {220, 100}, kRed),
            [score] { score->HideDoubleScorePanal(); });
     dbl->setActive(false);
     score->doubleScorePanal = dbl;
