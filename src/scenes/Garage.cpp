@@ -69,7 +69,7 @@ void buildColors(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         Text* price = caption(s, buy, "priceColorText " + key, "0", {60, 0}, {80, 50}, 28, Color::white());
         price->outline = 2;
         ownedMark(s, b, key + "Owned", {0, -60});
-        GameObject* swatch = element(s, b, "IconColor " + key, {0.5f, 0.5f}, {0, 35}, {110, 80});
+        GameObject* swatch = element(s, b, "IconColor " + key, {0.5f, 0.5f}, {0, 22}, {110, 70});
         Image* swatchImage = sliced(swatch, "ui/button.svg", 24);
         swatchImage->raycastTarget = false;
         icons->IconColor[static_cast<size_t>(n - 1)] = swatchImage;
@@ -77,7 +77,7 @@ void buildColors(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         image(tick, "ui/check.svg")->raycastTarget = false;
         garage->checkmarkColorObj[static_cast<size_t>(n - 1)] = tick;
         Text* t =
-            caption(s, b, "colorTextSelected " + key, "Un select", {-22, 76}, {130, 28}, 21, {1, 0, 0, 1});
+            caption(s, b, "colorTextSelected " + key, "Un select", {-22, 68}, {130, 26}, 19, {1, 0, 0, 1});
         t->outline = 2;
         garage->colorTextSelected[static_cast<size_t>(n - 1)] = t;
 
@@ -124,7 +124,7 @@ void buildTyres(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         image(tick, "ui/check.svg")->raycastTarget = false;
         garage->checkmarkTiresObj[static_cast<size_t>(n - 1)] = tick;
         Text* t =
-            caption(s, b, "tiresTextSelected " + key, "Un select", {-8, 106}, {112, 28}, 21, {1, 0, 0, 1});
+            caption(s, b, "tiresTextSelected " + key, "Un select", {-8, 100}, {112, 26}, 19, {1, 0, 0, 1});
         t->outline = 2;
         garage->tiresTextSelected[static_cast<size_t>(n - 1)] = t;
 
