@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "level/CunterSpeed.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -105,6 +106,7 @@ struct Stage {
     const char* name;
     int scene;
     std::vector<const char*> clicks;  // pressed in turn, a second of game time after each
+    bool wreck = false;               // then the truck is wrecked and the failed panel comes up
 };
 
 class LayoutTest : public ::testing::TestWithParam<Screen> {
@@ -142,6 +144,7 @@ TEST_P(LayoutTest, NothingUnderTheBannerAndNoControlsOverlap) {
         {"level briefing", 5, {}},
         {"level driving", 5, {"starTransactions"}},
         {"level paused", 5, {"starTransactions", "Pause_Button"}},
+        {"level failed", 5, {"starTransactions"}, true},
     };
     for (const Stage& st : stages) {
         SCOPED_TRACE(std::string(st.name) + " at " + std::to_string(GetParam().w) + "x" +
@@ -160,6 +163,13 @@ TEST_P(LayoutTest, NothingUnderTheBannerAndNoControlsOverlap) {
             ASSERT_NE(o, nullptr) << name;
             EXPECT_EQ(engine.automation->click(*o), "") << name;
             run(60);
+        }
+        if (st.wreck) {
+            auto* gauges = GameObject::find("cunterSpeed01")->getComponent<CunterSpeed>();
+            ASSERT_NE(gauges, nullptr);
+            gauges->health = 0;
+            run(400);
+            ASSERT_NE(GameObject::find("panalGameOverExplosion"), nullptr) << "no failed panel";
         }
         const UiRect s = AdOverlay::bannerStrip();
         const Box strip{s.x, s.y, s.x + s.w, s.y + s.h};
