@@ -132,6 +132,7 @@ protected:
 
 TEST_P(LayoutTest, NothingUnderTheBannerAndNoControlsOverlap) {
     const std::vector<Stage> stages = {
+        {"start screen", 0, {}},
         {"start menu", 1, {}},
         {"truck selection", 2, {}},
         {"garage", 3, {}},
@@ -174,7 +175,7 @@ TEST_P(LayoutTest, NothingUnderTheBannerAndNoControlsOverlap) {
         const UiRect s = AdOverlay::bannerStrip();
         const Box strip{s.x, s.y, s.x + s.w, s.y + s.h};
         std::vector<Placed> shown = placedElements(*engine.automation);
-        EXPECT_GT(shown.size(), 2u);
+        EXPECT_FALSE(shown.empty());
         for (const Placed& p : shown)
             EXPECT_LE(p.box.overlap(strip), 1.0f) << pathOf(p.object) << " sits under the banner's strip";
         for (size_t i = 0; i < shown.size(); ++i)
