@@ -316,7 +316,8 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     Score0* score = holder->addComponent<Score0>();
     scoreOut = score;
     score->sAVEandLOAD = store;
-    GameObject* card = panel(s, holder, "ResultCard", "Mission Complete!", {0, 20}, {980, 760});
+    // Below the banner strip at the top and above the double-pay strip at the bottom.
+    GameObject* card = panel(s, holder, "ResultCard", "Mission Complete!", {0, 0}, {980, 720});
     const char* starNames[3] = {"starhappy1", "starhappy2", "starhappy3"};
     GameObject** starSlots[3] = {&score->starhappy1, &score->starhappy2, &score->starhappy3};
     for (int k = 0; k < 3; ++k) {
