@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "app/Frontend.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -64,6 +65,24 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--offscreen") {
             o.offscreen = true;
+        } else if (a == "--screen") {
+            auto v = value("a size WxH");
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            const size_t x = v->find('x');
+            const char* end = v->data() + v->size();
+            bool ok = x != std::string::npos;
+            if (ok) {
+                auto rw = std::from_chars(v->data(), v->data() + x, w);
+                auto rh = std::from_chars(v->data() + x + 1, end, h);
+                ok = rw.ec == std::errc() && rw.ptr == v->data() + x && rh.ec == std::errc() && rh.ptr == end;
+            }
+            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--screen needs a size WxH from 64x64 to 8192x8192, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.screenWidth = w;
+            o.screenHeight = h;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--no-vsync") {
@@ -128,12 +147,16 @@ void applyCommonOptions(const Options& options) {
     if (options.dataDir) DataFolder::set(*options.dataDir);
     if (options.seed) Random::seed(*options.seed);
     if (options.quiet) Log::setEcho(false);
+    setOffscreenSize(options.screenWidth, options.screenHeight);
     if (options.ads) {
         std::string why;
         std::optional<AdSettings> settings =
-            *options.ads == "off" ? AdSettings::off() : AdSettings::parse(readFile(*options.ads).value_or(""), why);
-        if (settings) AdNetwork::configure(*settings);
-        else Log::write("--ads " + *options.ads + " ignored: " + why);
+            *options.ads == "off" ? AdSettings::off()
+                                  : AdSettings::parse(readFile(*options.ads).value_or(""), why);
+        if (settings)
+            AdNetwork::configure(*settings);
+        else
+            Log::write("--ads " + *options.ads + " ignored: " + why);
     }
     if (options.network) NetworkReachability::setOverride(NetworkReachability::parse(*options.network));
     if (options.remoteSettings) RemoteConfig::setUrl(*options.remoteSettings);

@@ -14,6 +14,9 @@ struct Options {
     std::optional<uint64_t> seed;
     bool headless = false;
     bool offscreen = false;
+    // The offscreen surface's size in pixels (--screen WxH), for screenshots at other screen shapes.
+    int screenWidth = 1280;
+    int screenHeight = 720;
     bool quiet = false;
     std::optional<std::string> scenario;
     // The advertising network's settings file, or "off" (every load fails with "no fill").

@@ -13,6 +13,9 @@
 namespace hh {
 namespace {
 
+int offscreenWidth = 1280;
+int offscreenHeight = 720;
+
 // Frames at the fixed step, as fast as the machine allows. Without a window the UI still lays out
 // at the reference size and takes the scenario runner's clicks; offscreen, a software renderer draws
 // a frame whenever a screenshot wants one.
@@ -36,6 +39,11 @@ struct WindowFrontend : Frontend {
 
 }  // namespace
 
+void setOffscreenSize(int width, int height) {
+    offscreenWidth = width;
+    offscreenHeight = height;
+}
+
 std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation, FramePacing pacing) {
     // Every run of the scenes measures or draws the art, so none can start without its folder.
     if (AssetFolder::path().empty()) {
@@ -45,7 +53,7 @@ std::unique_ptr<Frontend> makeFrontend(Engine& engine, Presentation presentation
     engine.system<UiSystem>();
     if (presentation == Presentation::Headless) return std::make_unique<FixedStepFrontend>();
     if (presentation == Presentation::Offscreen) {
-        if (!engine.system<Renderer>().attachOffscreen(kOffscreenWidth, kOffscreenHeight)) return nullptr;
+        if (!engine.system<Renderer>().attachOffscreen(offscreenWidth, offscreenHeight)) return nullptr;
         return std::make_unique<FixedStepFrontend>();
     }
     auto f = std::make_unique<WindowFrontend>();

@@ -19,9 +19,8 @@ struct Frontend {
     virtual int run(Engine& engine, unsigned long long maxFrames = 0) = 0;
 };
 
-// The offscreen surface's size in pixels.
-inline constexpr int kOffscreenWidth = 1280;
-inline constexpr int kOffscreenHeight = 720;
+// The offscreen surface's size in pixels (1280x720 unless the command line's --screen sets another).
+void setOffscreenSize(int width, int height);
 
 // Sets up rendering, audio and input for the presentation on `engine`. Returns nothing when it cannot
 // (no asset folder, no display for a window), after printing one line saying why. A window paces its

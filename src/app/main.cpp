@@ -23,6 +23,7 @@ void printHelp() {
            "  --seed N            seed the game's random numbers\n"
            "  --headless          no window, no audio device, fixed frame step, as fast as possible\n"
            "  --offscreen         render frames to an offscreen surface (screenshots without a display)\n"
+           "  --screen WxH        the offscreen surface's size in pixels (default 1280x720)\n"
            "  --scenario FILE     run a scenario script headless; exit 0 when every expectation holds\n"
            "  --quiet             do not echo the debug log to stderr\n"
            "  --no-vsync          do not wait for the display; frames capped at --fps\n"

@@ -40,6 +40,17 @@ constexpr float kFuelPrice[10] = {200, 300, 450, 600, 800, 1000, 1300, 1600, 200
 constexpr float kTiresPrice[10] = {500, 700, 1000, 1400, 1800, 2300, 2900, 3500, 4000, 5000};
 constexpr float kColorPrice[10] = {400, 700, 1100, 1500, 2000, 2500, 3000, 3500, 3500, 4000};
 
+}  // namespace
+
+bool SAVEandLOAD::randomCargoRange(int index, int& low, int& high) {
+    if (index < 0 || index > 9 || kTrucks[index].drawLow < 0) return false;
+    low = kTrucks[index].drawLow;
+    high = kTrucks[index].drawHigh;
+    return true;
+}
+
+namespace {
+
 std::string truckName(int index) {
     return index < 9 ? "car0" + std::to_string(index + 1) : "car10";
 }

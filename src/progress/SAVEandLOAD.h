@@ -149,6 +149,9 @@ public:
     StringList& selectionList(int truckIndex);
     // The index of "car01".."car10", or -1 for anything else.
     static int truckIndex(const std::optional<std::string>& truck);
+    // The range `randomInt` is drawn from for truck `index` (0..9), both ends included; false for a
+    // truck that draws none (the cargo trucks).
+    static bool randomCargoRange(int index, int& low, int& high);
 
     // Play time (s) after which the coin offer is armed again.
     static constexpr float kCoinOfferPlayTime = 2500;

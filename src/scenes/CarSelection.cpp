@@ -6,6 +6,8 @@
 #include "garage/AllSoundCarSelect1.h"
 #include "garage/ChingeCarColorAndTires1.h"
 #include "garage/SelectCarScript1.h"
+#include "garage/TruckFacts.h"
+#include "garage/TruckPage.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -76,6 +78,11 @@ ChingeCarColorAndTires1* buildCard(Scene& s, const menu::MenuScene& m, GameObjec
     });
 
     caption(s, cardObj, "TruckName " + id, kTruckNames[k], {0, 265}, {800, 70}, 52, kInk);
+    // What the truck gives as bought, to compare before buying.
+    Text* facts = caption(s, cardObj, "factsText " + id, "", {0, -128}, {900, 38}, 27, kInk);
+    auto* factsOf = facts->gameObject->addComponent<TruckFactsText>();
+    factsOf->factsText = facts;
+    factsOf->truck = k;
     Text* sub = caption(s, cardObj, "carSubPriceText " + id, "", {300, 180}, {300, 70}, 52, kRed);
     sub->outline = 3;
     card->carSubPriceText = sub;
@@ -148,7 +155,7 @@ void buildCarSelection(Scene& s) {
                     {"NotEnughtBalanceAnim", "NotEnoughCoins", "Not enough coins"},
                     {"NotEnughtStarsAndBalanceAnim", "NotEnoughStarsAndCoins", "Not enough stars and coins"}};
     for (const Refusal& r : refusals) {
-        Text* t = caption(s, m.overlayCanvas, r.name, r.text, {0, 330}, {1300, 110}, 70, {1, 0.35f, 0.3f, 1});
+        Text* t = caption(s, m.overlayCanvas, r.name, r.text, {0, 330}, {1080, 110}, 70, {1, 0.35f, 0.3f, 1});
         t->outline = 6;
         menu::popState(*sub, r.state, t->gameObject, 1.4f);
         menu::hideAtRest(idle, t->gameObject);
@@ -170,6 +177,15 @@ void buildCarSelection(Scene& s) {
         .label = "previous truck";
     bindControl(*next->gameObject, {Key::Right}, {GamepadButton::RightShoulder}, {{GamepadAxis::LeftX, +1}})
         .label = "next truck";
+
+    // Which truck of the ten is on view; the arrows go at the ends of the strip.
+    GameObject* pageObj = element(s, m.canvas, "truckPage", {0.5f, 0}, {0, 90}, {300, 90});
+    TruckPage* page = pageObj->addComponent<TruckPage>();
+    page->screen = screen;
+    page->previous = previous->gameObject;
+    page->next = next->gameObject;
+    page->pageText = caption(s, pageObj, "pageText", "1 / 10", {0, 0}, {300, 90}, 60, Color::white());
+    page->pageText->outline = 5;
 
     Button* go = button(s, m.canvas, "GoToCarSelected", "Levels", {0, 0}, {380, 130});
     go->gameObject->getComponent<RectTransform>()->set({1, 0}, {-250, 90}, {380, 130});

@@ -11,6 +11,7 @@
 #include "garage/SliderEngine_Garage2.h"
 #include "garage/SliderTank_Garage2.h"
 #include "garage/SliderTrans_Garage2.h"
+#include "garage/TruckFacts.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -32,8 +33,9 @@ std::string two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-constexpr Vec2 kPanelPos{470, 20};
-constexpr Vec2 kPanelSize{900, 760};
+// The item panels open at the right, below the screen's title.
+constexpr Vec2 kPanelPos{470, -55};
+constexpr Vec2 kPanelSize{900, 680};
 
 // The owned mark of a colour or tyre button: a green badge with a tick.
 GameObject* ownedMark(Scene& s, GameObject* parent, const std::string& name, Vec2 pos) {
@@ -53,8 +55,8 @@ void buildColors(Scene& s, const menu::MenuScene& m, Garage2* garage) {
     for (int n = 1; n <= 12; ++n) {
         std::string key = "color" + two(n);
         int col = (n - 1) % 4, row = (n - 1) / 4;
-        Vec2 at{-315.0f + 210.0f * static_cast<float>(col), 190.0f - 210.0f * static_cast<float>(row)};
-        GameObject* b = element(s, p, key, {0.5f, 0.5f}, at, {196, 196});
+        Vec2 at{-315.0f + 210.0f * static_cast<float>(col), 175.0f - 200.0f * static_cast<float>(row)};
+        GameObject* b = element(s, p, key, {0.5f, 0.5f}, at, {196, 190});
         b->addComponent<Button>();
         // 0: the background; 1: the buy group (its child 2 the price); 2: the owned mark.
         GameObject* back = fill(s, b, key + "Background");
@@ -67,15 +69,15 @@ void buildColors(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         Text* price = caption(s, buy, "priceColorText " + key, "0", {60, 0}, {80, 50}, 28, Color::white());
         price->outline = 2;
         ownedMark(s, b, key + "Owned", {0, -60});
-        GameObject* swatch = element(s, b, "IconColor " + key, {0.5f, 0.5f}, {0, 35}, {110, 80});
+        GameObject* swatch = element(s, b, "IconColor " + key, {0.5f, 0.5f}, {0, 22}, {110, 70});
         Image* swatchImage = sliced(swatch, "ui/button.svg", 24);
         swatchImage->raycastTarget = false;
         icons->IconColor[static_cast<size_t>(n - 1)] = swatchImage;
-        GameObject* tick = element(s, b, "checkmarkColorObj " + key, {0.5f, 0.5f}, {70, 75}, {50, 50});
+        GameObject* tick = element(s, b, "checkmarkColorObj " + key, {0.5f, 0.5f}, {70, 72}, {44, 44});
         image(tick, "ui/check.svg")->raycastTarget = false;
         garage->checkmarkColorObj[static_cast<size_t>(n - 1)] = tick;
         Text* t =
-            caption(s, b, "colorTextSelected " + key, "Un select", {0, 90}, {190, 30}, 22, {1, 0, 0, 1});
+            caption(s, b, "colorTextSelected " + key, "Un select", {-22, 68}, {130, 26}, 19, {1, 0, 0, 1});
         t->outline = 2;
         garage->colorTextSelected[static_cast<size_t>(n - 1)] = t;
 
@@ -96,8 +98,8 @@ void buildTyres(Scene& s, const menu::MenuScene& m, Garage2* garage) {
     for (int n = 1; n <= 10; ++n) {
         std::string key = "tire" + two(n);
         int col = (n - 1) % 5, row = (n - 1) / 5;
-        Vec2 at{-340.0f + 170.0f * static_cast<float>(col), 140.0f - 290.0f * static_cast<float>(row)};
-        GameObject* b = element(s, p, key, {0.5f, 0.5f}, at, {160, 270});
+        Vec2 at{-340.0f + 170.0f * static_cast<float>(col), 118.0f - 285.0f * static_cast<float>(row)};
+        GameObject* b = element(s, p, key, {0.5f, 0.5f}, at, {160, 260});
         b->addComponent<Button>();
         // 0: the background (with a second one inside); 1: the buy group (its child 3 the price);
         // 2: the owned mark.
@@ -118,11 +120,11 @@ void buildTyres(Scene& s, const menu::MenuScene& m, Garage2* garage) {
         Image* iconImage = image(icon, "trucks/" + key + ".svg");
         iconImage->preserveAspect = true;
         iconImage->raycastTarget = false;
-        GameObject* tick = element(s, b, "checkmarkTiresObj " + key, {0.5f, 0.5f}, {52, 98}, {46, 46});
+        GameObject* tick = element(s, b, "checkmarkTiresObj " + key, {0.5f, 0.5f}, {56, 64}, {44, 44});
         image(tick, "ui/check.svg")->raycastTarget = false;
         garage->checkmarkTiresObj[static_cast<size_t>(n - 1)] = tick;
         Text* t =
-            caption(s, b, "tiresTextSelected " + key, "Un select", {0, 118}, {150, 30}, 22, {1, 0, 0, 1});
+            caption(s, b, "tiresTextSelected " + key, "Un select", {-8, 100}, {112, 26}, 19, {1, 0, 0, 1});
         t->outline = 2;
         garage->tiresTextSelected[static_cast<size_t>(n - 1)] = t;
 
@@ -176,7 +178,15 @@ UpgradeParts upgradePanel(Scene& s, const menu::MenuScene& m, const UpgradeNames
     u.backgroundIcon->raycastTarget = false;
     GameObject* icon = element(s, iconBack, std::string(n.panel) + "Icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
     image(icon, n.icon)->preserveAspect = true;
-    caption(s, hl, std::string(n.panel) + "Steps", "Ten steps, each one stronger", {90, 100}, {560, 50}, 32);
+    // What this upgrade gives now and at its next step.
+    Text* steps = caption(s, hl, std::string(n.panel) + "Steps", "", {90, 100}, {600, 50}, 28);
+    auto* facts = steps->gameObject->addComponent<TruckFactsText>();
+    facts->saveAndLoad = m.store;
+    facts->factsText = steps;
+    const std::string which = n.panel;
+    facts->shows = which == "sliderTankObj"     ? TruckFactsText::Shows::Tank
+                   : which == "sliderEngineObj" ? TruckFactsText::Shows::Engine
+                                                : TruckFactsText::Shows::Gearbox;
     GameObject* fillBack = element(s, hl, n.backgroundFill, {0.5f, 0.5f}, {90, 20}, {560, 70});
     u.backgroundFill = sliced(fillBack, "ui/slider_track.svg", 18);
     u.backgroundFill->raycastTarget = false;
@@ -190,11 +200,11 @@ UpgradeParts upgradePanel(Scene& s, const menu::MenuScene& m, const UpgradeNames
     GameObject* coin = element(s, priceRow, std::string(n.panel) + "Coin", {0.5f, 0.5f}, {-120, 0}, {60, 60});
     image(coin, "ui/coin.svg")->preserveAspect = true;
     u.priceText = caption(s, priceRow, n.priceText, "0", {40, 0}, {260, 70}, 52, kInk, TextAlign::Left);
-    u.subPriceText = caption(s, u.panel, n.subPriceText, "", {0, -190}, {400, 70}, 52, kRed);
+    u.subPriceText = caption(s, u.panel, n.subPriceText, "", {0, -160}, {400, 70}, 52, kRed);
     u.subPriceText->outline = 3;
-    u.butt = element(s, u.panel, n.butt, {0.5f, 0.5f}, {0, -290}, {420, 130});
+    u.butt = element(s, u.panel, n.butt, {0.5f, 0.5f}, {0, -262}, {420, 130});
     u.buy = button(s, u.butt, n.buyOperation, "Upgrade", {0, 0}, {420, 130});
-    u.perfect = element(s, u.panel, n.perfect, {0.5f, 0.5f}, {0, -290}, {420, 130});
+    u.perfect = element(s, u.panel, n.perfect, {0.5f, 0.5f}, {0, -262}, {420, 130});
     sliced(u.perfect, "ui/button.svg", 40, kYellow)->raycastTarget = false;
     label(s, u.perfect, std::string(n.perfect) + "Label", "Perfect!", 52, Color::white())->outline = 4;
     return u;
@@ -235,7 +245,7 @@ void buildUpgrades(Scene& s, const menu::MenuScene& m, Garage2* garage) {
 
     UpgradeParts e =
         upgradePanel(s, m,
-                     {"sliderEngineObj", "Engine", "ui/gear.svg", "engineHighLight", "engineImageFill",
+                     {"sliderEngineObj", "Engine", "ui/engine.svg", "engineHighLight", "engineImageFill",
                       "engineBackgroundFill", "engineBackgroundIcon", "enginePriceText", "engineSubPriceText",
                       "engineButt", "BuyEngineButton", "EnginePerfect", kRed});
     auto* engine = e.panel->addComponent<SliderEngine_Garage2>();
@@ -306,6 +316,12 @@ void buildGarage(Scene& s) {
     for (int k = 0; k < 10; ++k)
         menu::garagePicture(s, cars, k, {0, 0}, 760)->setActive(false);
     garage->carsObj = cars;
+    // What the truck on the stand gives at its upgrade steps.
+    Text* facts = caption(s, m.canvas, "garageFactsText", "", {-470, -190}, {900, 50}, 30, Color::white());
+    facts->outline = 3;
+    auto* factsOf = facts->gameObject->addComponent<TruckFactsText>();
+    factsOf->saveAndLoad = m.store;
+    factsOf->factsText = facts;
 
     buildColors(s, m, garage);
     buildTyres(s, m, garage);
@@ -332,7 +348,8 @@ void buildGarage(Scene& s) {
                 {"buyTransAnim", "TransMessage", "Better gearbox!", kGreen},
                 {"noGoldAnim", "NotEnoughCoins", "Not enough coins", {1, 0.35f, 0.3f, 1}}};
     for (const Message& msg : list) {
-        Text* t = caption(s, m.overlayCanvas, msg.name, msg.text, {-470, 330}, {900, 100}, 66, msg.color);
+        // Over the truck, clear of the coin offer under the back button.
+        Text* t = caption(s, m.overlayCanvas, msg.name, msg.text, {-420, 200}, {900, 100}, 66, msg.color);
         t->outline = 6;
         menu::popState(*anim, msg.state, t->gameObject, 1.4f);
         menu::hideAtRest(idle, t->gameObject);

@@ -8,6 +8,7 @@
 #include "level/AudioManger.h"
 #include "level/ClockSounds.h"
 #include "level/CunterSpeed.h"
+#include "level/FailureReason.h"
 #include "level/GameOver.h"
 #include "level/LevelsEnvaroment.h"
 #include "level/PauseMenu.h"
@@ -34,6 +35,9 @@
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
 #include "scenes/CargoLoads.h"
+#include "scenes/Dashboard.h"
+#include "scenes/Gauges.h"
+#include "scenes/TruckCameras.h"
 #include "scenes/TruckPrefab.h"
 #include "services/Network_Ads.h"
 #include "terrain/SpriteShapScript.h"
@@ -166,8 +170,9 @@ World buildWorld(Scene& s, SAVEandLOAD* store) {
     w.road->levelsEnvaroment = w.env;
     w.road->spriteShapeCon = w.ground;
 
-    // Level 12's hay bales by the start, for every truck.
-    SpriteRenderer* hay = sprite(s, nullptr, "hagezCar10", "level/hay.svg", {-14, 0.9f}, 70, -1);
+    // Level 12's hedge behind the start line, for every truck: roadside greenery, so nothing by the
+    // start looks like cargo lost before the drive.
+    SpriteRenderer* hay = sprite(s, nullptr, "hagezCar10", "level/hedge.svg", {-16.5f, 0.55f}, 70, -1);
     hay->gameObject->setActive(false);
     w.env->hagezCar10 = hay->gameObject;
     return w;
@@ -204,8 +209,10 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     env->StageText0 = outlined(label(s, title, "StageText0", "", 120, Color::white()), 8);
     title->setActive(false);
 
+    // The top centre is the banner's strip: the clock sits beside the pause button, the distance bar
+    // under them, and the cargo panel and balance at the right, above the zoom buttons.
     // Distance bar.
-    GameObject* dist = element(s, ui, "distanceBar", {0.5f, 1}, {-520, -64}, {560, 90});
+    GameObject* dist = element(s, ui, "distanceBar", {0, 1}, {330, -212}, {560, 90});
     sliced(dist, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* track = element(s, dist, "EdgeGround", {0.5f, 0.5f}, {-30, 0}, {380, 44});
     Image* frame = sliced(track, "ui/bar_frame.svg", 22, {0, 1, 0, 1});
@@ -223,7 +230,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     h.rangeText = rangeText;
 
     // Clock.
-    GameObject* clockObj = element(s, ui, "timer", {0.5f, 1}, {0, -64}, {270, 96});
+    GameObject* clockObj = element(s, ui, "timer", {0, 1}, {310, -80}, {270, 96});
     sliced(clockObj, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* clockIcon = element(s, clockObj, "clockIcon", {0.5f, 0.5f}, {-88, 2}, {70, 70});
     image(clockIcon, "level/clock.svg")->preserveAspect = true;
@@ -252,7 +259,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     h.timer->clock = voice->tick;
 
     // Cargo panel.
-    GameObject* cargo = element(s, ui, "cargoPanel", {1, 1}, {-560, -82}, {440, 140});
+    GameObject* cargo = element(s, ui, "cargoPanel", {1, 1}, {-290, -82}, {420, 140});
     sliced(cargo, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* ring = element(s, cargo, "EdgeGroundCuner", {0.5f, 0.5f}, {-150, 0}, {116, 116});
     env->EdgeGroundCuner = image(ring, "ui/ring.svg", {0, 0.76f, 1, 1});
@@ -269,7 +276,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     env->statusText = outlined(caption(s, cargo, "statusText", "Perfect !", {66, -36}, {280, 54}, 38, env->gree));
 
     // Balance.
-    GameObject* money = element(s, ui, "BalanceBar", {1, 1}, {-560, -200}, {260, 76});
+    GameObject* money = element(s, ui, "BalanceBar", {1, 1}, {-210, -200}, {260, 76});
     sliced(money, "ui/panel.svg", 36, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* coin = element(s, money, "CoinIcon", {0, 0.5f}, {44, 0}, {56, 56});
     image(coin, "ui/coin.svg")->preserveAspect = true;
@@ -279,7 +286,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
 
 // The briefing inside the take-mission panel: the three prizes, their total and the passed note.
 void buildBriefing(Scene& s, GameObject* takePanel, Score0* score) {
-    GameObject* card = element(s, takePanel, "briefing", {0, 0.5f}, {-250, 0}, {460, 420});
+    GameObject* card = element(s, takePanel, "briefing", {0, 0.5f}, {265, -20}, {460, 420});
     sliced(card, "ui/panel.svg", 44);
     caption(s, card, "briefingTitle", "Mission prizes", {0, 160}, {420, 64}, 44);
     const char* names[3] = {"Mission complete", "Vehicle condition", "Time"};
@@ -309,7 +316,8 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     Score0* score = holder->addComponent<Score0>();
     scoreOut = score;
     score->sAVEandLOAD = store;
-    GameObject* card = panel(s, holder, "ResultCard", "Mission Complete!", {0, 20}, {980, 760});
+    // Below the banner strip at the top and above the double-pay strip at the bottom.
+    GameObject* card = panel(s, holder, "ResultCard", "Mission Complete!", {0, 0}, {980, 720});
     const char* starNames[3] = {"starhappy1", "starhappy2", "starhappy3"};
     GameObject** starSlots[3] = {&score->starhappy1, &score->starhappy2, &score->starhappy3};
     for (int k = 0; k < 3; ++k) {
@@ -374,10 +382,13 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     buttons->setActive(false);
     score->buttonList = buttons;
 
-    GameObject* dbl = panel(s, holder, "doubleScorePanal", "Double your pay?", {0, -20}, {760, 380});
-    caption(s, dbl, "doubleText", "Watch a video and get the pay again.", {0, 40}, {680, 80}, 38);
-    bindTo(button(s, dbl, "WatchADS", "Watch", {-150, -100}, {260, 110}), [score] { score->WatchADS(); });
-    bindTo(button(s, dbl, "HideDoubleScorePanal", "No thanks", {150, -100}, {260, 110}, kRed),
+    // The double-pay offer is a strip under the card, so the count-up above stays in sight.
+    GameObject* dbl = panel(s, holder, "doubleScorePanal", "", {0, 0}, {1100, 150});
+    dbl->getComponent<RectTransform>()->set({0.5f, 0}, {0, 90}, {1100, 150});
+    caption(s, dbl, "doubleScorePanalTitle", "Double your pay?", {-280, 28}, {500, 56}, 40);
+    caption(s, dbl, "doubleText", "Watch a video and get the pay again.", {-280, -28}, {500, 44}, 28);
+    bindTo(button(s, dbl, "WatchADS", "Watch", {190, 0}, {230, 100}), [score] { score->WatchADS(); });
+    bindTo(button(s, dbl, "HideDoubleScorePanal", "No thanks", {425, 0}, {220, 100}, kRed),
            [score] { score->HideDoubleScorePanal(); });
     dbl->setActive(false);
     score->doubleScorePanal = dbl;
@@ -413,7 +424,9 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     GameObject* dimmer = fill(s, screen, "gameOverDim");
     rect(dimmer, kDim);
     GameObject* boom = panel(s, screen, "panalGameOverExplosion", "Mission failed", {0, 80}, {900, 460});
-    caption(s, boom, "explosionText", "The truck or its cargo did not make it.", {0, 20}, {800, 80}, 40);
+    FailureReason* why = boom->addComponent<FailureReason>();
+    why->gameOver = over;
+    why->reasonText = caption(s, boom, "explosionText", "The truck or its cargo did not make it.", {0, 20}, {820, 80}, 38);
     GameObject* clockPanel = panel(s, screen, "panalGameOverTime", "Time out!", {0, 80}, {900, 460});
     caption(s, clockPanel, "timeText", "The clock ran out before the finish.", {0, 50}, {800, 80}, 40);
     GameObject* more = element(s, clockPanel, "button_Add_Some_time", {0.5f, 0.5f}, {0, -80}, {520, 120});

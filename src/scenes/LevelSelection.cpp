@@ -43,6 +43,12 @@ void buildLevelSelection(Scene& s) {
         b->setActive(false);
         levels->backgroundObj[static_cast<size_t>(i)] = b;
     }
+    // The balance, the coin offer and the title go over the backdrops.
+    for (GameObject* o : {m.canvas->findChild("BalanceBar"), m.coinOffer})
+        if (o) {
+            o->setParent(nullptr);
+            o->setParent(m.canvas);
+        }
     menu::title(s, m.canvas, "Choose a level");
     // The coin offer sits in the bottom corner, below the grid.
     m.coinOffer->getComponent<RectTransform>()->set({1, 0}, {-190, 80}, {300, 150});
@@ -60,7 +66,7 @@ void buildLevelSelection(Scene& s) {
     levels->star2Happy = pictures[1];
     levels->star3Happy = pictures[2];
 
-    GameObject* grid = element(s, m.canvas, "PanalLevelsSelected", {0.5f, 0.5f}, {0, 0}, {1720, 760});
+    GameObject* grid = element(s, m.canvas, "PanalLevelsSelected", {0.5f, 0.5f}, {0, -60}, {1680, 700});
     levels->PanalLevelsSelected = grid;
     // Child 0 is the grid's frame, not a level.
     GameObject* frame = fill(s, grid, "LevelsFrame");
@@ -68,32 +74,33 @@ void buildLevelSelection(Scene& s) {
     for (int n = 1; n <= 12; ++n) {
         std::string level = "Level (" + two(n) + ")";
         int col = (n - 1) % 4, row = (n - 1) / 4;
-        Vec2 at{-630.0f + 420.0f * static_cast<float>(col), 240.0f - 240.0f * static_cast<float>(row)};
+        Vec2 at{-615.0f + 410.0f * static_cast<float>(col), 222.0f - 222.0f * static_cast<float>(row)};
         // Child 0 of the button is its face (number and stars), child 1 its lock marker.
-        GameObject* bo = element(s, grid, "Lock" + level, {0.5f, 0.5f}, at, {380, 220});
+        GameObject* bo = element(s, grid, "Lock" + level, {0.5f, 0.5f}, at, {380, 200});
         sliced(bo, "ui/button.svg", 40);
         Button* b = bo->addComponent<Button>();
         GameObject* holder = fill(s, b->gameObject, "LevelFace" + two(n));
         for (int k = 1; k <= 3; ++k) {
             GameObject* slot = element(s, holder, "StarSlot" + std::to_string(k), {0.5f, 0.5f},
-                                       {-90.0f + 90.0f * static_cast<float>(k - 1), -45}, {76, 76});
+                                       {-90.0f + 90.0f * static_cast<float>(k - 1), -42}, {72, 72});
             Image* i = image(slot, "ui/star.svg", {0, 0, 0, 0.35f});
             i->preserveAspect = true;
             i->raycastTarget = false;
         }
-        caption(s, holder, "StageNumber", "Stage -" + std::to_string(n), {0, 45}, {340, 80}, 50,
+        // The stage's name stays readable on a locked button: the padlock sits beside it.
+        caption(s, holder, "StageNumber", "Stage -" + std::to_string(n), {-40, 44}, {280, 76}, 48,
                 Color::white())
             ->outline = 4;
         for (int k = 1; k <= 3; ++k) {
             GameObject* star = element(s, holder, level + "Star" + std::to_string(k), {0.5f, 0.5f},
-                                       {-90.0f + 90.0f * static_cast<float>(k - 1), -45}, {76, 76});
+                                       {-90.0f + 90.0f * static_cast<float>(k - 1), -42}, {72, 72});
             Image* i = image(star, "ui/star.svg");
             i->preserveAspect = true;
             i->raycastTarget = false;
         }
-        GameObject* lock = element(s, b->gameObject, level, {0.5f, 0.5f}, {0, 0}, {380, 220});
-        sliced(lock, "ui/button.svg", 40, {0.2f, 0.19f, 0.27f, 0.85f})->raycastTarget = false;
-        GameObject* padlock = element(s, lock, "Padlock", {0.5f, 0.5f}, {0, 0}, {110, 110});
+        GameObject* lock = element(s, b->gameObject, level, {0.5f, 0.5f}, {0, 0}, {380, 200});
+        sliced(lock, "ui/button.svg", 40, {0.2f, 0.19f, 0.27f, 0.5f})->raycastTarget = false;
+        GameObject* padlock = element(s, lock, "Padlock", {0.5f, 0.5f}, {138, 44}, {76, 76});
         image(padlock, "ui/lock.svg")->preserveAspect = true;
         LevelColorAndActive3* press = b->gameObject->addComponent<LevelColorAndActive3>();
         press->saveAndLoad = m.store;

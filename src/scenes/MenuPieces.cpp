@@ -1,5 +1,7 @@
 #include "scenes/MenuPieces.h"
 
+#include "platform/services/AdOverlay.h"
+
 #include <algorithm>
 
 #include "navigation/loadingScript.h"
@@ -149,8 +151,10 @@ AudioSource* sound(Scene& s, const MenuScene& m, const std::string& name, const 
 }
 
 Text* title(Scene& s, GameObject* canvasObj, const std::string& text) {
-    Text* t = caption(s, canvasObj, "ScreenTitle", text, {0, 0}, {900, 110}, 72, Color::white());
-    t->gameObject->getComponent<RectTransform>()->set({0.5f, 1}, {0, -70}, {900, 110});
+    // Just below the banner's strip, which stays free for the advertisement.
+    Text* t = caption(s, canvasObj, "ScreenTitle", text, {0, 0}, {900, 90}, 64, Color::white());
+    t->gameObject->getComponent<RectTransform>()->set({0.5f, 1}, {0, -AdOverlay::kBannerStripHeight - 48},
+                                                      {900, 90});
     t->outline = 6;
     return t;
 }
@@ -258,11 +262,25 @@ void wheels(Scene& s, GameObject* parent, int k, const Layout& l, Vec2 origin) {
 
 }  // namespace
 
+// The driver in the cab, as the level draws it (the art's origin 42 % up its height, on the head),
+// under `parent` whose centre is the body's art centre.
+void driverImage(Scene& s, GameObject* parent, int k, const Layout& l) {
+    const truck::TruckPicture sh = truck::picture(k);
+    const Vec2 size{sh.headRadius * 2.6f, sh.headRadius * 2.6f * 140 / 120};
+    const Vec2 at = sh.head + Vec2{0, 0.08f * size.y} - l.bodyCentre;
+    image(element(s, parent, "Driver", {0.5f, 0.5f}, at * l.unit, size * l.unit), "trucks/driver.svg")
+        ->raycastTarget = false;
+}
+
 GameObject* cardPicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width) {
     Layout l = layout(k, width);
     GameObject* pic = element(s, parent, "TruckPicture", {0.5f, 0.5f}, pos, {width, width * 0.5f});
     Vec2 origin = l.centre * -l.unit;
-    bodyImage(s, pic, "Body", k, origin + l.bodyCentre * l.unit, l.bodySize * l.unit, true);
+    // Body, then the driver seen through the window, then the trim over both.
+    GameObject* body =
+        bodyImage(s, pic, "Body", k, origin + l.bodyCentre * l.unit, l.bodySize * l.unit, false);
+    driverImage(s, body, k, l);
+    image(fill(s, body, "BodyTrim"), truckArtName(k) + "_trim.svg")->raycastTarget = false;
     wheels(s, pic, k, l, origin);
     return pic;
 }
@@ -277,6 +295,8 @@ GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float w
     // wheels): the picture's children must be its wheels, first to last.
     image(pic, truckArtName(k) + "_trim.svg")->raycastTarget = false;
     wheels(s, pic, k, l, l.bodyCentre * -l.unit);
+    // After the wheels (the picture's first children): the driver, over the trim.
+    driverImage(s, pic, k, l);
     return pic;
 }
 

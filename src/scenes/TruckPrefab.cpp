@@ -1,6 +1,5 @@
 // The truck prefabs: the ten trucks under "Cars" with their physics, art, lights, effects, loose
-// parts and blast, and the truck's pieces of a level scene (driving controls, gauges, take-mission
-// panel, follow cameras and sky).
+// parts and blast.
 //
 // Scale: the trucks' tables are in design units (tyre radius 5, axles about 10 to 17 from the body's
 // centre). Each truck root carries kTruckScale, so car01's tyres are 0.65 across their radius and
@@ -11,13 +10,12 @@
 // carries its own scale, which spreads the extra axles of their tables into tandems.
 #include "scenes/TruckPrefab.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "level/CunterSpeed.h"
 #include "platform/Animator.h"
-#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -30,23 +28,12 @@
 #include "platform/physics/WheelJoint.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ControlBinding.h"
-#include "platform/ui/HoldButton.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
-#include "platform/world/FollowCamera.h"
 #include "scenes/Build.h"
 #include "vehicle/ADDWheel.h"
-#include "vehicle/CameraController.h"
 #include "vehicle/CarBodycollisioHit.h"
 #include "vehicle/CarControlls.h"
 #include "vehicle/Car_part_explosion.h"
 #include "vehicle/Explosion.h"
-#include "vehicle/Movebutton.h"
-#include "vehicle/Parallax.h"
 #include "vehicle/TuningTables.h"
 #include "vehicle/WheelBackCollisionHit.h"
 #include "vehicle/driver_colision.h"
@@ -413,12 +400,69 @@ struct BuiltTruck {
     GameObject* body = nullptr;
 };
 
+// How far below the body's start point a truck's tyres may reach: the scenes put the start 2.2
+// above the road, so every truck's tyres start clear of it and it settles onto its springs.
+constexpr float kLowestTyreBelowStart = 2.0f;
+
+// How much higher than `start` truck t stands, so that its lowest tyre (as built) is no further
+// than kLowestTyreBelowStart below it: the tall tow truck would otherwise start with its wheels
+// sunk in the road and be thrown out of it, hurt, before it moves.
+float startLift(int t) {
+    float lowest = 0;
+    for (int i = 0; i < wheelCount(t); ++i)
+        lowest = std::min(lowest, (axle(t, i).y - 5 * kShapes[t].wheelScale) * kTruckScale);
+    return std::max(0.0f, -kLowestTyreBelowStart - lowest);
+}
+
+// The load a truck without a cargo pile carries (its count is drawn at random for the run): a stack
+// of crates and a sack riding on its bed, drawn over the body and its trim, so the player
+// sees what the cargo panel counts. The pickups carry it on the bed between the tailgate and the
+// cab, the van on its roof rack, the box trailer in its open side. The four cargo trucks carry
+// their own piles (CargoLoads.cpp).
+void carriedLoad(Scene& s, GameObject* body, int t) {
+    if (t == 2 || t == 5 || t == 8 || t == 9) return;
+    const std::vector<Vec2>& hull = kShapes[t].hull;
+    GameObject* carrier = body;
+    float x0, x1, bottom, height;
+    auto world = [&](Vec2 design) { return body->transform.transformPoint(design); };
+    if (t == 7) {
+        carrier = body->findChild("body2");
+        auto* art = carrier ? carrier->getComponent<SpriteRenderer>() : nullptr;
+        if (!art) return;
+        const Bounds b = art->bounds();
+        const Vec2 size = b.size();
+        x0 = b.min.x + 0.08f * size.x;
+        x1 = b.max.x - 0.08f * size.x;
+        bottom = b.min.y + 0.42f * size.y;
+        height = 0.48f * size.y;
+    } else if (t == 1) {
+        const Vec2 a = world({hull[hull.size() - 2].x + 1.5f, hull[3].y - 0.3f}),
+                   z = world({hull[3].x - 5, 0});
+        x0 = a.x, x1 = z.x, bottom = a.y;
+        height = (x1 - x0) * 0.16f;
+    } else {
+        const Vec2 rear = world(hull.back()), cab = world(hull[hull.size() - 2]);
+        x0 = rear.x + 0.6f * kTruckScale;
+        x1 = cab.x - 0.6f * kTruckScale;
+        bottom = rear.y - 1.2f * kTruckScale;
+        height = std::min((x1 - x0) * 0.5f, (cab.y - rear.y) * 1.5f + 1.2f * kTruckScale);
+    }
+    if (x1 <= x0 || height <= 0) return;
+    GameObject* load = s.createObject("cargoLoad", carrier);
+    load->transform.setPosition(Vec3{(x0 + x1) / 2, bottom + height / 2, 0});
+    const Vec2 ls = carrier->transform.lossyScale();
+    // The art is 2 units by 1 at 100 pixels a unit; the object's scale stretches it to the bed.
+    load->transform.setLocalScale({(x1 - x0) / 2 / std::abs(ls.x), height / std::abs(ls.y)});
+    art(load, "trucks/load_stack.svg", 100, {0.5f, 0.5f}, 5);
+}
+
 BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2 start) {
     const TruckShape& sh = kShapes[t];
     const tuning::TruckRow& row = tuning::kTrucks[t];
     char name[16];
     std::snprintf(name, sizeof name, "car%02d", t + 1);
     const std::string id = name;
+    start.y += startLift(t);
 
     GameObject* root = s.createObject(id, cars);
     root->transform.setLocalPosition({start.x, start.y, 0});
@@ -590,6 +634,7 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
     blast->explosionpos = body;
     blast->explosion_pref = blastArt;
     front->explosion_script = blast;
+    carriedLoad(s, body, t);
     return {root, body};
 }
 
@@ -597,7 +642,7 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
 
 TruckPicture picture(int t) {
     const TruckShape& sh = kShapes[t];
-    return {sh.wheelScale, sh.pivot, sh.second, sh.secondAt, sh.secondScale, sh.secondPivot};
+    return {sh.wheelScale, sh.pivot, sh.second, sh.secondAt, sh.secondScale, sh.secondPivot, sh.head, sh.headRadius};
 }
 
 int wheelCount(int t) {
@@ -684,309 +729,6 @@ CarControlls* buildCars(Scene& s, Vec2 start, SAVEandLOAD* store) {
     return car;
 }
 
-namespace {
-
-// A small animator state that sets one object's alpha (effects shown by the skid animator).
-void alphaState(Animator* a, const char* state, std::vector<GameObject*> shown,
-                std::vector<GameObject*> all) {
-    Animator::State& st = a->addState(state, true);
-    for (GameObject* o : all) {
-        float v = 0;
-        for (GameObject* on : shown)
-            if (on == o) v = 1;
-        st.tracks.push_back({Animator::Property::Alpha, o, {Animator::key(0, v)}});
-    }
-}
-
-// A lamp animator: a colour per state, the image given.
-void lampStates(Animator* a, GameObject* lamp, std::vector<std::pair<const char*, Color>> states) {
-    for (auto& [name, c] : states) {
-        Animator::State& st = a->addState(name, false);
-        st.tracks.push_back({Animator::Property::Color, lamp, {Animator::key(0, c.r, c.g, c.b, c.a)}});
-    }
-}
-
-HoldButton* hold(Scene& s, GameObject* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size,
-                 float turn = 0) {
-    return holdButton(s, parent, name, sprite, pos, size, turn);
-}
-
-}  // namespace
-
-Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars) {
-    GameObject* root = fill(s, canvasObj, "moveButton");
-    auto* controls = root->addComponent<Movebutton>();
-    controls->carControll = cars;
-    if (cars) cars->movebutton = controls;
-
-    // Pedals at the two bottom corners, the tilt buttons above them (nose up left, nose down right).
-    HoldButton* brake = hold(s, root, "MoveBackEnable", "ui/pedal_brake.svg", {-820, 150}, {200, 260});
-    brake->onDown.addListener([controls] { controls->MoveBackEnable(); });
-    brake->onUp.addListener([controls] { controls->MoveBackDisable(); });
-    HoldButton* gas = hold(s, root, "MoveForwardEnable", "ui/pedal_gas.svg", {820, 150}, {200, 260});
-    gas->onDown.addListener([controls] { controls->MoveForwardEnable(); });
-    gas->onUp.addListener([controls] { controls->MoveForwardDisable(); });
-    HoldButton* up = hold(s, root, "UpArrowEnable", "ui/arrow.svg", {-820, 390}, {150, 150}, 0);
-    up->onDown.addListener([controls] { controls->UpArrowEnable(); });
-    up->onUp.addListener([controls] { controls->UpArrowDisable(); });
-    HoldButton* down = hold(s, root, "DownArrowEnable", "ui/arrow.svg", {820, 390}, {150, 150}, 180);
-    down->onDown.addListener([controls] { controls->DownArrowEnable(); });
-    down->onUp.addListener([controls] { controls->DownArrowDisable(); });
-    // A desktop player drives with the same controls from the keyboard or a gamepad.
-    using Axis = ControlBinding::Axis;
-    bindControl(*brake->gameObject, {Key::Left, Key::A}, {}, {Axis{GamepadAxis::TriggerLeft}}).label =
-        "brake";
-    bindControl(*gas->gameObject, {Key::Right, Key::D}, {}, {Axis{GamepadAxis::TriggerRight}}).label =
-        "accelerator";
-    bindControl(*up->gameObject, {Key::Up, Key::W}, {}, {Axis{GamepadAxis::LeftY, -1}}).label = "tilt back";
-    bindControl(*down->gameObject, {Key::Down, Key::S}, {}, {Axis{GamepadAxis::LeftY, 1}}).label =
-        "tilt forward";
-
-    // The ignition key and the gear switch, left of the gauges.
-    GameObject* keyObj = element(s, root, "Engine", {0.5f, 0}, {-560, 110}, {130, 130});
-    image(keyObj, "ui/key.svg")->preserveAspect = true;
-    keyObj->addComponent<Button>()->onClick.addListener([controls] { controls->Engine(); });
-    bindControl(*keyObj, {Key::E}, {GamepadButton::Start}).label = "ignition key";
-    controls->engineObj = keyObj;
-    auto* keyAnim = keyObj->addComponent<Animator>();
-    {
-        Animator::State& off = keyAnim->addState("keyOff", false);
-        off.tracks.push_back({Animator::Property::Rotation, keyObj, {Animator::key(0, 0)}});
-        Animator::State& on = keyAnim->addState("keyOn", false);
-        on.tracks.push_back(
-            {Animator::Property::Rotation, keyObj, {Animator::key(0, 0), Animator::key(0.15f, -90)}});
-        Animator::State& hint = keyAnim->addState("takeMissionIsOnEngineIsOffAnim", false);
-        hint.tracks.push_back(
-            {Animator::Property::Scale,
-             keyObj,
-             {Animator::key(0, 1, 1), Animator::key(0.2f, 1.25f, 1.25f), Animator::key(0.4f, 1, 1),
-              Animator::key(0.6f, 1.25f, 1.25f), Animator::key(0.8f, 1, 1)}});
-        keyAnim->setDefaultState("keyOff");
-        keyAnim->addTransition("", "keyOn", {{"engineIsOnAnim", true}});
-        keyAnim->addTransition("keyOn", "keyOff", {{"engineIsOnAnim", false}});
-    }
-    controls->keyEngineOnOff = keyAnim;
-    GameObject* gearObj = element(s, root, "GearButton", {0.5f, 0}, {-410, 110}, {130, 150});
-    controls->GearBoxColorBckg = sliced(gearObj, "ui/button.svg", 40, Color(1, 0, 0, 1));
-    gearObj->addComponent<Button>()->onClick.addListener([controls] { controls->GearButton(); });
-    bindControl(*gearObj, {Key::G}, {GamepadButton::North}).label = "gear D / R";
-    GameObject* gearImage = element(s, gearObj, "gearImage", {0.5f, 0.5f}, {0, 10}, {80, 110});
-    controls->GearBoxColor = image(gearImage, "ui/gear.svg", Color(0.53f, 0.12f, 0.043f, 1));
-    controls->GearBoxColor->preserveAspect = true;
-    controls->GearBoxColor->raycastTarget = false;
-    controls->gearImage = gearImage;
-    Text* d = caption(s, gearObj, "statusMoveTextForward", "D", {0, -55}, {100, 44}, 40, Color::white());
-    d->outline = 3;
-    Text* r = caption(s, gearObj, "statusMoveTextBack", "R", {0, -55}, {100, 44}, 40, Color::white());
-    r->outline = 3;
-    controls->statusMoveTextForward = d->gameObject;
-    controls->statusMoveTextBack = r->gameObject;
-    d->gameObject->setActive(false);
-
-    // The hint arrow towards the key, shown when the accelerator is pressed with the engine off.
-    GameObject* arrow = element(s, root, "ArowwAnim", {0.5f, 0}, {-560, 250}, {90, 90});
-    image(arrow, "ui/arrow.svg", Color(1, 0.85f, 0.2f, 0))->raycastTarget = false;
-    arrow->transform.setLocalRotation(180);
-    auto* arrowAnim = arrow->addComponent<Animator>();
-    arrowAnim->addState("arrowIdle", false)
-        .tracks.push_back({Animator::Property::Alpha, arrow, {Animator::key(0, 0)}});
-    arrowAnim->addState("ArowwAnim", false)
-        .tracks.push_back({Animator::Property::Alpha,
-                           arrow,
-                           {Animator::key(0, 1), Animator::key(1.0f, 1), Animator::key(1.25f, 0)}});
-    controls->ArowwAnim = arrowAnim;
-
-    // Zoom, top right (bound to the camera controller by wireZoomButtons).
-    GameObject* zoom = element(s, root, "zoomButtons", {1, 1}, {-120, -260}, {140, 320});
-    GameObject* zin = element(s, zoom, "ZoomIn", {0.5f, 0.5f}, {0, 80}, {120, 120});
-    image(zin, "ui/zoom.svg")->preserveAspect = true;
-    zin->addComponent<HoldButton>();
-    bindControl(*zin, {Key::Plus}, {GamepadButton::RightShoulder}).label = "zoom in";
-    GameObject* zout = element(s, zoom, "ZoomOut", {0.5f, 0.5f}, {0, -80}, {120, 120});
-    image(zout, "ui/zoom.svg", Color(0.8f, 0.85f, 1, 1))->preserveAspect = true;
-    zout->addComponent<HoldButton>();
-    bindControl(*zout, {Key::Minus}, {GamepadButton::LeftShoulder}).label = "zoom out";
-    caption(s, zin, "ZoomInLabel", "+", {40, -40}, {60, 60}, 48, Color::white())->outline = 4;
-    caption(s, zout, "ZoomOutLabel", "-", {40, -40}, {60, 60}, 56, Color::white())->outline = 4;
-
-    // The mission-failed sound: shown (and so played) 3 s after the truck is wrecked.
-    GameObject* failed = s.createObject("missionFieldSound", root);
-    auto* failedSound = failed->addComponent<AudioSource>();
-    failedSound->setClip(SoundBank::get("missionFailed"));
-    failedSound->playOnEnable = true;
-    failed->setActive(false);
-    controls->missionFieldSound = failed;
-
-    // The skid and dust effects the skid animator shows.
-    if (cars) {
-        GameObject* skid = s.createObject("wheelSkeedAndHitAnim", root);
-        auto* skidAnim = skid->addComponent<Animator>();
-        std::vector<GameObject*> all = {cars->hardSkeedAll, cars->smallSkeedAll, cars->smallSkeed2All,
-                                        cars->wheelSmokeBackAll, cars->wheelSmokeForwardAll};
-        for (GameObject* o : all)
-            if (o) {
-                o->setActive(true);
-                if (auto* sr = o->getComponent<SpriteRenderer>()) sr->color.a = 0;
-            }
-        alphaState(skidAnim, "noSkid", {}, all);
-        alphaState(skidAnim, "hardSkid", {cars->hardSkeedAll, cars->wheelSmokeBackAll}, all);
-        alphaState(skidAnim, "skidForward", {cars->smallSkeedAll, cars->smallSkeed2All}, all);
-        alphaState(skidAnim, "skidBack", {cars->wheelSmokeForwardAll, cars->smallSkeedAll}, all);
-        skidAnim->setDefaultState("noSkid");
-        for (const char* p : {"hardSkid", "skidForward", "skidBack"}) {
-            skidAnim->addTransition("", p, {{p, true}});
-            skidAnim->addTransition(p, "noSkid", {{p, false}});
-        }
-        controls->wheelSkeedAndHitAnim = skidAnim;
-    }
-    return controls;
-}
-
-void wireZoomButtons(GameObject* moveButton, CameraController* camera) {
-    if (!moveButton || !camera) return;
-    if (GameObject* o = moveButton->findChild("ZoomIn"))
-        if (auto* b = o->getComponent<HoldButton>()) {
-            b->onDown.addListener([camera] { camera->ZoomIn(); });
-            b->onUp.addListener([camera] { camera->ZoomInExit(); });
-        }
-    if (GameObject* o = moveButton->findChild("ZoomOut"))
-        if (auto* b = o->getComponent<HoldButton>()) {
-            b->onDown.addListener([camera] { camera->ZoomOut(); });
-            b->onUp.addListener([camera] { camera->ZoomOutExit(); });
-        }
-}
-
-namespace {
-
-// One round gauge: a face, a coloured ring, a needle named `arrow` and a text named `label`.
-struct Dial {
-    GameObject* face;
-    Image* ring;
-    GameObject* needle;
-    Text* text;
-};
-Dial dial(Scene& s, GameObject* parent, const std::string& name, const std::string& arrow,
-          const std::string& label, Vec2 pos, float size, Color ringColor, const std::string& icon) {
-    GameObject* face = element(s, parent, name, {0.5f, 0}, {pos.x, pos.y + size / 2}, {size, size});
-    image(face, "ui/gauge_face.svg");
-    GameObject* ringObj = element(s, face, name + "Ring", {0.5f, 0.5f}, {0, 0}, {size * 0.87f, size * 0.87f});
-    Image* ring = image(ringObj, "ui/ring.svg", ringColor);
-    ring->raycastTarget = false;
-    if (!icon.empty()) {
-        GameObject* ic =
-            element(s, face, name + "Icon", {0.5f, 0.5f}, {0, size * 0.2f}, {size * 0.22f, size * 0.22f});
-        image(ic, icon)->preserveAspect = true;
-    }
-    GameObject* needle = element(s, face, arrow, {0.5f, 0.5f}, {0, 0}, {size * 0.15f, size * 0.74f});
-    image(needle, "ui/needle.svg")->raycastTarget = false;
-    Text* text = caption(s, face, label, "0", {0, -size * 0.27f}, {size * 0.7f, size * 0.2f}, size * 0.15f,
-                         Color::white());
-    text->outline = 3;
-    return {face, ring, needle, text};
-}
-
-}  // namespace
-
-CunterSpeed* buildGauges(Scene& s, GameObject* canvasObj, CarControlls* cars, Movebutton* controls) {
-    GameObject* root = element(s, canvasObj, "cunterSpeed01", {0.5f, 0}, {0, 0}, {900, 330});
-    root->getComponent<RectTransform>()->set({0.5f, 0}, {60, 165}, {900, 330});
-    auto* gauges = root->addComponent<CunterSpeed>();
-    gauges->maxBanzen = 9;
-    Dial speed = dial(s, root, "speedGauge", "speedArraw", "speedLabel", {0, 10}, 290, kGreen, "");
-    gauges->speedArraw = speed.needle;
-    gauges->speedLabel = speed.text;
-    gauges->minSpeedArrowAngle = 135;
-    gauges->maxSpeedArrowAngle = -135;
-    speed.ring->color = Color(1, 0, 0, 1);
-    caption(s, speed.face, "speedUnit", "km/h", {0, -120}, {160, 36}, 28, Color::white())->outline = 2;
-    Dial rev = dial(s, root, "banzenGauge", "banzenArraw", "banzenLabel", {-250, 10}, 190, kBlue, "");
-    gauges->banzenArraw = rev.needle;
-    gauges->banzenLabel = rev.text;
-    gauges->minBanzenArrowAngle = 120;
-    gauges->maxBanzenArrowAngle = -120;
-    Dial fuel = dial(s, root, "fuelGauge", "fuelArraw", "fuelLabel", {240, 10}, 170, kOrange, "ui/fuel.svg");
-    gauges->fuelArraw = fuel.needle;
-    gauges->fuelLabel = fuel.text;
-    gauges->minFuelArrowAngle = 100;
-    gauges->maxFuelArrowAngle = -100;
-    Dial health =
-        dial(s, root, "healthGauge", "healthArraw", "healthLabel", {420, 10}, 170, kRed, "ui/health.svg");
-    gauges->healthArraw = health.needle;
-    gauges->healthLabel = health.text;
-    gauges->minHealthArrowAngle = 100;
-    gauges->maxHealthArrowAngle = -100;
-    fuel.text->fontSize = 22;
-    fuel.text->text = "100 %";
-    health.text->fontSize = 22;
-    health.text->text = " % 100";
-    if (controls) {
-        controls->cunterSpeed = gauges;
-        controls->cunterSpeedColor = speed.ring;
-    }
-
-    // The lamps: fuel (green while the engine runs), health, and the fire warning.
-    GameObject* fuelLamp = element(s, fuel.face, "ledFuel", {0.5f, 0.5f}, {52, 52}, {30, 30});
-    gauges->ledFuel = rect(fuelLamp, Color(0.2f, 1, 0.3f, 1));
-    gauges->ledFuel->setEnabled(false);
-    GameObject* fuelLamp2 = element(s, fuel.face, "ledFuel2", {0.5f, 0.5f}, {52, 52}, {30, 30});
-    gauges->ledFuel2 = rect(fuelLamp2, Color(1, 0.3f, 0.2f, 1));
-    auto* fuelAnim = fuelLamp->addComponent<Animator>();
-    lampStates(fuelAnim, fuelLamp,
-               {{"fuelstockAnim", Color(0.5f, 0.5f, 0.5f, 1)},
-                {"fuelLedGreenOn", Color(0.2f, 1, 0.3f, 1)},
-                {"fuelIsOutBlink", Color(1, 0.2f, 0.2f, 1)}});
-    fuelAnim->addTransition("", "fuelIsOutBlink", {{"fuelIsOut", true}});
-    gauges->fuelAnim = fuelAnim;
-    GameObject* healthLamp = element(s, health.face, "healthLamp", {0.5f, 0.5f}, {52, 52}, {30, 30});
-    rect(healthLamp, Color(0.5f, 0.5f, 0.5f, 1));
-    auto* healthAnim = healthLamp->addComponent<Animator>();
-    lampStates(healthAnim, healthLamp,
-               {{"healthEngineOff", Color(0.5f, 0.5f, 0.5f, 1)}, {"ledGreenOn", Color(0.2f, 1, 0.3f, 1)}});
-    Animator::State& hit = healthAnim->addState("healthAnim", false);
-    hit.tracks.push_back({Animator::Property::Color,
-                          healthLamp,
-                          {Animator::key(0, 1, 0.2f, 0.2f, 1), Animator::key(0.4f, 1, 0.2f, 0.2f, 1),
-                           Animator::key(0.5f, 0.2f, 1, 0.3f, 1)}});
-    gauges->healthAnim = healthAnim;
-    GameObject* burn = element(s, health.face, "carBurnIcon", {0.5f, 0.5f}, {-52, 52}, {34, 34});
-    gauges->carBurnIcon = image(burn, "trucks/fire.svg", Color(0.5f, 0.5f, 0.5f, 1));
-    gauges->carBurnIcon->preserveAspect = true;
-    GameObject* fireIcon = element(s, root, "CarFireinCunter", {0.5f, 0}, {420, 240}, {90, 100});
-    image(fireIcon, "trucks/fire.svg")->preserveAspect = true;
-    gauges->CarFireinCunter = fireIcon;
-
-    // The ignition toggle "contack" (interactable once the mission is taken) and the headlight button.
-    // The ignition lock: a round lock face, ringed green once it is switched on.
-    Toggle* contack = toggle(s, root, "contack", {-240, 150}, {60, 60}, false);
-    contack->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {-250, 250}, {64, 64});
-    contack->gameObject->getComponent<Image>()->sprite = "ui/ignition.svg";
-    if (auto* ring = dynamic_cast<Image*>(contack->graphic)) ring->sprite = "ui/ignition_on.svg";
-    gauges->contackToggle = contack;
-    Button* led =
-        iconButton(s, root, "ButtonLed", "ui/headlight.svg", {240, 190}, {90, 90}, Color(1, 0, 0, 1));
-    led->gameObject->getComponent<RectTransform>()->set({0.5f, 0}, {330, 230}, {64, 64});
-    gauges->buttonLedLight = led->gameObject->getComponent<Image>();
-    if (cars) {
-        led->onClick.addListener([cars] { cars->ButtonLed(); });
-        cars->cunterSpeed = gauges;
-        // The trucks' damage components read and change health here.
-        for (int t = 0; t < 10; ++t) {
-            GameObject* truck = cars->activeCar[t];
-            if (!truck) continue;
-            GameObject* body = truck->findChild("body");
-            if (auto* trigger = body->getComponent<CarBodycollisioHit>()) trigger->cunterSpeed = gauges;
-            if (auto* front = truck->findChild("front_wheel")->getComponent<wheeloncollision>()) {
-                front->cunterSpeed = gauges;
-                front->movebutton = controls;
-                if (front->explosion_script) front->explosion_script->cunterSpeed = gauges;
-            }
-            if (auto* back = truck->findChild("back_wheel")->getComponent<WheelBackCollisionHit>())
-                back->cunterSpeed = gauges;
-        }
-    }
-    return gauges;
-}
-
 void setDamageEdges(CarControlls* cars, EdgeCollider* bodyHit, EdgeCollider* wheelHit) {
     if (!cars) return;
     for (int t = 0; t < 10; ++t) {
@@ -999,83 +741,6 @@ void setDamageEdges(CarControlls* cars, EdgeCollider* bodyHit, EdgeCollider* whe
         if (auto* back = truck->findChild("back_wheel")->getComponent<WheelBackCollisionHit>())
             if (wheelHit) back->wheelCollisionName = wheelHit->gameObject->name;
     }
-}
-
-GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls* cars) {
-    GameObject* p = panel(s, canvasObj, "takeMissionPanel", "Take the mission", {0, 80}, {980, 560});
-    caption(s, p, "takeMissionText",
-            "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.", {0, 90},
-            {880, 120}, 36);
-    caption(s, p, "keyBindings",
-            "Enter (pad A): take mission   E (Start): key   G (Y): gear D/R   Right, D (RT): accelerator\n"
-            "Left, A (LT): brake   Up, W: tilt back   Down, S: tilt forward   +, - (RB, LB): zoom",
-            {0, -40}, {920, 110}, 27, Color(0.3f, 0.28f, 0.4f, 1));
-    Button* go = button(s, p, "starTransactions", "Take mission", {0, -190}, {420, 110});
-    bindControl(*go->gameObject, {Key::Return}, {GamepadButton::South}).label = "take mission";
-    if (cars) go->onClick.addListener([cars] { cars->starTransactions(); });
-    auto* anim = p->addComponent<Animator>();
-    anim->addState("shown", false).tracks.push_back({Animator::Property::Scale, p, {Animator::key(0, 1, 1)}});
-    anim->addState("hidden", false)
-        .tracks.push_back(
-            {Animator::Property::Scale, p, {Animator::key(0, 1, 1), Animator::key(0.4f, 0.05f, 0.05f)}});
-    anim->addTransition("", "hidden", {{"hideTakeMissionPanel", true}});
-    return p;
-}
-
-CameraController* buildCameras(Scene& s, CarControlls* cars) {
-    GameObject* cam = s.createObject("Main Camera");
-    auto* main = cam->addComponent<Camera>();
-    main->orthographicSize = 10;
-    main->backgroundColor = Color(0.47f, 0.75f, 0.94f, 1);
-    GameObject* holder = s.createObject("CameraController");
-    auto* controller = holder->addComponent<CameraController>();
-    if (cars) controller->saveAndLoad = cars->saveAndLoad;
-    GameObject** slots[10] = {&controller->cameraCar01, &controller->cameraCar02, &controller->cameraCar03,
-                              &controller->cameraCar04, &controller->cameraCar05, &controller->cameraCar06,
-                              &controller->cameraCar07, &controller->cameraCar08, &controller->cameraCar09,
-                              &controller->cameraCar10};
-    for (int t = 0; t < 10; ++t) {
-        char n[16];
-        std::snprintf(n, sizeof n, "cameraCar%02d", t + 1);
-        GameObject* o = s.createObject(n, holder);
-        auto* fc = o->addComponent<FollowCamera>();
-        if (cars && cars->activeCar[t]) fc->follow = cars->activeCar[t]->findChild("body");
-        fc->offset = {4, 2};
-        fc->lens.orthographicSize = 10;
-        o->setActive(false);
-        *slots[t] = o;
-    }
-    // Ten skies behind everything, one shown at random, each with two hill layers in front. Every
-    // layer is a tile with copies either side, so it can wrap by one tile without showing an edge,
-    // and each tile stays small enough to rasterize in one piece at the closest zoom.
-    GameObject* skies = s.createObject("parallaxSky", holder);
-    auto tiled = [&](GameObject* parent, const std::string& name, const std::string& sprite, float artWidth,
-                     float width, float y, float effectShare, int order) {
-        GameObject* layer = s.createObject(name, parent);
-        layer->transform.setPosition(Vec3(0, y, 0));
-        const float ppu = artWidth / width;
-        art(layer, sprite, ppu, {0.5f, 0.5f}, order)->sortingLayer = -2;
-        for (int c : {-2, -1, 1, 2}) {
-            GameObject* copy = s.createObject(name + "Copy", layer);
-            copy->transform.setLocalPosition({width * static_cast<float>(c), 0, 0});
-            art(copy, sprite, ppu, {0.5f, 0.5f}, order)->sortingLayer = -2;
-        }
-        auto* px = layer->addComponent<Parallax>();
-        px->cam = cam;
-        px->paralaxEffect = effectShare;
-        return layer;
-    };
-    for (int i = 0; i < 10; ++i) {
-        char n[16];
-        std::snprintf(n, sizeof n, "sky%02d", i + 1);
-        GameObject* sky = s.createObject(n, skies);
-        tiled(sky, std::string(n) + "Back", std::string("trucks/") + n + ".svg", 1000, 34, 8, 1, -30);
-        tiled(sky, "hillsFar", "trucks/hills_far.svg", 1600, 24, 3.5f, 0.8f, -21);
-        tiled(sky, "hillsNear", "trucks/hills_near.svg", 1600, 20, 1.5f, 0.55f, -20);
-        sky->setActive(false);
-        controller->parallaxSky.push_back(sky);
-    }
-    return controller;
 }
 
 }  // namespace hh::truck

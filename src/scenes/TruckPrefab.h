@@ -1,8 +1,6 @@
-// The truck prefabs and the truck's pieces of a level scene: the "Cars" object with the ten trucks
-// (each "car01".."car10" in the hierarchy the vehicle components rely on), the driving controls
-// "moveButton", the gauge cluster "cunterSpeed01", the follow cameras with the camera controller, and
-// the parallax sky. A level scene calls these builders in this order: cars, then the canvas pieces,
-// then the cameras (which follow the truck bodies and reference the sky).
+// The truck prefabs: the "Cars" object with the ten trucks (each "car01".."car10" in the hierarchy the
+// vehicle components rely on). A level scene builds the cars first, then the canvas pieces
+// (Dashboard.h, Gauges.h), then the cameras (TruckCameras.h, which follow the truck bodies).
 #pragma once
 
 #include <string>
@@ -15,9 +13,6 @@ class GameObject;
 class EdgeCollider;
 }  // namespace hh
 class CarControlls;
-class Movebutton;
-class CunterSpeed;
-class CameraController;
 class SAVEandLOAD;
 
 namespace hh::truck {
@@ -37,6 +32,9 @@ struct TruckPicture {
     Vec2 secondAt;
     float secondScale = 1;
     Vec2 secondPivot;
+    // The driver seen through the cab's window: the head's centre and radius.
+    Vec2 head;
+    float headRadius = 1;
 };
 inline constexpr float kArtPerUnit = 10;
 TruckPicture picture(int t);
@@ -50,27 +48,8 @@ Vec2 axle(int t, int i);
 // ten are shown until the controller's start-up hides all but the selected one.
 CarControlls* buildCars(Scene& s, Vec2 start, SAVEandLOAD* store);
 
-// The driving controls "moveButton" on `canvas`: ignition key, gear switch, accelerator, brake, tilt
-// and zoom buttons (zoom buttons call `camera` once it exists: pass it to wireZoomButtons later).
-Movebutton* buildMoveButton(Scene& s, GameObject* canvas, CarControlls* cars);
-
-// The gauge cluster "cunterSpeed01" on `canvas`: speed, fuel, health and revolution needles and texts,
-// ignition toggle "contack", lamps and the headlight button.
-CunterSpeed* buildGauges(Scene& s, GameObject* canvas, CarControlls* cars, Movebutton* controls);
-
-// The take-mission panel "takeMissionPanel" (with its take-mission button and the key bindings) on
-// `canvas`.
-GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvas, CarControlls* cars);
-
-// The main camera, one follow camera per truck ("cameraCar01".."cameraCar10") and the camera
-// controller on "CameraController", with the ten parallax skies.
-CameraController* buildCameras(Scene& s, CarControlls* cars);
-
 // Points every truck's damage components at the body-hit and wheel-hit edges of the road (what the
 // level environment does in a level; a scene without one calls this).
 void setDamageEdges(CarControlls* cars, hh::EdgeCollider* bodyHit, hh::EdgeCollider* wheelHit);
-
-// Binds the zoom buttons of the driving controls to the camera controller.
-void wireZoomButtons(GameObject* moveButton, CameraController* camera);
 
 }  // namespace hh::truck

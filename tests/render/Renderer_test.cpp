@@ -101,6 +101,47 @@ TEST_F(RendererTest, ColourMultipliesTheArtExactly) {
     EXPECT_NEAR(f[1], 128, 1);
 }
 
+TEST(SvgArtTest, GradientsInBoxUnitsGetTheirCoordinatesAsPercentages) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {R"(<linearGradient id="a" x1="0" y1="0" x2="0" y2="1">)",
+         R"(<linearGradient id="a" x1="0%" y1="0%" x2="0%" y2="100%">)"},
+        {R"(<radialGradient id="g" cx="0.4" cy="0.35" r="0.7">)",
+         R"(<radialGradient id="g" cx="40%" cy="35%" r="70%">)"},
+        // Already in percent or in user space, or with units: left as drawn.
+        {R"(<linearGradient x1="10%" x2="90%">)", R"(<linearGradient x1="10%" x2="90%">)"},
+        {R"(<radialGradient cx="32" cy="32" r="32" gradientUnits="userSpaceOnUse">)",
+         R"(<radialGradient cx="32" cy="32" r="32" gradientUnits="userSpaceOnUse">)"},
+        {R"(<linearGradient x2="4px">)", R"(<linearGradient x2="4px">)"},
+        // Only gradient tags change.
+        {R"(<rect x1="0" y2="1"/>)", R"(<rect x1="0" y2="1"/>)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgArt::boxGradientsAsPercent(c.in), c.out) << c.in;
+}
+
+TEST_F(RendererTest, AVerticalGradientRunsFromItsTopColourToItsBottomColour) {
+    SceneCatalog::add({991, "GradientScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                           s.createObject("Canvas")->addComponent<Canvas>();
+                       }});
+    engine.loadScene(991);
+    open(192, 108);
+    // The crate's face runs from a light #E8B36A at the top to a dark #B9772F at the bottom.
+    Image* crate =
+        uiElement(GameObject::find("Canvas"), "Crate", {0, 0}, {1000, 1000})->addComponent<Image>();
+    crate->sprite = "level/crate.svg";
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    // The crate fills 100 px square at the centre; the face between the cross's arms at a fifth
+    // and at four fifths of its height.
+    auto top = pixel(p, 96, 26), bottom = pixel(p, 96, 84);
+    EXPECT_GT(top[1] - bottom[1], 25) << "top green " << top[1] << ", bottom green " << bottom[1];
+}
+
 TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     SceneCatalog::add({993, "TextScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
     engine.loadScene(993);

@@ -48,6 +48,27 @@ TEST(ServicesOptions, AreCheckedWhenParsed) {
     }
 }
 
+// --screen sizes the offscreen surface for screenshots at other shapes; a bad size is refused.
+TEST(ScreenOption, TakesASizeAndRefusesOthers) {
+    struct Case {
+        const char* value;
+        int w, h;  // 0: refused
+    } cases[] = {{"1440x1080", 1440, 1080}, {"844x390", 844, 390}, {"2520x1080", 2520, 1080}, {"12x10", 0, 0},
+                 {"1280", 0, 0},           {"axb", 0, 0},         {"1280x720x3", 0, 0},     {"99999x720", 0, 0}};
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = parse({"--screen", c.value}, error);
+        if (c.w) {
+            ASSERT_TRUE(o) << c.value << ": " << error;
+            EXPECT_EQ(o->screenWidth, c.w) << c.value;
+            EXPECT_EQ(o->screenHeight, c.h) << c.value;
+        } else {
+            EXPECT_FALSE(o) << c.value;
+            EXPECT_NE(error.find("--screen needs a size WxH"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ServicesOptions, ASettingsFileDrivesTheAdvertisementsOfARun) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("hillhaul-ads-cli-" + std::to_string(::getpid()));

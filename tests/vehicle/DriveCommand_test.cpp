@@ -1,5 +1,6 @@
 // `hillhaul drive`: the chosen truck drives itself on its road, the same seed gives the same run, and
 // the figures come out as one JSON line; a choice never reaches the player's save.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -7,7 +8,9 @@
 #include <string>
 
 #include "DriveFixture.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/world/SplineGround.h"
 #include "progress/SaveSystem.h"
 
 namespace hh::test {
@@ -57,6 +60,28 @@ TEST_F(DriveTest, LongTrucksCarryEveryWheelOnTheirAxles) {
             if (w == car->rb) continue;
             EXPECT_NEAR(w->position().y, bodyY - 1.2f, 0.9f) << t << " " << w->gameObject->name;
         }
+    }
+}
+
+// Standing at the start, every truck rests on its tyres: none starts with a wheel sunk in the road,
+// none touches it with its body, and none is hurt before it moves.
+TEST_F(DriveTest, EveryTruckStandsOnItsTyresUnhurtAtTheStart) {
+    for (int t = 1; t <= 10; ++t) {
+        const std::string name = (t < 10 ? "car0" : "car") + std::to_string(t);
+        open(DriveChoice{name, "", "", {}});
+        seconds(1);
+        driver->measure();
+        const DriveFigures f = driver->figures();
+        EXPECT_GT(f.minClearance, -0.02f) << name;
+        EXPECT_EQ(f.health, 10) << name;
+        float hull = 1e9f;
+        if (auto* poly = car->rb->gameObject->getComponent<PolygonCollider>())
+            for (Vec2 v : poly->points()) {
+                const Vec2 p = car->rb->gameObject->transform.transformPoint(v);
+                float h = 0;
+                if (driver->ground->surfaceHeight(p.x, h)) hull = std::min(hull, p.y - h);
+            }
+        EXPECT_GT(hull, 0.1f) << name << "'s body is on the road";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/SvgArt.h"
 
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -64,7 +65,43 @@ bool viewBox(std::string_view tag, float vb[4]) {
     return true;
 }
 
+// Rewrites one gradient tag's coordinate attributes from fractions to percentages.
+void percentCoordinates(std::string& tag) {
+    static constexpr std::string_view kNames[] = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
+    for (std::string_view name : kNames) {
+        std::string_view value = attribute(tag, name);
+        if (value.empty() || value.back() == '%') continue;
+        float v = 0;
+        auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (r.ec != std::errc() || r.ptr != value.data() + value.size()) continue;  // units given: keep
+        const size_t at = static_cast<size_t>(value.data() - tag.data());
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g%%", static_cast<double>(v) * 100);
+        tag.replace(at, value.size(), buf);
+    }
+}
+
 }  // namespace
+
+std::string SvgArt::boxGradientsAsPercent(std::string_view src) {
+    std::string out;
+    out.reserve(src.size() + 64);
+    size_t i = 0;
+    while (i < src.size()) {
+        const size_t linear = src.find("<linearGradient", i), radial = src.find("<radialGradient", i);
+        const size_t at = std::min(linear, radial);
+        if (at == std::string_view::npos) break;
+        const size_t end = src.find('>', at);
+        if (end == std::string_view::npos) break;
+        out.append(src.substr(i, at - i));
+        std::string tag(src.substr(at, end - at));
+        if (attribute(tag, "gradientUnits") != "userSpaceOnUse") percentCoordinates(tag);
+        out += tag;
+        i = end;
+    }
+    out.append(src.substr(i));
+    return out;
+}
 
 std::string SvgArt::assetPath(std::string_view name) {
     return AssetFolder::path() + "/" + std::string(name);
@@ -140,7 +177,7 @@ const SvgInfo& SvgArt::info(std::string_view name) {
     if (it != cache.end()) return it->second;
     SvgInfo in;
     if (auto text = readFile(assetPath(name))) {
-        in.source = std::move(*text);
+        in.source = boxGradientsAsPercent(*text);
         in.ok = naturalSize(in.source, in.size);
     }
     if (!in.ok) Log::write("Cannot read the art " + std::string(name));

@@ -23,6 +23,10 @@ public:
     static const SvgInfo& info(std::string_view name);
     // Reads the natural size from an SVG's root tag (width/height, else the viewBox).
     static bool naturalSize(std::string_view source, Vec2& size);
+    // The same drawing with every gradient in bounding-box units (the default) given its coordinates
+    // as percentages: "x2=\"1\"" becomes "x2=\"100%\"". The rasterizer reads a plain number there as
+    // user-space units and would draw the gradient flat, in its first colour. `info` applies it.
+    static std::string boxGradientsAsPercent(std::string_view source);
     // The same drawing stretched to exactly `width` x `height` pixels.
     static std::string resized(std::string_view source, int width, int height);
 };

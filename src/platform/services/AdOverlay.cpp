@@ -53,6 +53,12 @@ Color accentOf(const AdNetwork::Creative& c) {
 
 }  // namespace
 
+UiRect AdOverlay::bannerStrip() {
+    const Vec2 canvas = Canvas::size();
+    return {(canvas.x - kBannerStripWidth) / 2, canvas.y - kBannerStripHeight, kBannerStripWidth,
+            kBannerStripHeight};
+}
+
 GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
     GameObject* root = s.createObject("AdOverlay");
     root->addComponent<Canvas>()->sortOrder = kSortOrder;
@@ -60,17 +66,22 @@ GameObject* AdOverlay::build(Scene& s, AdNetwork& network) {
     AdOverlay* o = root->addComponent<AdOverlay>();
     o->network_ = &network;
 
-    // The banner: a strip at the top centre, 320×50 in the SDK's units, drawn at 1100×172.
-    o->banner_ = element(s, root, "AdBanner", {0.5f, 1}, {0, -96}, {1100, 172});
-    o->bannerBack_ = panel(o->banner_, "ads/banner_frame.svg", 40);
-    GameObject* art = element(s, o->banner_, "AdBannerArt", {0, 0.5f}, {150, 0}, {250, 140});
+    // The banner: 320×50 in the SDK's units, drawn at 900×140 inside the strip at the top centre, on
+    // its own canvas under the game's modal layers.
+    o->bannerLayer_ = s.createObject("AdBannerLayer", root);
+    o->bannerLayer_->addComponent<Canvas>()->sortOrder = kBannerSortOrder;
+    o->bannerLayer_->addComponent<RectTransform>()->stretch();
+    o->banner_ = element(s, o->bannerLayer_, "AdBanner", {0.5f, 1}, {0, -kBannerStripHeight / 2},
+                         {kBannerStripWidth - 20, kBannerStripHeight - 20});
+    o->bannerBack_ = panel(o->banner_, "ads/banner_frame.svg", 36);
+    GameObject* art = element(s, o->banner_, "AdBannerArt", {0, 0.5f}, {124, 0}, {200, 112});
     o->bannerArt_ = picture(art, "");
     o->bannerArt_->preserveAspect = true;
-    o->bannerTitle_ = words(s, o->banner_, "AdBannerTitle", {110, 30}, {620, 64}, 46, kInk, TextAlign::Left);
-    o->bannerLine_ = words(s, o->banner_, "AdBannerLine", {110, -34}, {620, 50}, 30, kInk, TextAlign::Left);
-    GameObject* tag = element(s, o->banner_, "AdBannerTag", {1, 0.5f}, {-80, 0}, {96, 60});
-    panel(tag, "ads/card_back.svg", 20, Color{1.0f, 0.95f, 0.5f, 1})->raycastTarget = false;
-    Text* tagText = words(s, tag, "AdBannerTagText", {0, 0}, {80, 48}, 30, kInk);
+    o->bannerTitle_ = words(s, o->banner_, "AdBannerTitle", {80, 24}, {540, 56}, 40, kInk, TextAlign::Left);
+    o->bannerLine_ = words(s, o->banner_, "AdBannerLine", {80, -28}, {540, 42}, 25, kInk, TextAlign::Left);
+    GameObject* tag = element(s, o->banner_, "AdBannerTag", {1, 0.5f}, {-66, 0}, {84, 52});
+    panel(tag, "ads/card_back.svg", 18, Color{1.0f, 0.95f, 0.5f, 1})->raycastTarget = false;
+    Text* tagText = words(s, tag, "AdBannerTagText", {0, 0}, {70, 42}, 26, kInk);
     tagText->text = "AD";
     o->banner_->setActive(false);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hh {
 
@@ -24,14 +25,25 @@ public:
     void show(BannerView* banner, Ad* open);
     void onDestroy() override;
 
-    // Sort order of the overlay's canvas: above the game's own canvases.
+    // Sort order of the full-screen advertisement's canvas: above the game's own canvases.
     static constexpr int kSortOrder = 30000;
+    // Sort order of the banner's canvas: above the game's screens (its HUD and menus draw at 0 to 10)
+    // and below their modal layers (50 and up), so a modal panel's dimmer dims the banner with the
+    // rest of the screen and takes its clicks.
+    static constexpr int kBannerSortOrder = 40;
+    // The banner strip at the top centre of every screen, in canvas units: a scene keeps its
+    // controls, counters and titles out of it. The banner is drawn inside it.
+    static constexpr float kBannerStripWidth = 920;
+    static constexpr float kBannerStripHeight = 160;
+    // The strip's rectangle on the canvas as it is laid out now (y up from the bottom edge).
+    static UiRect bannerStrip();
 
 private:
     void fillCreative(int creative, bool banner);
     void refreshCountdown(Ad& open);
 
     AdNetwork* network_ = nullptr;
+    GameObject* bannerLayer_ = nullptr;  // the banner's own canvas, a child of the overlay's
     GameObject* banner_ = nullptr;
     Image* bannerBack_ = nullptr;
     Image* bannerArt_ = nullptr;

@@ -24,7 +24,8 @@ void placeChild(const GameObject& o, const Affine2& parentM, const UiRect& paren
 
 void walk(GameObject& o, const Affine2& parentM, const UiRect& parentRect, float alpha, bool blocks,
           const std::function<void(const UiElement&)>& visit) {
-    if (!o.activeSelf()) return;
+    // A canvas inside another is a root of its own, drawn and hit in its own sort order.
+    if (!o.activeSelf() || o.getComponent<Canvas>()) return;
     UiElement e;
     e.object = &o;
     placeChild(o, parentM, parentRect, e.toCanvas, e.rect);

@@ -32,7 +32,7 @@ void FollowCamera::snap() {
     lead_ = {};
     if (follow) {
         Vec3 p = gameObject->transform.position();
-        Vec2 t = DrawnPoses::position(*follow) + offset;
+        Vec2 t = DrawnPoses::position(*follow) + offset + viewOffset * lens.orthographicSize;
         gameObject->transform.setPosition(Vec3(t, p.z));
     }
     drive(0);
@@ -60,7 +60,7 @@ void FollowCamera::drive(float dt) {
         float k = damping > 0 ? 1 - std::exp(-dt / damping) : 1.0f;
         lead_ += (want - lead_) * k;
         Vec3 p = self.position();
-        Vec2 goal = target + offset + lead_;
+        Vec2 goal = target + offset + viewOffset * lens.orthographicSize + lead_;
         Vec2 now = p.xy() + (goal - p.xy()) * k;
         self.setPosition(Vec3(now, p.z));
     }

@@ -19,6 +19,10 @@ public:
     void remapReferences(const CopyMap& map) override;
     GameObject* follow = nullptr;
     Vec2 offset{0, 2};
+    // A further offset in half-heights of the lens, so the target keeps its place on the screen at
+    // every zoom: (0.4, -0.1) puts the view's centre 0.4 half-heights ahead of the target and 0.1
+    // below it, whatever the lens size.
+    Vec2 viewOffset{0, 0};
     // Time constant of the easing, seconds (0 snaps).
     float damping = 0.25f;
     // Seconds of travel the view leads by, capped at maxLookAhead units.
