@@ -11,6 +11,9 @@
 #include <iterator>
 
 #include "platform/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/WebPage.h"
+#endif
 
 namespace hh {
 namespace {
@@ -96,6 +99,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder lives in memory: the page's store gets the new file next.
+    WebPage::storeChanged();
+#endif
     return true;
 }
 

@@ -281,6 +281,8 @@ bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
     return open;
 }
 
+// In a browser the page's own frame callback drives the frames (WindowWeb.cpp).
+#ifndef __EMSCRIPTEN__
 int Window::run(Engine& engine, Renderer* renderer, unsigned long long maxFrames) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -295,5 +297,6 @@ int Window::run(Engine& engine, Renderer* renderer, unsigned long long maxFrames
     }
     return 0;
 }
+#endif
 
 }  // namespace hh
