@@ -6,8 +6,6 @@ get_filename_component(hillhaul_font_name ${HILLHAUL_FONT} NAME)
 target_link_options(hillhaul PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sFETCH=1
-    -lidbfs.js
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=callMain
     # Browsers start sound only after a gesture: SDL resumes its audio on the first touch or key.

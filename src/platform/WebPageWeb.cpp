@@ -26,6 +26,8 @@ EMSCRIPTEN_KEEPALIVE void hh_web_text(void* callback, char* text) {
 
 namespace {
 
+// The page's side, in JavaScript (clang-format would split its operators).
+// clang-format off
 EM_JS(void, hh_js_mount, (const char* folder, void* ready), {
     var path = UTF8ToString(folder);
     var store = Module.hhStore = Module.hhStore || {pending : Promise.resolve(), queued : false};
@@ -63,7 +65,7 @@ EM_JS(void, hh_js_store_changed, (), {
 
 EM_JS(char*, hh_js_parameter, (const char* name), {
     var value = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (value == = null) return 0;
+    if (value == null) return 0;
     var size = lengthBytesUTF8(value) + 1;
     var out = _malloc(size);
     stringToUTF8(value, out, size);
@@ -73,7 +75,7 @@ EM_JS(char*, hh_js_parameter, (const char* name), {
 EM_JS(void, hh_js_fetch_text, (const char* path, void* done), {
     var send = function(text) {
         var out = 0;
-        if (text != = null) {
+        if (text != null) {
             var size = lengthBytesUTF8(text) + 1;
             out = _malloc(size);
             stringToUTF8(text, out, size);
@@ -111,6 +113,7 @@ EM_JS(void, hh_js_show_scene, (int index), {
 EM_JS(void, hh_js_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
+// clang-format on
 
 }  // namespace
 
