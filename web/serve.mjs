@@ -35,6 +35,8 @@ export function serve(folder, port = 0, extraFolders = {}) {
 
 if (import.meta.url === `file://${process.argv[1]}`) {
   const [folder, port] = process.argv.slice(2);
-  const server = await serve(folder || ".", Number(port || 8018));
+  // The project's scenario scripts ride along, for ?scenario=scenarios/NAME.scn.
+  const scenarios = new URL("../tests/scenarios/", import.meta.url).pathname;
+  const server = await serve(folder || ".", Number(port || 8018), { "/scenarios/": scenarios });
   console.log(`http://127.0.0.1:${server.address().port}/`);
 }
