@@ -120,16 +120,21 @@ const tests = {
       throw new Error("the save was lost on reload:\n" + page.lines.join("\n"));
   },
 
-  // A scenario from the site runs in the page and reports through the console and the title.
+  // A scenario from the site runs in the page and reports through the console and the title; a
+  // scenario from another site is refused.
   async "a scenario runs in the page"(t) {
     const page = await phonePage(t.browser);
-    await page.goto(t.base + "index.html?scenario=scenarios/menu_journey.scn&args=--developer%20--ads%20off");
+    await page.goto(t.base + "index.html?scenario=//example.invalid/x.scn");
+    await page.waitForFunction(() => / passed, \d+ failed$/.test(document.title), { timeout: 60000, polling: 100 });
+    if ((await page.title()) !== "0 passed, 1 failed") throw new Error(`another site's scenario ran: ${await page.title()}`);
+    page.lines.length = 0;
+    await page.goto(t.base + "index.html?scenario=web-scenarios/page_menu.scn&args=--ads%20off");
     await page.waitForFunction(() => / passed, \d+ failed$/.test(document.title), { timeout: 240000, polling: 200 });
     const title = await page.title();
     const last = page.lines.filter((l) => / passed, \d+ failed$/.test(l)).pop();
     if (last !== title) throw new Error(`the title "${title}" is not the console's last line "${last}"`);
     const [passed, failed] = title.match(/\d+/g).map(Number);
-    if (failed !== 0 || passed < 10)
+    if (failed !== 0 || passed < 6)
       throw new Error(`scenario: ${title}\n` + page.lines.filter((l) => l.startsWith("FAIL")).join("\n"));
   },
 
