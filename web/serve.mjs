@@ -11,11 +11,13 @@ const TYPES = {
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain; charset=utf-8",
 };
 
-export function serve(folder, port = 0, extraFolders = {}) {
+// `answers` maps a path to a handler of its own (the tests' remote settings server).
+export function serve(folder, port = 0, extraFolders = {}, answers = {}) {
   const roots = { "/": resolve(folder), ...Object.fromEntries(Object.entries(extraFolders).map(([k, v]) => [k, resolve(v)])) };
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+      if (answers[path]) return answers[path](req, res);
       // The longest matching mount; nothing outside its folder is ever served.
       const mount = Object.keys(roots).filter((m) => path.startsWith(m)).sort((a, b) => b.length - a.length)[0];
       const root = roots[mount];

@@ -14,6 +14,7 @@ const AT = {
   takeMission: [421, 234],
   accelerator: [717, 334],
   tiltBack: [125, 253],
+  update: [421, 274],
 };
 // A band of the hills behind the road: the camera follows the truck, so the hills go by as it drives.
 const HILLS = { x: 0, y: 190, width: 844, height: 60 };
@@ -69,6 +70,31 @@ async function toLevel(page) {
 }
 
 const tests = {
+  // Remote settings over the page's fetch: the POST of JSON, a forced update from the answer, its
+  // Update button opening the link in a new tab, and the answer kept for the next start.
+  async "remote settings force an update and its link opens"(t) {
+    settingsAsked.length = 0;
+    const page = await phonePage(t.browser);
+    await page.goto(t.base + "index.html?remote-settings=/settings&args=--ads%20off");
+    await sleep(6000);
+    if (process.env.HILLHAUL_WEB_SHOTS) await page.screenshot({ path: process.env.HILLHAUL_WEB_SHOTS + "/update.png" });
+    const asked = settingsAsked[0];
+    if (!asked || asked.method !== "POST" || !/json/.test(asked.type) || !("customUserId" in JSON.parse(asked.body)))
+      throw new Error("no POST of JSON to the settings server: " + JSON.stringify(asked));
+    if ((await scene(page)) !== 0) throw new Error("the start screen went on in spite of a forced update");
+    const opened = t.browser.waitForTarget((target) => target.url().endsWith("/update.html"), { timeout: 5000 });
+    await tap(page, AT.update);
+    await opened.catch(() => {
+      throw new Error("the Update button opened no tab with the answer's link");
+    });
+    const kept = await page.evaluate(async () => {
+      const db = await new Promise((ok, no) => { const r = indexedDB.open("/hillhaul"); r.onsuccess = () => ok(r.result); r.onerror = no; });
+      const keys = await new Promise((ok) => { const r = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").getAllKeys(); r.onsuccess = () => ok(r.result); });
+      return keys;
+    });
+    if (!kept.includes("/hillhaul/remote-settings.json")) throw new Error("the answer was not kept: " + kept.join(", "));
+  },
+
   // The start screen reaches the menu; Play, a truck and a level reach the level; one thumb holds the
   // accelerator while the other taps tilt, and the truck keeps going after the second thumb lifts.
   async "taps reach a level and two thumbs drive"(t) {
@@ -190,11 +216,30 @@ const tests = {
   },
 };
 
+// The remote settings server of the update test: it keeps what it was asked.
+const settingsAsked = [];
+const answers = {
+  "/settings": (req, res) => {
+    let body = "";
+    req.on("data", (d) => (body += d));
+    req.on("end", () => {
+      settingsAsked.push({ method: req.method, type: req.headers["content-type"], body });
+      const origin = `http://${req.headers.host}`;
+      res.writeHead(200, { "Content-Type": "application/json" });
+      res.end(JSON.stringify({
+        assignmentId: "web-1",
+        settings: { AppBundleVersion: 8, LastBundleVersion: 7, forceUpdate: true, UrlUpdate: `${origin}/update.html`,
+                    DescriptionUpdateText: "Please update to keep hauling.", versoinUpdateText: "Version 8" },
+      }));
+    });
+  },
+};
+
 const wanted = process.argv.slice(2);
 let failed = 0, passed = 0;
 for (const [name, test] of Object.entries(tests)) {
   if (wanted.length && !wanted.some((w) => name.includes(w))) continue;
-  const t = await start();
+  const t = await start(answers);
   const began = Date.now();
   try {
     await test(t);

@@ -28,12 +28,13 @@ export function chromiumPath() {
 }
 
 // One browser and one server for a test; `close` takes both down and removes the temporary folder.
-export async function start() {
+// `answers` are extra paths the server answers itself (path -> handler(request, response)).
+export async function start(answers = {}) {
   const temp = mkdtempSync(join(tmpdir(), "hillhaul-web-"));
   const server = await serve(site, 0, {
     "/scenarios/": join(root, "tests", "scenarios"),
     "/web-scenarios/": join(root, "tests", "web", "scenarios"),
-  });
+  }, answers);
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", `--user-data-dir=${join(temp, "profile")}`,
                 "--autoplay-policy=user-gesture-required"];
