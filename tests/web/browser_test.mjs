@@ -18,6 +18,8 @@ const AT = {
 };
 // A band of the hills behind the road: the camera follows the truck, so the hills go by as it drives.
 const HILLS = { x: 0, y: 190, width: 844, height: 60 };
+// The level's briefing panel, with its Take mission button.
+const BRIEFING = { x: 250, y: 70, width: 344, height: 190 };
 
 async function tap(page, [x, y]) {
   await page.touchscreen.tap(x, y);
@@ -52,6 +54,19 @@ async function changedPixels(page, a, b) {
       if (Math.abs(pixels[0][i] - pixels[1][i]) + Math.abs(pixels[0][i + 1] - pixels[1][i + 1]) > 60) changed++;
     return changed;
   }, [a, b]);
+}
+
+// Waits (up to 20 s) until a spot of the page stops changing; returns the pixels that changed in its
+// last second.
+async function settle(page, clip) {
+  let before = await snapshot(page, clip), changed = Infinity;
+  for (let i = 0; i < 20 && changed > 300; i++) {
+    await sleep(1000);
+    const now = await snapshot(page, clip);
+    changed = await changedPixels(page, before, now);
+    before = now;
+  }
+  return changed;
 }
 
 async function toLevel(page) {
@@ -101,16 +116,17 @@ const tests = {
     const page = await phonePage(t.browser);
     await page.goto(t.base + "index.html?args=--ads%20off");
     await toLevel(page);
-    await sleep(5000);  // the road is built, then the briefing comes up
+    await sleep(3000);  // the road is built, then the briefing comes up
+    await settle(page, BRIEFING);
     await tap(page, AT.takeMission);
     await sleep(3000);  // the key turns, the gear goes to D
     const cdp = await page.createCDPSession();
-    const still = await snapshot(page, HILLS);
-    await sleep(1000);
+    // The truck settles on the road after the briefing: the hills stand still.
+    const standing = await settle(page, HILLS);
     const stillLater = await snapshot(page, HILLS);
     const [ax, ay] = AT.accelerator, [tx, ty] = AT.tiltBack;
     await touch(cdp, "touchStart", [[ax, ay, 1]]);
-    await sleep(1500);
+    await sleep(2500);
     await touch(cdp, "touchStart", [[ax, ay, 1], [tx, ty, 2]]);
     await sleep(150);
     await touch(cdp, "touchEnd", [[ax, ay, 1]]);  // the tilt thumb lifts; the pedal stays held
@@ -119,13 +135,12 @@ const tests = {
     const later = await snapshot(page, HILLS);
     if (process.env.HILLHAUL_WEB_SHOTS) await page.screenshot({ path: process.env.HILLHAUL_WEB_SHOTS + "/driving.png" });
     await touch(cdp, "touchEnd", []);
-    const standing = await changedPixels(page, still, stillLater);
     const driven = await changedPixels(page, stillLater, afterTilt);
     const drivenOn = await changedPixels(page, afterTilt, later);
     if (process.env.HILLHAUL_WEB_SHOTS) console.log("changed pixels", standing, driven, drivenOn);
     // Pixels of the hills that changed: standing still, then on the pedal, then on after the tilt.
-    if (!(driven > 4 * standing + 500)) throw new Error(`the truck did not go on the pedal (${standing} -> ${driven} pixels)`);
-    if (!(drivenOn > 4 * standing + 500))
+    if (!(driven > 4 * standing + 2000)) throw new Error(`the truck did not go on the pedal (${standing} -> ${driven} pixels)`);
+    if (!(drivenOn > 4 * standing + 2000))
       throw new Error(`the pedal let go when the tilt thumb lifted (${standing} -> ${drivenOn} pixels)`);
     if ((await scene(page)) !== 5) throw new Error("the level was left while driving");
   },
