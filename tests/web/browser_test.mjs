@@ -69,11 +69,15 @@ async function settle(page, clip) {
   return changed;
 }
 
+const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+
 async function toLevel(page) {
   await waitForScene(page, 1);
   await sleep(800);
   await tap(page, AT.play);
   await waitForScene(page, 2, 15000);
+  const after = await soundState(page);
+  if (after !== "running") throw new Error(`sound after the first touch: ${after}`);
   await sleep(800);
   await tap(page, AT.truckSelected);
   await sleep(300);
@@ -110,7 +114,8 @@ const tests = {
     if (!kept.includes("/hillhaul/remote-settings.json")) throw new Error("the answer was not kept: " + kept.join(", "));
   },
 
-  // The start screen reaches the menu; Play, a truck and a level reach the level; one thumb holds the
+  // The start screen reaches the menu; the sound runs after the first touch (headless Chromium lets
+  // it start before any); Play, a truck and a level reach the level; one thumb holds the
   // accelerator while the other taps tilt, and the truck keeps going after the second thumb lifts.
   async "taps reach a level and two thumbs drive"(t) {
     const page = await phonePage(t.browser);
