@@ -59,7 +59,10 @@ void startGame() {
     // The engine and its frontend live as long as the page: the browser calls the frames.
     auto* engine = new hh::Engine(hh::EngineConfig{});
     auto* frontend = hh::makeFrontend(*engine, hh::Presentation::Windowed).release();
-    if (!frontend) return;
+    if (!frontend) {
+        hh::WebPage::cannotStart("This browser cannot draw the game (it needs WebGL).");
+        return;
+    }
     engine->loadScene(0);
     frontend->run(*engine);
 }

@@ -35,5 +35,7 @@ void setTitle(const std::string& title);
 void showScene(int buildIndex);
 // Tells the page the game has drawn its first frame (it takes the loading card away).
 void firstFrameDrawn();
+// Tells the page the game cannot start (no WebGL, for one); the page says so instead of loading on.
+void cannotStart(const std::string& why);
 
 }  // namespace hh::WebPage

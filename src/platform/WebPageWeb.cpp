@@ -113,6 +113,10 @@ EM_JS(void, hh_js_show_scene, (int index), {
 EM_JS(void, hh_js_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
+
+EM_JS(void, hh_js_cannot_start, (const char* why), {
+    if (Module.onCannotStart) Module.onCannotStart(UTF8ToString(why));
+});
 // clang-format on
 
 }  // namespace
@@ -182,6 +186,10 @@ void showScene(int buildIndex) {
 
 void firstFrameDrawn() {
     hh_js_first_frame();
+}
+
+void cannotStart(const std::string& why) {
+    hh_js_cannot_start(why.c_str());
 }
 
 }  // namespace hh::WebPage
