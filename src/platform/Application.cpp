@@ -1,10 +1,14 @@
 #include "platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/WebPage.h"
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -15,7 +19,9 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace hh {
 namespace {
@@ -23,6 +29,8 @@ std::function<void(const std::string&, int)>& screenshotHandler() {
     static std::function<void(const std::string&, int)> h;
     return h;
 }
+
+#ifndef __EMSCRIPTEN__
 
 bool spawn(const std::string& path, const std::vector<std::string>& args, bool searchPath) {
     std::vector<char*> argv;
@@ -46,6 +54,7 @@ bool spawn(const std::string& path, const std::vector<std::string>& args, bool s
     }).detach();
     return true;
 }
+#endif
 }  // namespace
 
 void Application::quit() {
@@ -70,7 +79,21 @@ bool Application::openUrl(std::string_view url) {
         Log::write("Refused to open a link that is not http or https: " + std::string(url.substr(0, 200)));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab; the game's page keeps no hold on it.
+    WebPage::openLink(std::string(url));
+    return true;
+#else
     return spawn("xdg-open", {std::string(url)}, true);
+#endif
+}
+
+bool Application::canQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;  // a page is closed by its browser
+#else
+    return true;
+#endif
 }
 
 bool Application::startProgram(const std::string& path, const std::vector<std::string>& args) {
@@ -78,10 +101,20 @@ bool Application::startProgram(const std::string& path, const std::vector<std::s
         Log::write("Cannot start a program without a path");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    (void)args;
+    Log::write("Cannot start " + path + ": a page starts no programs");
+    return false;
+#else
     return spawn(path, args, false);
+#endif
 }
 
 Reachability Application::reachability() {
+#ifdef __EMSCRIPTEN__
+    // The browser knows only whether the device has a connection at all.
+    return WebPage::online() ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;
     Reachability r = Reachability::NotReachable;
@@ -95,6 +128,7 @@ Reachability Application::reachability() {
     }
     freeifaddrs(list);
     return r;
+#endif
 }
 
 std::string Application::screenshotPath(std::string_view name) {

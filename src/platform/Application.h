@@ -23,6 +23,8 @@ public:
     static bool openUrl(std::string_view url);
     // The check openUrl applies.
     static bool isOpenableUrl(std::string_view url);
+    // Whether the game may offer to quit: not in a browser, where the page is closed by its tab.
+    static bool canQuit();
 
     // Starts a program file with the given arguments (an argument vector, never a shell). Returns
     // whether it was started.

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "platform/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/WebPage.h"
+#endif
 
 namespace hh {
 namespace {
@@ -171,6 +174,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder lives in memory: the page's store gets the new file next.
+    WebPage::storeChanged();
+#endif
     return true;
 }
 

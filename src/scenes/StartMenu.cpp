@@ -2,6 +2,7 @@
 // notifications switch, exit, and the opening counter that may bring up the rate-this-app prompt.
 #include "navigation/GameManager.h"
 #include "navigation/StarGameScript.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/RatePrompt.h"
 #include "platform/Scene.h"
@@ -50,10 +51,15 @@ void buildStartMenu(Scene& s) {
     Button* play = button(s, m.canvas, "GoToCarSelect", "Play", {0, 20}, {520, 150});
     menu::bind(play, [menuScript] { menuScript->GoToCarSelect(); });
     bindControl(*play->gameObject, {}, {GamepadButton::Start}).label = "play";
-    menu::bind(button(s, m.canvas, "Options", "Options", {-300, -170}, {440, 120}, kBlue),
-               [menuScript] { menuScript->Options(); });
-    menu::bind(button(s, m.canvas, "ExitGame", "Exit", {300, -170}, {440, 120}, kRed),
-               [menuScript] { menuScript->ExitGame(); });
+    Button* optionsButton = button(s, m.canvas, "Options", "Options", {-300, -170}, {440, 120}, kBlue);
+    menu::bind(optionsButton, [menuScript] { menuScript->Options(); });
+    Button* exitGame = button(s, m.canvas, "ExitGame", "Exit", {300, -170}, {440, 120}, kRed);
+    menu::bind(exitGame, [menuScript] { menuScript->ExitGame(); });
+    // A page is closed by its browser: there the menu has no Exit, and Options stands under Play.
+    if (!Application::canQuit()) {
+        exitGame->gameObject->setActive(false);
+        optionsButton->gameObject->getComponent<RectTransform>()->setAnchoredPosition({0, -170});
+    }
 
     // The options panel is modal: it sits on a dimmed screen that takes the clicks around it.
     GameObject* optionsScreen = fill(s, m.overlayCanvas, "optionsObject");

@@ -1,10 +1,12 @@
 #include "scenes/UpdatePrompt.h"
 
 #include "navigation/starScreenLoad.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Build.h"
 #include "services/UpdateGameScripts.h"
@@ -31,6 +33,11 @@ UpdatePromptObjects buildUpdatePrompts(Scene& s, GameObject* canvas, starScreenL
     Button* forcedUpdate =
         build::button(s, forced, "Open_Url_Update", "Update", {-220, -220}, {380, 130}, build::kGreen);
     Button* exit = build::button(s, forced, "ExitApp", "Exit", {220, -220}, {380, 130}, build::kRed);
+    // In a browser the tab is closed instead; Update takes the middle.
+    if (!hh::Application::canQuit()) {
+        exit->gameObject->setActive(false);
+        forcedUpdate->gameObject->getComponent<hh::RectTransform>()->setAnchoredPosition({0, -220});
+    }
     out.force_update_Menu->setActive(false);
 
     // The optional prompt: a new version is out; the player may go on.

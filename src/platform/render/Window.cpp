@@ -314,6 +314,8 @@ bool Window::frame(Engine& engine, Renderer* renderer) {
     return !engine.quitRequested();
 }
 
+// In a browser the page's own frame callback drives the frames (WindowWeb.cpp).
+#ifndef __EMSCRIPTEN__
 int Window::run(Engine& engine, Renderer* renderer, unsigned long long maxFrames) {
     for (unsigned long long n = 0; maxFrames == 0 || n < maxFrames; ++n) {
         if (!frame(engine, renderer)) break;
@@ -321,5 +323,6 @@ int Window::run(Engine& engine, Renderer* renderer, unsigned long long maxFrames
     }
     return 0;
 }
+#endif
 
 }  // namespace hh

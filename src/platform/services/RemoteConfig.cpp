@@ -1,9 +1,14 @@
 #include "platform/services/RemoteConfig.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -20,10 +25,12 @@ std::optional<std::string> g_caFile;
 long g_connectMs = 0;
 long g_totalMs = 0;
 
+#ifndef __EMSCRIPTEN__
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+#endif
 
 bool isLoopbackHost(std::string host) {
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -60,7 +67,9 @@ ConfigResponse::Value valueOf(const nlohmann::json& v) {
     return std::monostate{};
 }
 
+#ifndef __EMSCRIPTEN__
 size_t collect(char* data, size_t size, size_t count, void* user);
+#endif
 
 }  // namespace
 
@@ -135,6 +144,9 @@ std::optional<ConfigResponse> ConfigResponse::parse(std::string_view document, s
 
 // ---- The client ----
 
+// The desktop side of the transport is libcurl; the browser's is in RemoteConfigWeb.cpp.
+#ifndef __EMSCRIPTEN__
+
 struct RemoteConfig::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -174,6 +186,8 @@ RemoteConfig::~RemoteConfig() {
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
+#endif
+
 RemoteConfig& RemoteConfig::current() {
     return Engine::current().system<RemoteConfig>();
 }
@@ -199,6 +213,7 @@ std::string RemoteConfig::cachePath() {
     return DataFolder::path() + "/remote-settings.json";
 }
 
+#ifndef __EMSCRIPTEN__
 std::string RemoteConfig::urlProblem(std::string_view url) {
     initCurlOnce();
     CURLU* u = curl_url();
@@ -226,6 +241,109 @@ std::string RemoteConfig::urlProblem(std::string_view url) {
     curl_url_cleanup(u);
     return problem;
 }
+
+#endif
+
+#ifdef __EMSCRIPTEN__
+// In the browser the settings come over the page's own fetch: same site, or another one that allows
+// it (CORS). Each transfer finishes in a callback of the browser's event loop, between frames; the
+// client hands it on at the end of the next frame, as on the desktop.
+struct RemoteConfig::Transfer {
+    emscripten_fetch_t* fetch = nullptr;
+    std::string body;
+    std::string answer;  // or, when the transfer failed, why
+    bool tooBig = false;
+    bool done = false;
+    int failed = 0;
+    long status = 0;
+    double startedAt = 0;
+    std::chrono::steady_clock::time_point startedWall;
+    ~Transfer() {
+        if (fetch) emscripten_fetch_close(fetch);
+    }
+};
+
+namespace {
+void fetchEnded(emscripten_fetch_t* fetch) {
+    auto* t = static_cast<RemoteConfig::Transfer*>(fetch->userData);
+    t->done = true;
+    t->status = fetch->status;
+    if (fetch->numBytes > static_cast<uint64_t>(RemoteConfig::kMaxAnswerBytes)) {
+        t->tooBig = true;
+    } else if (fetch->status == 0) {
+        // No answer at all: the network, the other site's CORS rules or the time limit.
+        t->failed = 1;
+        t->answer = "no answer from the settings server";
+    } else {
+        t->answer.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+    }
+}
+}  // namespace
+
+RemoteConfig::RemoteConfig(Engine& engine) : engine_(engine) {}
+
+RemoteConfig::~RemoteConfig() {
+    transfers_.clear();
+}
+
+std::string RemoteConfig::urlProblem(std::string_view url) {
+    // A path on the page's own site is fetched from where the page came from.
+    if (url.size() > 1 && url[0] == '/' && url[1] != '/') return {};
+    size_t colon = url.find("://");
+    if (colon == std::string_view::npos) return "not a URL";
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    std::string_view rest = url.substr(colon + 3);
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string host(authority);
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(0, host.find(']') + 1);
+    } else if (size_t port = host.find(':'); port != std::string::npos) {
+        host.resize(port);
+    }
+    if (scheme == "https") return host.empty() ? "no host" : "";
+    if (scheme == "http")
+        return isLoopbackHost(host) ? "" : "plain http is only for this machine (127.0.0.1, localhost)";
+    return "only https (or http to this machine)";
+}
+
+void RemoteConfig::startTransfer(std::unique_ptr<Transfer> t) {
+    static const char* headers[] = {"Content-Type", "application/json", "Accept", "application/json",
+                                    nullptr};
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "POST");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.requestHeaders = headers;
+    attr.requestData = t->body.c_str();
+    attr.requestDataSize = t->body.size();
+    attr.timeoutMSecs = static_cast<unsigned long>(g_totalMs > 0 ? g_totalMs : kTotalTimeoutMs);
+    attr.userData = t.get();
+    attr.onsuccess = fetchEnded;
+    attr.onerror = fetchEnded;
+    Transfer* raw = t.get();
+    transfers_.push_back(std::move(t));
+    raw->fetch = emscripten_fetch(&attr, g_url->c_str());
+}
+
+void RemoteConfig::holdToWallClock() {
+    // The page runs in real time: there is nothing to catch up with.
+}
+
+void RemoteConfig::poll() {
+    for (size_t i = 0; i < transfers_.size();) {
+        if (!transfers_[i]->done) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Transfer> owned = std::move(transfers_[i]);
+        transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
+        finish(*owned, owned->failed, owned->status);
+    }
+}
+#endif
 
 int RemoteConfig::addFetchCompleted(Handler handler) {
     handlers_.emplace_back(nextHandler_, std::move(handler));
@@ -259,6 +377,22 @@ void RemoteConfig::FetchConfigs(std::string userAttributes, std::string appAttri
                              {"userAttributes", attributes(userAttributes)},
                              {"appAttributes", attributes(appAttributes)}}
                   .dump();
+    t->startedAt = engine_.clock.unscaledTime;
+    t->startedWall = std::chrono::steady_clock::now();
+    startTransfer(std::move(t));
+}
+
+void RemoteConfig::frameEnd() {
+    for (size_t i = 0; i < failedAtOnce_.size(); ++i)
+        complete(fallback(failedAtOnce_[i]));
+    failedAtOnce_.clear();
+    if (transfers_.empty()) return;
+    poll();
+    if (engine_.config().headless) holdToWallClock();
+}
+
+#ifndef __EMSCRIPTEN__
+void RemoteConfig::startTransfer(std::unique_ptr<Transfer> t) {
     t->easy = curl_easy_init();
     t->headers = curl_slist_append(t->headers, "Content-Type: application/json");
     t->headers = curl_slist_append(t->headers, "Accept: application/json");
@@ -282,21 +416,10 @@ void RemoteConfig::FetchConfigs(std::string userAttributes, std::string appAttri
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    t->startedAt = engine_.clock.unscaledTime;
-    t->startedWall = std::chrono::steady_clock::now();
     curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
     transfers_.push_back(std::move(t));
     int running = 0;
     curl_multi_perform(static_cast<CURLM*>(multi_), &running);
-}
-
-void RemoteConfig::frameEnd() {
-    for (size_t i = 0; i < failedAtOnce_.size(); ++i)
-        complete(fallback(failedAtOnce_[i]));
-    failedAtOnce_.clear();
-    if (transfers_.empty()) return;
-    poll();
-    if (engine_.config().headless) holdToWallClock();
 }
 
 void RemoteConfig::holdToWallClock() {
@@ -336,7 +459,20 @@ void RemoteConfig::poll() {
     }
 }
 
+#endif
+
 void RemoteConfig::finish(Transfer& t, int curlCode, long status) {
+#ifdef __EMSCRIPTEN__
+    // The browser's fetch reports no codes of its own: a failed transfer says why in its answer.
+    if (t.tooBig) {
+        complete(fallback("the answer is over 64 KiB"));
+        return;
+    }
+    if (curlCode != 0) {
+        complete(fallback(t.answer));
+        return;
+    }
+#else
     if (t.tooBig || curlCode == CURLE_FILESIZE_EXCEEDED) {
         complete(fallback("the answer is over 64 KiB"));
         return;
@@ -345,6 +481,7 @@ void RemoteConfig::finish(Transfer& t, int curlCode, long status) {
         complete(fallback(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
         return;
     }
+#endif
     if (status != 200) {
         complete(fallback("the server answered " + std::to_string(status)));
         return;
@@ -378,7 +515,7 @@ void RemoteConfig::complete(ConfigResponse response) {
     // A handler may remove itself (or add one): work on a copy of the list.
     auto handlers = handlers_;
     for (auto& entry : handlers) {
-        const auto& id = entry.first;
+        int id = entry.first;
         bool stillThere =
             std::any_of(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == id; });
         if (stillThere && entry.second) entry.second(*last_);

@@ -93,6 +93,7 @@ public:
     struct Transfer;
 
 private:
+    void startTransfer(std::unique_ptr<Transfer> t);
     void poll();
     void finish(Transfer& t, int curlCode, long status);
     void complete(ConfigResponse response);

@@ -8,6 +8,9 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/WebPage.h"
+#endif
 
 namespace hh {
 namespace {
@@ -46,6 +49,11 @@ bool SelfRestart::start(bool headless) {
         Log::write("Restart: not in a headless run");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A page starts again by reloading, once its stored files are out.
+    WebPage::reload();
+    return true;
+#endif
     if (restarted()) {
         Log::write("Restart: this run is already a restart");
         return false;
