@@ -19,6 +19,27 @@ std::string floatText(float f) {
     return std::string(buf, end);
 }
 
+// A JSON number as a save's float: finite and within the float's range. Otherwise none, with what is
+// wrong with it in `why`.
+std::optional<float> floatValue(const nlohmann::json& v, std::string& why) {
+    if (v.is_null()) {
+        why =
+            "null (a number that was not finite, NaN or an infinity, when the save was dumped); give it a "
+            "number";
+        return std::nullopt;
+    }
+    if (!v.is_number()) {
+        why = "not a number";
+        return std::nullopt;
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        why = "out of range: a save's number lies between -3.4e38 and 3.4e38";
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
+}
+
 std::string stringText(const std::string& s) {
     return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -110,10 +131,16 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
                 r.*m.int32Field = static_cast<int32_t>(n);
                 break;
             }
-            case SaveMemberKind::Single:
-                if (!v.is_number()) return bad("a number");
-                r.*m.singleField = static_cast<float>(v.get<double>());
+            case SaveMemberKind::Single: {
+                std::string why;
+                std::optional<float> f = floatValue(v, why);
+                if (!f) {
+                    error = "member " + name + " is " + why;
+                    return std::nullopt;
+                }
+                r.*m.singleField = *f;
                 break;
+            }
             case SaveMemberKind::Boolean:
                 if (!v.is_boolean()) return bad("true or false");
                 r.*m.booleanField = v.get<bool>();
@@ -144,8 +171,14 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
                 if (!v.is_array() || v.size() != 10) return bad("a list of ten numbers");
                 auto array = newFloatArray(0);
                 for (const auto& e : v) {
-                    if (!e.is_number()) return bad("a list of ten numbers");
-                    array->push_back(static_cast<float>(e.get<double>()));
+                    std::string why;
+                    std::optional<float> f = floatValue(e, why);
+                    if (!f) {
+                        error =
+                            "element " + std::to_string(array->size()) + " of member " + name + " is " + why;
+                        return std::nullopt;
+                    }
+                    array->push_back(*f);
                 }
                 r.*m.floatsField = array;
                 break;

@@ -361,7 +361,7 @@ void RemoteConfig::finish(Transfer& t, int curlCode, long status) {
 }
 
 ConfigResponse RemoteConfig::fallback(const std::string& why) const {
-    if (auto text = readFile(cachePath())) {
+    if (auto text = readFile(cachePath(), kMaxAnswerBytes)) {
         std::string error;
         if (auto r = ConfigResponse::parse(*text, error)) {
             Log::write("Remote settings: " + why + "; using the cached settings");
@@ -377,10 +377,11 @@ void RemoteConfig::complete(ConfigResponse response) {
     last_ = std::move(response);
     // A handler may remove itself (or add one): work on a copy of the list.
     auto handlers = handlers_;
-    for (auto& [id, handler] : handlers) {
+    for (auto& entry : handlers) {
+        const auto id = entry.first;
         bool stillThere =
-            std::any_of(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == id; });
-        if (stillThere && handler) handler(*last_);
+            std::any_of(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; });
+        if (stillThere && entry.second) entry.second(*last_);
     }
 }
 
