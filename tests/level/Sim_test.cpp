@@ -76,7 +76,12 @@ TEST(Sim, AStalledClimbIsTakenWithARunUp) {
 
 TEST(Sim, RefusesABadTruckOrLevel) {
     EXPECT_TRUE(run("sim --truck car11 --level 1 --json 2>&1").find("car01 .. car10") != std::string::npos);
-    EXPECT_TRUE(run("sim --truck car01 --level 13 --json 2>&1").find("1 .. 12") != std::string::npos);
+    // A level is the whole word, a number from 1 to 12: no wrapping round, no trailing letters.
+    for (const char* level : {"13", "0", "4294967297", "5x", "-1", "+3", "''"}) {
+        const std::string out = run(std::string("sim --truck car01 --json --level ") + level + " 2>&1");
+        EXPECT_NE(out.find("--level takes a whole number from 1 to 12, not"), std::string::npos)
+            << level << ": " << out;
+    }
 }
 
 }  // namespace

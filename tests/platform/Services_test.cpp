@@ -1,5 +1,6 @@
 // Stored settings, the random generator, links and programs.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -167,7 +168,10 @@ TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
     std::string path = (folder.path / "f.bin").string();
     ASSERT_TRUE(writeFileAtomically(path, std::string(10000, 'a')));
     // What a writer killed mid-write left behind goes with the next good write.
-    std::ofstream(path + ".tmp4242") << "half a save";
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    std::ofstream(path + ".tmp" + std::to_string(gone)) << "half a save";
     ASSERT_TRUE(writeFileAtomically(path, "short"));
     EXPECT_EQ(readFile(path).value(), "short");
     // No temporary files are left behind.
