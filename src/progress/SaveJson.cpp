@@ -95,8 +95,15 @@ std::optional<std::string> SaveJson::member(const PlayerData& record, std::strin
 }
 
 std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // The parser's own words say where, and what (a number too large for any float included).
+        error = std::string("not JSON: ") + e.what();
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }

@@ -4,7 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+
+#include "platform/Files.h"
 
 namespace {
 
@@ -72,6 +77,33 @@ TEST(Sim, AStalledClimbIsTakenWithARunUp) {
     ASSERT_FALSE(r.is_discarded()) << a;
     EXPECT_EQ(r["outcome"], "finished") << a;
     EXPECT_GE(r["run_ups"].get<int>(), 1) << a;
+}
+
+// With a data folder the mission is played from that folder's save and adds to it, as the player's
+// own run would: the balance goes on from the saved one and the trucks owned stay owned.
+TEST(Sim, PlaysFromTheDataFoldersSaveAndAddsToIt) {
+    std::string why;
+    auto data = hh::TempFolder::make("hillhaul-sim-test-", why);
+    ASSERT_TRUE(data) << why;
+    std::ifstream in(std::string(HILLHAUL_TEST_DATA_DIR) + "/nrbf/newgame.json");
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"\"BalanceintSave\": 0", "\"BalanceintSave\": 123456"},
+          {"\"StorgeBuyCar000\": [\"car01\"]", "\"StorgeBuyCar000\": [\"car01\", \"car05\"]"}}) {
+        ASSERT_NE(json.find(from), std::string::npos) << from;
+        json.replace(json.find(from), from.size(), to);
+    }
+    const std::string save = data->path() + "/GameSaved.fun1";
+    std::ofstream(data->path() + "/start.json") << json;
+    run("save import " + data->path() + "/start.json " + save);
+    nlohmann::json r = nlohmann::json::parse(
+        run("--data-dir " + data->path() + " sim --truck car01 --level 1 --json"), nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_DOUBLE_EQ(r["balance_before"].get<double>(), 123456);
+    nlohmann::json after = nlohmann::json::parse(run("save dump " + save), nullptr, false);
+    ASSERT_TRUE(after.is_object());
+    EXPECT_DOUBLE_EQ(after["BalanceintSave"].get<double>(), r["balance_after"].get<double>());
+    EXPECT_EQ(after["StorgeBuyCar000"], nlohmann::json::parse(R"(["car01", "car05"])"));
 }
 
 TEST(Sim, RefusesABadTruckOrLevel) {

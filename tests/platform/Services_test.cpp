@@ -62,6 +62,31 @@ TEST(SettingsTest, ADamagedLineIsSkippedAndTheRestKept) {
     EXPECT_TRUE(Log::contains("settings.txt line 2 is damaged"));
 }
 
+// A settings file saved by an editor on another system ends its lines with CR LF.
+TEST(SettingsTest, LinesEndingInCrLfKeepTheirValues) {
+    Log::setEcho(false);
+    Log::clear();
+    TempDataFolder folder;
+    ASSERT_TRUE(writeFileAtomically(DataFolder::path() + "/settings.txt",
+                                    "i\tgameOpenCounter\t12\r\nf\tvolume\t0.5\r\ns\tname\tcar03\r\n\r\n"));
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("gameOpenCounter"), 12);
+    EXPECT_EQ(Settings::getFloat("volume"), 0.5f);
+    EXPECT_EQ(Settings::getString("name"), "car03");
+    EXPECT_FALSE(Log::contains("bad"));
+}
+
+// A settings file that is a folder gives the defaults with one line, and the game goes on.
+TEST(SettingsTest, AFolderForTheFileGivesTheDefaults) {
+    Log::setEcho(false);
+    Log::clear();
+    TempDataFolder folder;
+    std::filesystem::create_directory(folder.path / "settings.txt");
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("gameOpenCounter", 4), 4);
+    EXPECT_TRUE(Log::contains("settings.txt cannot be read (a folder, not a file); using the defaults"));
+}
+
 TEST(RandomTest, WholeNumberRangesIncludeBothEnds) {
     Random::seed(42);
     std::map<int, int> seen;

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/Log.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveJson.h"
 #include "progress/SaveMembers.h"
 #include "progress/SaveStreamReader.h"
 #include "progress/SaveStreamWriter.h"
+#include "progress/SaveSystem.h"
 
 namespace {
 
@@ -75,6 +78,26 @@ TEST(SaveStream, EveryTruncationOfANewGameIsRefused) {
     std::string bytes = slurp(kFixtures / "newgame.fun1");
     for (size_t n = 0; n + 1 < bytes.size(); ++n)
         ASSERT_EQ(SaveStreamReader::read(std::string_view(bytes).substr(0, n)).status, Status::Refused) << n;
+}
+
+// Bytes after the stream's end do not spoil the save; the reader counts them and the save system
+// says so in the log.
+TEST(SaveStream, BytesAfterTheEndAreCountedAndLogged) {
+    const std::string good = slurp(kFixtures / "newgame.fun1");
+    SaveReadResult r = SaveStreamReader::read(good + std::string(5, '\0'));
+    ASSERT_EQ(r.status, SaveReadResult::Status::Record) << r.reason;
+    EXPECT_EQ(r.trailingBytes, 5u);
+    EXPECT_EQ(SaveStreamReader::read(good).trailingBytes, 0u);
+
+    std::string why;
+    auto dir = hh::TempFolder::make("hillhaul-trailing-", why);
+    ASSERT_TRUE(dir) << why;
+    const std::string path = dir->path() + "/GameSaved.fun1";
+    std::ofstream(path, std::ios::binary) << good << std::string(5, '\0');
+    hh::Log::setEcho(false);
+    hh::Log::clear();
+    EXPECT_EQ(SaveSystem::readRecord(path).status, SaveReadResult::Status::Record);
+    EXPECT_TRUE(hh::Log::contains("Save file " + path + ": 5 bytes after the save's end ignored"));
 }
 
 TEST(SaveStream, SharedObjectsStayShared) {
@@ -333,18 +356,18 @@ std::string otherConformingForm(const PlayerData& r, bool barePrimitives = false
 
 TEST(SaveStream, OtherConformingRecordChoicesReadTheSame) {
     for (bool bare : {false, true})
-    for (const char* name : {"newgame", "after_level1", "shared_strings", "null_entries"}) {
-        SCOPED_TRACE(bare ? "bare primitives" : "wrapped primitives");
-        PlayerData r = readFixture(name);
-        SaveReadResult other = SaveStreamReader::read(otherConformingForm(r, bare));
-        ASSERT_EQ(other.status, Status::Record) << name << ": " << other.reason;
-        EXPECT_EQ(SaveJson::dump(*other.record), SaveJson::dump(r)) << name;
-        // That stream has the members in reverse order; the record remembers it for showing.
-        ASSERT_EQ(other.memberOrder.size(), kSaveMemberCount);
-        EXPECT_EQ(other.memberOrder.front(), kSaveMemberCount - 1);
-        EXPECT_EQ(other.memberOrder.back(), 0);
-        EXPECT_EQ(SaveJson::dump(*other.record, other.memberOrder).find("winSomeCoinBool000"), 5u);
-    }
+        for (const char* name : {"newgame", "after_level1", "shared_strings", "null_entries"}) {
+            SCOPED_TRACE(bare ? "bare primitives" : "wrapped primitives");
+            PlayerData r = readFixture(name);
+            SaveReadResult other = SaveStreamReader::read(otherConformingForm(r, bare));
+            ASSERT_EQ(other.status, Status::Record) << name << ": " << other.reason;
+            EXPECT_EQ(SaveJson::dump(*other.record), SaveJson::dump(r)) << name;
+            // That stream has the members in reverse order; the record remembers it for showing.
+            ASSERT_EQ(other.memberOrder.size(), kSaveMemberCount);
+            EXPECT_EQ(other.memberOrder.front(), kSaveMemberCount - 1);
+            EXPECT_EQ(other.memberOrder.back(), 0);
+            EXPECT_EQ(SaveJson::dump(*other.record, other.memberOrder).find("winSomeCoinBool000"), 5u);
+        }
 }
 
 struct Refusal {
@@ -391,7 +414,16 @@ TEST(SaveStream, MalformedStreamsAreRefusedWithAReason) {
         {"library unknown", Stream().header(1).u8(3).i32(3).text("C").i32(0).i32(8).bytes, "library 8"},
         // A record without member types may hold only members the game knows the types of.
         {"unknown member without types",
-         Stream().header(1).library(2).u8(3).i32(1).text("PlayerData").i32(1).text("fromAnotherBuild").i32(2).bytes,
+         Stream()
+             .header(1)
+             .library(2)
+             .u8(3)
+             .i32(1)
+             .text("PlayerData")
+             .i32(1)
+             .text("fromAnotherBuild")
+             .i32(2)
+             .bytes,
          "fromAnotherBuild of unknown type"},
         {"unknown list member without types",
          Stream().header(1).u8(2).i32(1).text(kStringListClassName).i32(1).text("_capacity").bytes,
