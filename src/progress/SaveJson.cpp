@@ -112,7 +112,15 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
         for (const SaveMember& m : saveMembers())
             known = known || m.name == it.key();
         if (!known) {
-            error = "unknown member " + it.key();
+            // The name as JSON writes it, so a name holding a line break still gives one line.
+            std::string shown = stringText(it.key());
+            if (shown.size() > 80) {
+                size_t cut = 77;
+                while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+                    --cut;
+                shown = shown.substr(0, cut) + "...";
+            }
+            error = "unknown member " + shown;
             return std::nullopt;
         }
     }
