@@ -622,7 +622,8 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
 
 CommandRegistration sim("sim",
                         "sim --truck carNN --level N [--save FILE] [--offers none|coins|ads] [--full] "
-                        "[--json] [--trace] [--shots DIR FROM TO]   one mission headless with the autopilot",
+                        "[--json] [--trace] [--shots DIR FROM TO]   one mission headless with the autopilot\n"
+                        "      (with --data-dir and no --save: from that folder's save, adding to it)",
                         runSim);
 
 }  // namespace

@@ -32,6 +32,8 @@ void printHelp() {
            "  --network none|local|carrier   override the device's network reachability\n"
            "  --remote-settings URL          where the remote settings are fetched (http only to loopback)\n"
            "  --help, --version\n\n"
+           "One game at a time runs on a data folder; SIGTERM, SIGINT and SIGHUP quit with the quit-time\n"
+           "save. Whole numbers are read strictly, each within its range.\n\n"
            "commands:\n";
     for (const hh::Command* c : hh::Commands::all())
         std::cout << "  " << c->usage << "\n";
