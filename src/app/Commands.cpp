@@ -1,11 +1,13 @@
 #include "app/Commands.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "app/Frontend.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/NumberFormat.h"
 #include "platform/Random.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Reachability.h"
@@ -36,6 +38,19 @@ std::vector<const Command*> Commands::all() {
     return out;
 }
 
+std::optional<double> parseDecimal(std::string_view option, std::string_view text, double lo, double hi,
+                                   std::string& error) {
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v) ||
+        v < lo || v > hi) {
+        error = std::string(option) + " takes a number from " + NumberFormat::general(lo) + " to " +
+                NumberFormat::general(hi) + ", not \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    return v;
+}
+
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -54,13 +69,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--seed") {
             auto v = value("a number");
             if (!v) return std::nullopt;
-            uint64_t n = 0;
-            auto r = std::from_chars(v->data(), v->data() + v->size(), n);
-            if (r.ec != std::errc() || r.ptr != v->data() + v->size()) {
-                error = "--seed needs a whole number, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            o.seed = n;
+            auto n = parseWholeNumber<uint64_t>("--seed", *v, 0, UINT64_MAX, error);
+            if (!n) return std::nullopt;
+            o.seed = *n;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--offscreen") {
@@ -108,10 +119,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             auto v = value("a settings file or off");
             if (!v) return std::nullopt;
             if (*v != "off") {
-                auto text = readFile(*v);
                 std::string why;
+                auto text = readFile(*v, AdSettings::kMaxFileBytes, &why);
                 if (!text) {
-                    error = "--ads: cannot read " + *v;
+                    error = "--ads: cannot read " + *v + ": " + why;
                     return std::nullopt;
                 }
                 if (!AdSettings::parse(*text, why)) {
@@ -151,8 +162,10 @@ void applyCommonOptions(const Options& options) {
     if (options.ads) {
         std::string why;
         std::optional<AdSettings> settings =
-            *options.ads == "off" ? AdSettings::off()
-                                  : AdSettings::parse(readFile(*options.ads).value_or(""), why);
+            *options.ads == "off"
+                ? AdSettings::off()
+                : AdSettings::parse(readFile(*options.ads, AdSettings::kMaxFileBytes, &why).value_or(""),
+                                    why);
         if (settings)
             AdNetwork::configure(*settings);
         else

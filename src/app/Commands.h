@@ -2,9 +2,11 @@
 // subcommand registers itself from its own source file with a static CommandRegistration.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hh {
@@ -39,6 +41,26 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
 // Applies the options every run shares: data folder, seed, log echo, the services' settings.
 void applyCommonOptions(const Options& options);
+
+// A whole number given on the command line: all of `text` (no sign for an unsigned type, no spaces,
+// no trailing letters) and from `lo` to `hi`. None otherwise, with `error` naming the option and the
+// accepted range: --level takes a whole number from 1 to 12, not "5x".
+template <class T>
+std::optional<T> parseWholeNumber(std::string_view option, std::string_view text, T lo, T hi,
+                                  std::string& error) {
+    T n{};
+    auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < lo || n > hi) {
+        error = std::string(option) + " takes a whole number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + ", not \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    return n;
+}
+
+// A decimal number given on the command line: all of `text`, finite and from `lo` to `hi`.
+std::optional<double> parseDecimal(std::string_view option, std::string_view text, double lo, double hi,
+                                   std::string& error);
 
 using CommandFn = int (*)(const Options& options, const std::vector<std::string>& args);
 

@@ -1,7 +1,5 @@
 // `hillhaul drive`: the chosen truck, tuned as in a level, on a seeded road; in a window, or headless
 // driving itself and printing the run's figures.
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -73,18 +71,20 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
         if (a == "--json") {
             json = true;
         } else if (a == "--seconds" && hasValue) {
-            seconds = std::strtod(args[++i].c_str(), nullptr);
-            if (!(seconds > 0)) return fail("--seconds needs a positive number, not \"" + args[i] + "\"");
+            std::string error;
+            auto s = parseDecimal("--seconds", args[++i], 0.001, 86400, error);
+            if (!s) return fail(error);
+            seconds = *s;
         } else if (a == "--frame-rate" && hasValue) {
-            frameRate = std::strtod(args[++i].c_str(), nullptr);
-            if (!(frameRate >= 1 && frameRate <= 1000))
-                return fail("--frame-rate needs frames a second from 1 to 1000, not \"" + args[i] + "\"");
+            std::string error;
+            auto hz = parseDecimal("--frame-rate", args[++i], 1, 1000, error);
+            if (!hz) return fail(error);
+            frameRate = *hz;
         } else if (a == "--seed" && hasValue) {
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(args[++i].c_str(), &end, 10);
-            if (args[i].empty() || *end != '\0')
-                return fail("--seed needs a whole number, not \"" + args[i] + "\"");
-            Random::seed(n);
+            std::string error;
+            auto n = parseWholeNumber<uint64_t>("--seed", args[++i], 0, UINT64_MAX, error);
+            if (!n) return fail(error);
+            Random::seed(*n);
         } else if (a == "--truck" && hasValue) {
             truck = args[++i];
             if (!twoDigitKey(truck, "car", 10))
@@ -114,24 +114,21 @@ int runDrive(const Options& options, const std::vector<std::string>& args) {
     // A run with a choice of its own drives on a copy of the save, so the player's save never takes
     // on a truck, tyre or upgrade the player has not bought.
     const bool chosen = !truck.empty() || !tyre.empty() || !colour.empty() || !steps[0].empty();
-    std::filesystem::path scratch;
+    std::optional<TempFolder> scratch;
     if (chosen) {
         const std::string own = SaveSystem::savePath();
-        scratch = std::filesystem::temp_directory_path() / ("hillhaul-drive-" + std::to_string(::getpid()));
+        std::string why;
+        scratch = TempFolder::make("hillhaul-drive-", why);
+        if (!scratch) return fail(why);
+        DataFolder::set(scratch->path());
         std::error_code ec;
-        std::filesystem::create_directories(scratch, ec);
-        DataFolder::set(scratch.string());
         if (fileExists(own))
             std::filesystem::copy_file(own, SaveSystem::savePath(),
                                        std::filesystem::copy_options::overwrite_existing, ec);
+    } else if (std::string why; !DataFolder::lock(why)) {
+        // Without a choice the run plays on the player's own save.
+        return fail(why);
     }
-    struct Cleanup {
-        std::filesystem::path dir;
-        ~Cleanup() {
-            std::error_code ec;
-            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup{scratch};
     EngineConfig config;
     config.headless = options.headless;
     config.interpolate = options.interpolate;

@@ -21,12 +21,13 @@ int runGallery(const Options& options, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--frames" && i + 1 < args.size()) {
             const std::string& v = args[++i];
-            auto r = std::from_chars(v.data(), v.data() + v.size(), frames);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-                std::fprintf(stderr, "hillhaul gallery: --frames needs a whole number, not \"%s\"\n",
-                             v.c_str());
+            std::string error;
+            auto n = parseWholeNumber<unsigned long long>("--frames", v, 0, 100'000'000, error);
+            if (!n) {
+                std::fprintf(stderr, "hillhaul gallery: %s\n", error.c_str());
                 return 2;
             }
+            frames = *n;
         } else if (args[i] == "--screenshot" && i + 1 < args.size()) {
             screenshot = args[++i];
         } else {

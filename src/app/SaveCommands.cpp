@@ -1,6 +1,7 @@
 // `hillhaul save dump|new|import|check`: the save file as JSON, a new game's file, a file from JSON,
 // and a readability check.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Commands.h"
@@ -38,7 +39,8 @@ int runSave(const Options&, const std::vector<std::string>& args) {
             store.Add_Tires_Color_Tank_Engine_Trans();
             return SaveSystem::writeRecord(file, PlayerData(store)) ? 0 : failWith("cannot write " + file);
         }
-        if (!fileExists(file)) return failWith(file + ": no such file");
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) return failWith(file + ": no such file");
         SaveReadResult result = SaveSystem::readRecord(file);
         if (what == "check")
             return result.status == SaveReadResult::Status::Record ? 0
@@ -52,8 +54,9 @@ int runSave(const Options&, const std::vector<std::string>& args) {
         return 0;
     }
     if (what == "import" && args.size() == 3) {
-        std::optional<std::string> text = readFile(args[1]);
-        if (!text) return failWith(args[1] + ": cannot read it");
+        std::string why;
+        std::optional<std::string> text = readFile(args[1], SaveSystem::kMaxJsonBytes, &why);
+        if (!text) return failWith(args[1] + ": cannot read it (" + why + ")");
         std::string error;
         std::optional<PlayerData> record = SaveJson::parse(*text, error);
         if (!record) return failWith(args[1] + ": " + error);

@@ -337,9 +337,12 @@ ScenarioSummary ScenarioRunner::run(const std::string& script, std::ostream& out
 namespace hh {
 
 int runScenarioFile(const std::string& path, bool offscreen) {
-    auto script = readFile(path);
+    // A script is a few hundred lines; a longer file is no script.
+    constexpr size_t kMaxScriptBytes = 1 << 20;
+    std::string why;
+    auto script = readFile(path, kMaxScriptBytes, &why);
     if (!script) {
-        std::cout << "FAIL 0: a readable scenario file " << quote(path) << ", cannot read it" << std::endl;
+        std::cout << "FAIL 0: a readable scenario file " << quote(path) << ", " << why << std::endl;
         std::cout << "0 passed, 1 failed" << std::endl;
         return 1;
     }

@@ -3,15 +3,11 @@
 // (the truck's pose and speed, the road ahead) and uses only the player's controls (the take-mission
 // button, the key, the gear, the pedals, the tilt buttons and the game-over offers), until the result
 // or the game over; the figures come back as one JSON object, stars and balance read from the file.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/Commands.h"
@@ -75,8 +71,16 @@ std::string num(double v) {
     return buf;
 }
 
-// The starting save: the given file (save file or its JSON form) or a new game.
-std::optional<PlayerData> startingSave(const std::string& path, std::string& why) {
+// The starting save: the given file (save file or its JSON form), the data folder's own save when
+// the folder was given (`own`), or a new game.
+std::optional<PlayerData> startingSave(const std::string& path, bool own, std::string& why) {
+    if (path.empty() && own && fileExists(SaveSystem::savePath())) {
+        SaveReadResult r = SaveSystem::readRecord(SaveSystem::savePath());
+        if (r.status == SaveReadResult::Status::Record) return r.record;
+        // Never replaced by a new game here: the player's file stays as it is.
+        why = SaveSystem::savePath() + ": " + r.reason;
+        return std::nullopt;
+    }
     if (path.empty()) {
         SAVEandLOAD store;
         store.carNameSelect = "car01";
@@ -85,17 +89,20 @@ std::optional<PlayerData> startingSave(const std::string& path, std::string& why
         store.Add_Tires_Color_Tank_Engine_Trans();
         return PlayerData(store);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read " + path;
+    std::string problem;
+    bool cut = false;
+    const std::optional<std::string> text = readFile(path, SaveSystem::kMaxSaveBytes, &problem, &cut);
+    if (!text) {
+        why = "cannot read " + path + ": " + problem;
         return std::nullopt;
     }
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
+    const std::string& data = *text;
     if (!data.empty() && data.find_first_not_of(" \t\r\n") != std::string::npos &&
-        data[data.find_first_not_of(" \t\r\n")] == '{')
-        return SaveJson::parse(data, why);
+        data[data.find_first_not_of(" \t\r\n")] == '{') {
+        if (!cut) return SaveJson::parse(data, why);
+        why = path + ": larger than " + std::to_string(SaveSystem::kMaxJsonBytes) + " bytes";
+        return std::nullopt;
+    }
     SaveReadResult r = SaveSystem::readRecord(path);
     if (r.status != SaveReadResult::Status::Record) {
         why = path + ": " + r.reason;
@@ -448,8 +455,10 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
             if (SAVEandLOAD::truckIndex(a.truck) < 0)
                 return fail("--truck takes car01 .. car10, not \"" + a.truck + "\"");
         } else if (w == "--level" && hasValue) {
-            a.level = std::atoi(args[++i].c_str());
-            if (a.level < 1 || a.level > 12) return fail("--level takes 1 .. 12");
+            std::string error;
+            auto n = parseWholeNumber("--level", args[++i], 1, 12, error);
+            if (!n) return fail(error);
+            a.level = *n;
         } else if (w == "--save" && hasValue) {
             a.save = args[++i];
         } else if (w == "--offers" && hasValue) {
@@ -464,23 +473,29 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
             a.trace = true;
         } else if (w == "--shots" && i + 3 < args.size()) {
             a.shotsDir = args[++i];
-            a.shotsFrom = std::atof(args[++i].c_str());
-            a.shotsTo = std::atof(args[++i].c_str());
+            std::string error;
+            auto from = parseDecimal("--shots FROM", args[++i], 0, 1e6, error);
+            auto to = from ? parseDecimal("--shots TO", args[++i], 0, 1e6, error) : std::nullopt;
+            if (!to) return fail(error);
+            a.shotsFrom = *from;
+            a.shotsTo = *to;
         } else {
             return fail("unknown argument \"" + w + "\"");
         }
     }
     const uint64_t seed = options.seed.value_or(1);
-    // A data folder of its own unless one was given, so a run never touches the player's save.
-    std::string temp;
-    if (!options.dataDir) {
-        temp = (fs::temp_directory_path() / ("hillhaul-sim-" + std::to_string(::getpid()))).string();
-        fs::remove_all(temp);
-        fs::create_directories(temp);
-        DataFolder::set(temp);
-    }
+    // A data folder of its own unless one was given, so a run never touches the player's save. A
+    // given folder is played as the game would: from its save, and not while a game runs on it.
+    std::optional<TempFolder> temp;
     std::string why;
-    std::optional<PlayerData> record = startingSave(a.save, why);
+    if (!options.dataDir) {
+        temp = TempFolder::make("hillhaul-sim-", why);
+        if (!temp) return fail(why);
+        DataFolder::set(temp->path());
+    } else if (!DataFolder::lock(why)) {
+        return fail(why);
+    }
+    std::optional<PlayerData> record = startingSave(a.save, options.dataDir.has_value(), why);
     if (!record) return fail(why);
     // The level button: the truck is driven whether or not the save owns it; the level key is stored
     // and the save written before the level scene loads.
@@ -514,8 +529,10 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     std::unique_ptr<Frontend> frontend;
     if (!a.shotsDir.empty()) {
         if (!options.offscreen) return fail("--shots needs --offscreen");
-        fs::create_directories(a.shotsDir);
-        a.shotsDir = fs::absolute(a.shotsDir).string();
+        std::error_code ec;
+        fs::create_directories(a.shotsDir, ec);
+        if (!ec) a.shotsDir = fs::absolute(a.shotsDir, ec).string();
+        if (ec) return fail("--shots " + a.shotsDir + ": " + ec.message());
         frontend = makeFrontend(engine, Presentation::Offscreen);
         if (!frontend) return fail("no offscreen surface for --shots");
     }
@@ -601,13 +618,13 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     else
         std::printf("%s %s: %s\n%s\n", a.truck.c_str(), levelName(a.level).c_str(), outcome.c_str(),
                     out.c_str());
-    if (!temp.empty()) fs::remove_all(temp);
     return 0;
 }
 
 CommandRegistration sim("sim",
                         "sim --truck carNN --level N [--save FILE] [--offers none|coins|ads] [--full] "
-                        "[--json] [--trace] [--shots DIR FROM TO]   one mission headless with the autopilot",
+                        "[--json] [--trace] [--shots DIR FROM TO]   one mission headless with the autopilot\n"
+                        "      (with --data-dir and no --save: from that folder's save, adding to it)",
                         runSim);
 
 }  // namespace

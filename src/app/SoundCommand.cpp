@@ -63,12 +63,13 @@ int run(const Options&, const std::vector<std::string>& args) {
     if ((args.size() == 3 || args.size() == 4) && args[0] == "render") {
         float pitch = 1.0f;
         if (args.size() == 4) {
-            try {
-                pitch = std::stof(args[3]);
-            } catch (...) {
-                std::fprintf(stderr, "hillhaul: bad pitch \"%s\"\n", args[3].c_str());
+            std::string error;
+            auto p = parseDecimal("PITCH", args[3], Mixer::kMinPitch, Mixer::kMaxPitch, error);
+            if (!p) {
+                std::fprintf(stderr, "hillhaul sound: %s\n", error.c_str());
                 return 2;
             }
+            pitch = static_cast<float>(*p);
         }
         if (args[1] != "all") return renderOne(args[1], args[2], pitch);
         for (const std::string& name : SoundBank::names())

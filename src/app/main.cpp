@@ -1,4 +1,5 @@
 // Hillhaul's entry point: the game in a window, headless runs, scenario scripts and the tools.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -7,6 +8,10 @@
 #include "app/Frontend.h"
 #include "app/ScenarioRunner.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/QuitSignals.h"
+#include "platform/services/SelfRestart.h"
 
 namespace {
 
@@ -34,6 +39,8 @@ void printHelp() {
            "  --remote-settings URL          where the remote settings are fetched (http only to loopback)\n"
            "  --help              print this help\n"
            "  --version           print the version\n\n"
+           "One game at a time runs on a data folder; SIGTERM, SIGINT and SIGHUP quit with the quit-time\n"
+           "save. Whole numbers are read strictly, each within its range.\n\n"
            "Commands:\n";
     for (const hh::Command* c : hh::Commands::all())
         std::cout << "  " << c->usage << "\n";
@@ -76,9 +83,7 @@ int main(int argc, char** argv) {
     }
     hh::applyCommonOptions(*options);
 
-    if (options->scenario) return hh::runScenarioFile(*options->scenario, options->offscreen);
-
-    if (!options->args.empty()) {
+    if (!options->args.empty() && !options->scenario) {
         const std::string& name = options->args.front();
         if (const hh::Command* c = hh::Commands::find(name)) {
             std::vector<std::string> rest(options->args.begin() + 1, options->args.end());
@@ -87,6 +92,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hillhaul: unknown command or option \"%s\" (see --help)\n", name.c_str());
         return 2;
     }
+
+    // One game at a time on a data folder: two would each save over the other's progress. A copy
+    // started by the game's own restart waits for the game it replaces to let go.
+    std::string busy;
+    if (!hh::DataFolder::lock(busy, hh::SelfRestart::restarted() ? 10.0 : 0.0)) {
+        std::fprintf(stderr, "hillhaul: %s\n", busy.c_str());
+        return 1;
+    }
+    hh::QuitSignals::install();
+
+    if (options->scenario) return hh::runScenarioFile(*options->scenario, options->offscreen);
 
     if (!options->headless && !hasDisplay()) {
         std::fprintf(
@@ -107,5 +123,12 @@ int main(int argc, char** argv) {
     auto frontend = hh::makeFrontend(engine, presentation, {options->vsync, options->fps});
     if (!frontend) return 1;
     engine.loadScene(0);
-    return frontend->run(engine);
+    int code = frontend->run(engine);
+    if (int signal = hh::QuitSignals::caught()) {
+        hh::Log::write(std::string("Quit on ") + (signal == SIGTERM  ? "SIGTERM"
+                                                  : signal == SIGINT ? "SIGINT"
+                                                                     : "SIGHUP"));
+        return 128 + signal;
+    }
+    return code;
 }

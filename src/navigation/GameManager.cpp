@@ -1,10 +1,14 @@
 #include "navigation/GameManager.h"
 
+#include <climits>
+
 #include "platform/RatePrompt.h"
 #include "platform/Settings.h"
 
 void GameManager::onStart() {
-    int count = hh::Settings::getInt(kOpenCounterKey, 0) + 1;
+    // Stops at the largest count it can hold rather than running over.
+    const int stored = hh::Settings::getInt(kOpenCounterKey, 0);
+    const int count = stored < INT_MAX ? stored + 1 : INT_MAX;
     hh::Settings::setInt(kOpenCounterKey, count);
     if (ratePrompt) ratePrompt->init(count);
 }

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/QuitSignals.h"
 
 namespace hh {
 namespace {
@@ -454,6 +455,8 @@ void Engine::runFrame(double realDelta) {
 
     inFrame_ = false;
     g_current = saved ? saved : this;
+    // A logout, Ctrl-C or a closed terminal quits as the game's own quit does, saves included.
+    if (QuitSignals::caught()) requestQuit();
 }
 
 }  // namespace hh

@@ -1,6 +1,7 @@
-// The persistent data folder and safe file writes.
+// The persistent data folder, safe file reads and writes, and private temporary folders.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ public:
     static void set(std::string path);
     // Creates the folder if it does not exist; false (and a log line) when it cannot.
     static bool ensureExists();
+    // One game at a time on a data folder: an advisory lock on "hillhaul.lock" in it, held until the
+    // process ends (never inherited by programs it starts). Waits up to `waitSeconds` for another
+    // holder to let go. False, with one line in `why`, only when another game holds it; a folder
+    // where no lock file can be made (read-only) is used unlocked, with a log line.
+    static bool lock(std::string& why, double waitSeconds = 0);
 };
 
 // The folder of the game's art and advertisement catalogue, found once per run: the folder named by
@@ -37,10 +43,43 @@ public:
 };
 
 // Writes `bytes` to `path` so that a crash leaves either the old file or the new one: a temporary
-// file in the same folder, flushed to disk, renamed over the old one. False (with a log line) on error.
+// file of this write's own, in the same folder, flushed to disk, renamed over the old one. When
+// `path` is a symbolic link, the file it points to is the one replaced (the link stays). Temporary
+// files left by writers that are no longer running are removed; a live writer's never are. False
+// (with a log line) on error.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> readFile(const std::string& path);
+
+// The bytes of a regular file (after following links), never more than `maxBytes`. Anything else (a
+// folder, a device, a FIFO, a socket) is refused without reading from it, so nothing blocks and no
+// endless input is read. A longer file is refused too, unless `cut` is given: then its first
+// `maxBytes` bytes are returned and `*cut` says whether there was more. On refusal, `why` (when
+// given) holds one line saying why ("no such file", "a folder, not a file", "larger than 65536
+// bytes", ...). Without a cap of its own, a read stops at kMaxReadBytes.
+inline constexpr size_t kMaxReadBytes = 64 << 20;
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes = kMaxReadBytes,
+                                    std::string* why = nullptr, bool* cut = nullptr);
+// Whether `path` is a regular file (after following links).
 bool fileExists(const std::string& path);
+
+// A private folder made with mkdtemp under $TMPDIR (or /tmp when $TMPDIR is unset or unusable): mode
+// 0700 and a name no one can guess, so another user cannot plant links in it. Removed with
+// everything in it when the TempFolder goes, on every way out.
+class TempFolder {
+public:
+    // A new folder named `prefix` plus six random characters; none, with one line in `why`, when no
+    // temporary folder can be made.
+    static std::optional<TempFolder> make(std::string_view prefix, std::string& why);
+    TempFolder(TempFolder&& other) noexcept;
+    TempFolder& operator=(TempFolder&& other) noexcept;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    explicit TempFolder(std::string path) : path_(std::move(path)) {}
+    void remove();
+    std::string path_;
+};
 
 }  // namespace hh

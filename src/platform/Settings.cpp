@@ -28,6 +28,9 @@ std::string filePath() {
     return DataFolder::path() + "/settings.txt";
 }
 
+// Far more than the game's few dozen entries ever take.
+constexpr size_t kMaxSettingsBytes = 1 << 20;
+
 // Tabs, newlines and backslashes in keys and texts are escaped, one entry per line.
 std::string escape(std::string_view s) {
     std::string out;
@@ -63,13 +66,21 @@ void load() {
     Store& s = store();
     s.loaded = true;
     s.values.clear();
-    auto bytes = readFile(filePath());
-    if (!bytes) return;
+    std::string why;
+    auto bytes = readFile(filePath(), kMaxSettingsBytes, &why);
+    if (!bytes) {
+        if (fileExists(filePath()) || why != "no such file")
+            Log::write("settings.txt cannot be read (" + why + "); using the defaults");
+        return;
+    }
     std::istringstream in(*bytes);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // A file edited on another system may end its lines with CR LF; a CR the game wrote itself
+        // is always escaped, so a bare one at the end is the line end's.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         size_t t1 = line.find('\t');
         size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);

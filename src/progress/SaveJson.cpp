@@ -19,6 +19,27 @@ std::string floatText(float f) {
     return std::string(buf, end);
 }
 
+// A JSON number as a save's float: finite and within the float's range. Otherwise none, with what is
+// wrong with it in `why`.
+std::optional<float> floatValue(const nlohmann::json& v, std::string& why) {
+    if (v.is_null()) {
+        why =
+            "null (a number that was not finite, NaN or an infinity, when the save was dumped); give it a "
+            "number";
+        return std::nullopt;
+    }
+    if (!v.is_number()) {
+        why = "not a number";
+        return std::nullopt;
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        why = "out of range: a save's number lies between -3.4e38 and 3.4e38";
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
+}
+
 std::string stringText(const std::string& s) {
     return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -74,8 +95,15 @@ std::optional<std::string> SaveJson::member(const PlayerData& record, std::strin
 }
 
 std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // The parser's own words say where, and what (a number too large for any float included).
+        error = std::string("not JSON: ") + e.what();
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
@@ -84,7 +112,15 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
         for (const SaveMember& m : saveMembers())
             known = known || m.name == it.key();
         if (!known) {
-            error = "unknown member " + it.key();
+            // The name as JSON writes it, so a name holding a line break still gives one line.
+            std::string shown = stringText(it.key());
+            if (shown.size() > 80) {
+                size_t cut = 77;
+                while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+                    --cut;
+                shown = shown.substr(0, cut) + "...";
+            }
+            error = "unknown member " + shown;
             return std::nullopt;
         }
     }
@@ -110,10 +146,16 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
                 r.*m.int32Field = static_cast<int32_t>(n);
                 break;
             }
-            case SaveMemberKind::Single:
-                if (!v.is_number()) return bad("a number");
-                r.*m.singleField = static_cast<float>(v.get<double>());
+            case SaveMemberKind::Single: {
+                std::string why;
+                std::optional<float> f = floatValue(v, why);
+                if (!f) {
+                    error = "member " + name + " is " + why;
+                    return std::nullopt;
+                }
+                r.*m.singleField = *f;
                 break;
+            }
             case SaveMemberKind::Boolean:
                 if (!v.is_boolean()) return bad("true or false");
                 r.*m.booleanField = v.get<bool>();
@@ -144,8 +186,14 @@ std::optional<PlayerData> SaveJson::parse(std::string_view text, std::string& er
                 if (!v.is_array() || v.size() != 10) return bad("a list of ten numbers");
                 auto array = newFloatArray(0);
                 for (const auto& e : v) {
-                    if (!e.is_number()) return bad("a list of ten numbers");
-                    array->push_back(static_cast<float>(e.get<double>()));
+                    std::string why;
+                    std::optional<float> f = floatValue(e, why);
+                    if (!f) {
+                        error =
+                            "element " + std::to_string(array->size()) + " of member " + name + " is " + why;
+                        return std::nullopt;
+                    }
+                    array->push_back(*f);
                 }
                 r.*m.floatsField = array;
                 break;

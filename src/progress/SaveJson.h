@@ -18,7 +18,10 @@ public:
     // `order` lists the members by their index in the member table (empty: the table's order).
     static std::string dump(const PlayerData& record, const std::vector<uint8_t>& order = {});
     // Every member must be present with its kind; float arrays hold ten numbers. None (with the
-    // reason in `error`) otherwise. Members are matched by name; unknown names are refused.
+    // reason in `error`) otherwise. Members are matched by name; unknown names are refused. A number
+    // for a float must be finite and within the float's range: a larger one (1e50) is refused with
+    // the member's name, as is the null that dump writes for a stored NaN or infinity, so such a
+    // dump is imported only once its numbers are mended.
     static std::optional<PlayerData> parse(std::string_view json, std::string& error);
     // One member's value as dump writes it; none for an unknown name.
     static std::optional<std::string> member(const PlayerData& record, std::string_view name);

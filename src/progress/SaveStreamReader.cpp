@@ -738,6 +738,7 @@ SaveReadResult Parser::run() {
         if (!record(0, Where::Top, v)) return refused();
         if (v.kind == Value::End) break;
     }
+    result.trailingBytes = left();
 
     int32_t lowest = 1, highest = 0;
     for (const Object& o : objects_) {

@@ -22,6 +22,8 @@ struct SaveReadResult {
     // The members' order in the stream, as indices into the member table; empty when it is the
     // table's own order (as every writer of this record emits it).
     std::vector<uint8_t> memberOrder;
+    // Bytes after the stream's end (which the reader ignores).
+    size_t trailingBytes = 0;
 };
 
 class SaveStreamReader {

@@ -24,13 +24,19 @@ void SaveSystem::SavePlayer(const SAVEandLOAD& store) {
 }
 
 SaveReadResult SaveSystem::readRecord(const std::string& path) {
-    std::optional<std::string> bytes = hh::readFile(path);
+    std::string why;
+    bool cut = false;
+    std::optional<std::string> bytes = hh::readFile(path, kMaxSaveBytes, &why, &cut);
     if (!bytes) {
         SaveReadResult result;
-        result.reason = "the file cannot be read";
+        result.reason = "the file cannot be read: " + why;
         return result;
     }
-    return SaveStreamReader::read(*bytes);
+    SaveReadResult result = SaveStreamReader::read(*bytes);
+    if (result.status != SaveReadResult::Status::Refused && (result.trailingBytes > 0 || cut))
+        hh::Log::write("Save file " + path + ": " + (cut ? "more than " : "") +
+                       std::to_string(result.trailingBytes) + " bytes after the save's end ignored");
+    return result;
 }
 
 std::optional<std::string> SaveSystem::setAside(const std::string& path, const std::string& reason) {

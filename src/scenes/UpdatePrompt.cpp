@@ -30,6 +30,9 @@ UpdatePromptObjects buildUpdatePrompts(Scene& s, GameObject* canvas, starScreenL
         build::panel(s, out.force_update_Menu, "ForceUpdatePanel", "Update required", {0, 0}, {1100, 640});
     Text* description = build::caption(s, forced, "DescriptionUpdateText", "", {0, 70}, {960, 220}, 40);
     Text* version = build::caption(s, forced, "versoinUpdateText", "", {0, -90}, {960, 60}, 36, build::kBlue);
+    // Both texts come from the remote settings, at any length: they wrap inside the panel.
+    description->wrap = true;
+    version->wrap = true;
     Button* forcedUpdate =
         build::button(s, forced, "Open_Url_Update", "Update", {-220, -220}, {380, 130}, build::kGreen);
     Button* exit = build::button(s, forced, "ExitApp", "Exit", {220, -220}, {380, 130}, build::kRed);

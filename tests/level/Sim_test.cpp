@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+
+#include "platform/Files.h"
 
 namespace {
 
@@ -108,9 +111,41 @@ TEST(Sim, DrawingBetweenStepsLeavesTheMissionAsItWas) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// With a data folder the mission is played from that folder's save and adds to it, as the player's
+// own run would: the balance goes on from the saved one and the trucks owned stay owned.
+TEST(Sim, PlaysFromTheDataFoldersSaveAndAddsToIt) {
+    std::string why;
+    auto data = hh::TempFolder::make("hillhaul-sim-test-", why);
+    ASSERT_TRUE(data) << why;
+    std::ifstream in(std::string(HILLHAUL_TEST_DATA_DIR) + "/nrbf/newgame.json");
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"\"BalanceintSave\": 0", "\"BalanceintSave\": 123456"},
+          {"\"StorgeBuyCar000\": [\"car01\"]", "\"StorgeBuyCar000\": [\"car01\", \"car05\"]"}}) {
+        ASSERT_NE(json.find(from), std::string::npos) << from;
+        json.replace(json.find(from), from.size(), to);
+    }
+    const std::string save = data->path() + "/GameSaved.fun1";
+    std::ofstream(data->path() + "/start.json") << json;
+    run("save import " + data->path() + "/start.json " + save);
+    nlohmann::json r = nlohmann::json::parse(
+        run("--data-dir " + data->path() + " sim --truck car01 --level 1 --json"), nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_DOUBLE_EQ(r["balance_before"].get<double>(), 123456);
+    nlohmann::json after = nlohmann::json::parse(run("save dump " + save), nullptr, false);
+    ASSERT_TRUE(after.is_object());
+    EXPECT_DOUBLE_EQ(after["BalanceintSave"].get<double>(), r["balance_after"].get<double>());
+    EXPECT_EQ(after["StorgeBuyCar000"], nlohmann::json::parse(R"(["car01", "car05"])"));
+}
+
 TEST(Sim, RefusesABadTruckOrLevel) {
     EXPECT_TRUE(run("sim --truck car11 --level 1 --json 2>&1").find("car01 .. car10") != std::string::npos);
-    EXPECT_TRUE(run("sim --truck car01 --level 13 --json 2>&1").find("1 .. 12") != std::string::npos);
+    // A level is the whole word, a number from 1 to 12: no wrapping round, no trailing letters.
+    for (const char* level : {"13", "0", "4294967297", "5x", "-1", "+3", "''"}) {
+        const std::string out = run(std::string("sim --truck car01 --json --level ") + level + " 2>&1");
+        EXPECT_NE(out.find("--level takes a whole number from 1 to 12, not"), std::string::npos)
+            << level << ": " << out;
+    }
 }
 
 }  // namespace

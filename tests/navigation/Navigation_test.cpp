@@ -174,6 +174,17 @@ TEST_F(MenuTest, TheOpeningCounterCountsEachStartAndThePromptAsksOnItsCounts) {
     EXPECT_EQ(asked, (std::vector<bool>{false, false, true, false}));
 }
 
+// The counter stops at the largest number it holds instead of running over into negatives.
+TEST_F(MenuTest, TheOpeningCounterStopsAtItsLargestValue) {
+    for (int stored : {2147483646, 2147483647}) {
+        hh::Settings::setInt("gameOpenCounter", stored);
+        newEngine();
+        hh::Settings::reload();
+        open(1);
+        EXPECT_EQ(hh::Settings::getInt("gameOpenCounter"), 2147483647) << stored;
+    }
+}
+
 TEST_F(MenuTest, TheRatePromptRemembersNeverAndOpensOnlyWebLinks) {
     hh::Settings::deleteKey(hh::RatePrompt::kDoneKey);
     hh::RatePrompt p;

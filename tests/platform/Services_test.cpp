@@ -1,5 +1,6 @@
 // Stored settings, the random generator, links and programs.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,6 +60,31 @@ TEST(SettingsTest, ADamagedLineIsSkippedAndTheRestKept) {
     EXPECT_EQ(Settings::getInt("b", -1), -1);
     EXPECT_EQ(Settings::getInt("c"), 9);
     EXPECT_TRUE(Log::contains("settings.txt line 2 is damaged"));
+}
+
+// A settings file saved by an editor on another system ends its lines with CR LF.
+TEST(SettingsTest, LinesEndingInCrLfKeepTheirValues) {
+    Log::setEcho(false);
+    Log::clear();
+    TempDataFolder folder;
+    ASSERT_TRUE(writeFileAtomically(DataFolder::path() + "/settings.txt",
+                                    "i\tgameOpenCounter\t12\r\nf\tvolume\t0.5\r\ns\tname\tcar03\r\n\r\n"));
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("gameOpenCounter"), 12);
+    EXPECT_EQ(Settings::getFloat("volume"), 0.5f);
+    EXPECT_EQ(Settings::getString("name"), "car03");
+    EXPECT_FALSE(Log::contains("bad"));
+}
+
+// A settings file that is a folder gives the defaults with one line, and the game goes on.
+TEST(SettingsTest, AFolderForTheFileGivesTheDefaults) {
+    Log::setEcho(false);
+    Log::clear();
+    TempDataFolder folder;
+    std::filesystem::create_directory(folder.path / "settings.txt");
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("gameOpenCounter", 4), 4);
+    EXPECT_TRUE(Log::contains("settings.txt cannot be read (a folder, not a file); using the defaults"));
 }
 
 TEST(RandomTest, WholeNumberRangesIncludeBothEnds) {
@@ -167,7 +193,10 @@ TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
     std::string path = (folder.path / "f.bin").string();
     ASSERT_TRUE(writeFileAtomically(path, std::string(10000, 'a')));
     // What a writer killed mid-write left behind goes with the next good write.
-    std::ofstream(path + ".tmp4242") << "half a save";
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    std::ofstream(path + ".tmp" + std::to_string(gone)) << "half a save";
     ASSERT_TRUE(writeFileAtomically(path, "short"));
     EXPECT_EQ(readFile(path).value(), "short");
     // No temporary files are left behind.

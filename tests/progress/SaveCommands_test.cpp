@@ -1,5 +1,6 @@
 // The save tools of the command line, run as the player or a developer would run them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -87,6 +88,63 @@ TEST_F(SaveCommands, CheckAndDumpRefuseDamagedFilesInOneLine) {
     ToolRun bad = save("import " + at("bad.json") + " " + at("out.fun1"));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_FALSE(fs::exists(at("out.fun1")));
+}
+
+// A number a save's float cannot hold is refused with the member's name; so is the null that dump
+// writes for a stored infinity, saying why, so such a dump can be mended and imported again.
+TEST_F(SaveCommands, ImportRefusesNumbersAFloatCannotHold) {
+    const std::string good = slurp(kFixtures / "newgame.json");
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* error;
+    } cases[] = {
+        {"\"BalanceintSave\": 0", "\"BalanceintSave\": 1e50", "member BalanceintSave is out of range"},
+        {"\"BalanceintSave\": 0", "\"BalanceintSave\": -1e39", "member BalanceintSave is out of range"},
+        {"\"BalanceintSave\": 0", "\"BalanceintSave\": 1e400", "number overflow parsing '1e400'"},
+        {"\"BalanceintSave\": 0", "\"BalanceintSave\": null",
+         "member BalanceintSave is null (a number that was not finite"},
+        {"[500, 700,", "[500, 1e39,", "element 1 of member storgeTiresPrice0000 is out of range"},
+        {"\"BalanceintSave\": 0", "\"BalanceintSave\": 3.4e38", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        std::ofstream(at("edited.json")) << text;
+        fs::remove(at("edited.fun1"));
+        ToolRun r = save("import " + at("edited.json") + " " + at("edited.fun1"));
+        if (*c.error == 0) {
+            EXPECT_EQ(r.exitCode, 0) << c.to << ": " << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << c.to;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(at("edited.fun1"))) << c.to;
+    }
+}
+
+// What is not a file of text is refused at once, never read without end or waited on.
+TEST_F(SaveCommands, ImportAndCheckRefuseWhatIsNotAFile) {
+    fs::create_directory(at("folder"));
+    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+    for (const std::string& input : {at("folder"), at("fifo"), std::string("/dev/zero")}) {
+        ToolRun r = save("import " + input + " " + at("out.fun1"));
+        EXPECT_EQ(r.exitCode, 1) << input;
+        EXPECT_NE(r.err.find(input + ": cannot read it ("), std::string::npos) << r.err;
+        EXPECT_EQ(save("check " + input).exitCode, 1) << input;
+    }
+    EXPECT_FALSE(fs::exists(at("out.fun1")));
+}
+
+// A good save followed by junk is still the player's save; the junk is ignored, and no more than a
+// save's cap is ever read.
+TEST_F(SaveCommands, ASaveFollowedByJunkIsRead) {
+    fs::copy_file(kFixtures / "newgame.fun1", at("padded.fun1"));
+    std::ofstream(at("padded.fun1"), std::ios::app | std::ios::binary) << std::string(100000, '\0');
+    ToolRun dump = save("dump " + at("padded.fun1"));
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, slurp(kFixtures / "newgame.json"));
 }
 
 }  // namespace

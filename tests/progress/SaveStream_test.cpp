@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/Log.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveJson.h"
 #include "progress/SaveMembers.h"
 #include "progress/SaveStreamReader.h"
 #include "progress/SaveStreamWriter.h"
+#include "progress/SaveSystem.h"
 
 namespace {
 
@@ -75,6 +78,26 @@ TEST(SaveStream, EveryTruncationOfANewGameIsRefused) {
     std::string bytes = slurp(kFixtures / "newgame.fun1");
     for (size_t n = 0; n + 1 < bytes.size(); ++n)
         ASSERT_EQ(SaveStreamReader::read(std::string_view(bytes).substr(0, n)).status, Status::Refused) << n;
+}
+
+// Bytes after the stream's end do not spoil the save; the reader counts them and the save system
+// says so in the log.
+TEST(SaveStream, BytesAfterTheEndAreCountedAndLogged) {
+    const std::string good = slurp(kFixtures / "newgame.fun1");
+    SaveReadResult r = SaveStreamReader::read(good + std::string(5, '\0'));
+    ASSERT_EQ(r.status, SaveReadResult::Status::Record) << r.reason;
+    EXPECT_EQ(r.trailingBytes, 5u);
+    EXPECT_EQ(SaveStreamReader::read(good).trailingBytes, 0u);
+
+    std::string why;
+    auto dir = hh::TempFolder::make("hillhaul-trailing-", why);
+    ASSERT_TRUE(dir) << why;
+    const std::string path = dir->path() + "/GameSaved.fun1";
+    std::ofstream(path, std::ios::binary) << good << std::string(5, '\0');
+    hh::Log::setEcho(false);
+    hh::Log::clear();
+    EXPECT_EQ(SaveSystem::readRecord(path).status, SaveReadResult::Status::Record);
+    EXPECT_TRUE(hh::Log::contains("Save file " + path + ": 5 bytes after the save's end ignored"));
 }
 
 TEST(SaveStream, SharedObjectsStayShared) {

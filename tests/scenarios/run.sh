@@ -16,6 +16,10 @@ if [ -n "$save" ]; then
     root=$(cd "$(dirname "$0")/../.." && pwd)
     "$bin" --quiet save import "$root/$save" "$data/GameSaved.fun1" || { echo "cannot import $save"; exit 1; }
 fi
+# The game runs inside its data folder, so whatever the script writes by a relative name (its
+# screenshots) stays in the test's own folder and goes with it.
+script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+cd "$data" || exit 1
 # shellcheck disable=SC2086
 "$bin" --quiet --data-dir "$data" $args --scenario "$script"
 rc=$?

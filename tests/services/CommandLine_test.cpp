@@ -29,6 +29,13 @@ TEST(ServicesOptions, AreCheckedWhenParsed) {
         {{"--ads", data}, ""},
         {{"--ads", "/nonexistent/ads.json"}, "--ads: cannot read"},
         {{"--ads", std::string(HILLHAUL_SOURCE_DIR) + "/CMakeLists.txt"}, "not a JSON object"},
+        // What is not a file is refused unread: a folder, an endless device.
+        {{"--ads", HILLHAUL_SOURCE_DIR}, "a folder, not a file"},
+        {{"--ads", "/dev/zero"}, "not a regular file"},
+        {{"--seed", "18446744073709551615"}, ""},
+        {{"--seed", "18446744073709551616"}, "--seed takes a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "-1"}, "--seed takes a whole number from 0 to"},
+        {{"--seed", "7x"}, "not \"7x\""},
         {{"--network", "carrier"}, ""},
         {{"--network", "wifi"}, "--network needs none, local or carrier"},
         {{"--remote-settings", "https://settings.example.org/v1"}, ""},

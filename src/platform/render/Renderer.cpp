@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextWrap.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 
@@ -48,10 +49,12 @@ int bucket(float pixels) {
 }
 
 struct TextEntry {
-    std::string text;
+    std::string text;   // the text's value
+    std::string shown;  // what is drawn: the value, or its lines laid out to fit the rectangle
     Color color;
     int px = 0;        // the size asked for (the cache key)
-    int fitW = -1;     // the width in pixels it was shrunk to fit, -1 when it does not shrink
+    int fitW = -1;     // the width in pixels it was shrunk or wrapped to fit, -1 when neither
+    int fitH = -1;     // the height in pixels a wrapped text fits, -1 when it does not wrap
     int renderPx = 0;  // the size drawn, smaller when shrunk to fit
     int outlinePx = 0;
     Color outlineColor;
@@ -255,7 +258,7 @@ struct Renderer::Impl {
         return widest;
     }
 
-    // Renders the drawn characters of `e.text` in their runs' colours into e.texture.
+    // Renders the drawn characters of `e.shown` in their runs' colours into e.texture.
     void renderText(TextEntry& e) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = nullptr;
@@ -266,7 +269,7 @@ struct Renderer::Impl {
         TTF_Font* of = e.outlinePx > 0 ? outlineFont(px, e.outlinePx) : nullptr;
         // Lines of runs.
         std::vector<std::vector<ColorRun>> lines(1);
-        for (ColorRun& run : parseColorRuns(e.text, e.color)) {
+        for (ColorRun& run : parseColorRuns(e.shown, e.color)) {
             size_t start = 0;
             while (true) {
                 size_t nl = run.text.find('\n', start);
@@ -863,11 +866,12 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
     TextEntry& entry = m.texts[&t];
     // A text that shrinks to fit is measured again when its rectangle's width changes.
     float maxW = e.rect.w * k;
-    int fitW = t.shrinkToFit && maxW > 0 ? static_cast<int>(std::lround(maxW)) : -1;
+    int fitW = (t.shrinkToFit || t.wrap) && maxW > 0 ? static_cast<int>(std::lround(maxW)) : -1;
+    int fitH = t.wrap && maxW > 0 ? static_cast<int>(std::lround(e.rect.h * k)) : -1;
     auto stale = [&] {
         return entry.text != t.text || !(entry.color == t.color) || entry.outlinePx != outlinePx ||
                !(entry.outlineColor == t.outlineColor) || entry.align != static_cast<int>(t.align) ||
-               entry.fitW != fitW;
+               entry.fitW != fitW || entry.fitH != fitH;
     };
     if (stale() || entry.px != px) {
         entry.text = t.text;
@@ -877,9 +881,19 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
         entry.outlineColor = t.outlineColor;
         entry.align = static_cast<int>(t.align);
         entry.fitW = fitW;
-        // Shrink so the widest line fits the rectangle, measured before the one render.
+        entry.fitH = fitH;
+        entry.shown = entry.text;
+        // Shrink so the widest line fits the rectangle, measured before the one render; or, for a
+        // wrapped text, lay it out in the lines the rectangle holds.
         entry.renderPx = px;
-        if (fitW >= 0) {
+        if (fitH >= 0) {
+            TTF_Font* f = m.font(px);
+            const int skip = f ? std::max(1, TTF_FontLineSkip(f)) : px;
+            entry.shown =
+                wrapText(entry.text, static_cast<float>(fitW), fitH / skip, [&](std::string_view line) {
+                    return static_cast<float>(m.measureText(std::string(line), px));
+                });
+        } else if (fitW >= 0) {
             int wide = m.measureText(entry.text, px);
             if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
         }

@@ -176,7 +176,7 @@ const SvgInfo& SvgArt::info(std::string_view name) {
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     SvgInfo in;
-    if (auto text = readFile(assetPath(name))) {
+    if (auto text = readFile(assetPath(name), 16 << 20)) {
         in.source = boxGradientsAsPercent(*text);
         in.ok = naturalSize(in.source, in.size);
     }

@@ -81,7 +81,7 @@ bool parseSeconds(const nlohmann::json& j, const char* key, double& out, std::st
 std::vector<AdNetwork::Creative> loadCatalogue() {
     std::vector<AdNetwork::Creative> out;
     std::string path = AssetFolder::path() + "/ads/catalogue.json";
-    auto text = readFile(path);
+    auto text = readFile(path, 1 << 20);
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (j.is_object() && j.contains("ads") && j["ads"].is_array()) {
         for (const auto& e : j["ads"]) {
@@ -121,9 +121,11 @@ AdSettings startingSettings() {
     if (g_configured) return *g_configured;
     // A settings file in the data folder, when the player or a test put one there.
     std::string path = DataFolder::path() + "/ads.json";
-    if (auto text = readFile(path)) {
-        std::string error;
+    std::string error;
+    if (auto text = readFile(path, AdSettings::kMaxFileBytes, &error)) {
         if (auto s = AdSettings::parse(*text, error)) return *s;
+        Log::write("Ads: " + path + " ignored: " + error);
+    } else if (error != "no such file") {
         Log::write("Ads: " + path + " ignored: " + error);
     }
     return AdSettings{};

@@ -65,6 +65,8 @@ struct AdSettings {
 
     // Every load fails with "no fill" (`--ads off`).
     static AdSettings off();
+    // A settings file is a few lines; a longer one is refused unread.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
     // Parses the JSON form (see the README); `error` says what was wrong, and nothing is returned.
     static std::optional<AdSettings> parse(std::string_view json, std::string& error);
     AdFormatSettings& forFormat(AdFormat format);

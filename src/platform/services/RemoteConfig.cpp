@@ -498,7 +498,7 @@ void RemoteConfig::finish(Transfer& t, int curlCode, long status) {
 }
 
 ConfigResponse RemoteConfig::fallback(const std::string& why) const {
-    if (auto text = readFile(cachePath())) {
+    if (auto text = readFile(cachePath(), kMaxAnswerBytes)) {
         std::string error;
         if (auto r = ConfigResponse::parse(*text, error)) {
             Log::write("Remote settings: " + why + "; using the cached settings");
@@ -515,9 +515,9 @@ void RemoteConfig::complete(ConfigResponse response) {
     // A handler may remove itself (or add one): work on a copy of the list.
     auto handlers = handlers_;
     for (auto& entry : handlers) {
-        int id = entry.first;
+        const auto id = entry.first;
         bool stillThere =
-            std::any_of(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == id; });
+            std::any_of(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; });
         if (stillThere && entry.second) entry.second(*last_);
     }
 }

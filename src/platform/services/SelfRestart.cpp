@@ -26,7 +26,7 @@ std::string SelfRestart::executable() {
 
 std::vector<std::string> SelfRestart::arguments() {
     std::vector<std::string> out;
-    auto text = readFile("/proc/self/cmdline");
+    auto text = readFile("/proc/self/cmdline", 1 << 20);
     if (!text) return out;
     size_t start = 0;
     while (start < text->size()) {

@@ -30,6 +30,9 @@ public:
     Color outlineColor{0.12f, 0.1f, 0.18f, 1};
     // Shrinks the letters so the widest line fits the rectangle.
     bool shrinkToFit = true;
+    // Instead of shrinking, breaks the text into lines that fit the rectangle's width and cuts what
+    // does not fit its height with an ellipsis: for texts that come from outside the game.
+    bool wrap = false;
 };
 
 }  // namespace hh
