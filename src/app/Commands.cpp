@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -66,6 +67,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.offscreen = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--scenario") {
             auto v = value("a script file");
             if (!v) return std::nullopt;
@@ -114,12 +117,16 @@ void applyCommonOptions(const Options& options) {
     if (options.dataDir) DataFolder::set(*options.dataDir);
     if (options.seed) Random::seed(*options.seed);
     if (options.quiet) Log::setEcho(false);
+    Application::setDeveloperMode(options.developer);
     if (options.ads) {
         std::string why;
         std::optional<AdSettings> settings =
-            *options.ads == "off" ? AdSettings::off() : AdSettings::parse(readFile(*options.ads).value_or(""), why);
-        if (settings) AdNetwork::configure(*settings);
-        else Log::write("--ads " + *options.ads + " ignored: " + why);
+            *options.ads == "off" ? AdSettings::off()
+                                  : AdSettings::parse(readFile(*options.ads).value_or(""), why);
+        if (settings)
+            AdNetwork::configure(*settings);
+        else
+            Log::write("--ads " + *options.ads + " ignored: " + why);
     }
     if (options.network) NetworkReachability::setOverride(NetworkReachability::parse(*options.network));
     if (options.remoteSettings) RemoteConfig::setUrl(*options.remoteSettings);

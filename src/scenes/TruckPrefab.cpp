@@ -844,12 +844,12 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
 
 void wireZoomButtons(GameObject* moveButton, CameraController* camera) {
     if (!moveButton || !camera) return;
-    if (GameObject* o = moveButton->findChild("ZoomIn"))
+    if (GameObject* o = moveButton->findChild("zoomButtons/ZoomIn"))
         if (auto* b = o->getComponent<HoldButton>()) {
             b->onDown.addListener([camera] { camera->ZoomIn(); });
             b->onUp.addListener([camera] { camera->ZoomInExit(); });
         }
-    if (GameObject* o = moveButton->findChild("ZoomOut"))
+    if (GameObject* o = moveButton->findChild("zoomButtons/ZoomOut"))
         if (auto* b = o->getComponent<HoldButton>()) {
             b->onDown.addListener([camera] { camera->ZoomOut(); });
             b->onUp.addListener([camera] { camera->ZoomOutExit(); });
