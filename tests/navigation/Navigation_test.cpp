@@ -83,6 +83,25 @@ TEST_F(MenuTest, FinishedLevelsAndUnlocksArePerTruckAndStarsNeedTheFinishedKey) 
     EXPECT_TRUE(levels->backgroundObj[1]->activeSelf());
 }
 
+// A level reached through a locked Next and finished there has its finished key but no unlock key:
+// it is open, with no padlock, beside its opened successor.
+TEST_F(MenuTest, AFinishedLevelIsNeverShownLocked) {
+    seed([](SAVEandLOAD& s) {
+        s.storgeLevelComplate = strings({"car01Level (01)", "car01Level (03)", "car01LockLevel (04)"});
+    });
+    open(4);
+    auto* levels = on<Levels3>("Levels3");
+    for (int n : {3, 4}) {
+        SCOPED_TRACE(n);
+        size_t i = static_cast<size_t>(n - 1);
+        EXPECT_TRUE(levels->LevelButton[i]->interactable);
+        EXPECT_FALSE(levels->LevelLockObj[i]->activeSelf());
+    }
+    EXPECT_EQ(levels->LevelButton[2]->normalColor, kGreenLevel);
+    EXPECT_FALSE(levels->LevelButton[1]->interactable);  // level 2: neither finished nor unlocked
+    EXPECT_TRUE(levels->LevelLockObj[1]->activeSelf());
+}
+
 TEST_F(MenuTest, ALevelButtonStoresTheLevelAndSavesBeforeTheLoad) {
     seed([](SAVEandLOAD& s) {
         s.carNameSelect = "car05";
@@ -132,14 +151,19 @@ TEST_F(MenuTest, AMenuLoadReplacesTheSceneWithoutAnOverlay) {
     EXPECT_EQ(engine_->activeScene()->buildIndex(), 2);
 }
 
+// The slider sits in the hidden panel: until the panel has shown it the stored volume, its value is
+// only its initial 1, which opening the options must not store over the player's 0.4.
 TEST_F(MenuTest, OptionsOpenAndCloseAndSaveEachTime) {
+    seed([](SAVEandLOAD& s) { s.gameVolume0 = 0.4f; });
     open(1);
     auto* menu = on<StarGameScript>("StarGameScript");
     auto* volume = on<hh::Slider>("soundMixer");
-    volume->setValue(0.4f);
+    EXPECT_FLOAT_EQ(volume->value(), 1);
     menu->Options();
     EXPECT_TRUE(menu->optionsObject->activeSelf());
     EXPECT_FLOAT_EQ(onDisk().gameVolume0001, 0.4f);
+    run(1);
+    EXPECT_FLOAT_EQ(volume->value(), 0.4f);
     volume->setValue(0.3f);
     menu->Options();
     EXPECT_FALSE(menu->optionsObject->activeSelf());
