@@ -339,6 +339,9 @@ hh::Routine GameOver::TryAgainGame() {
 }
 
 void GameOver::showInterstitial() {
+    // The way out waits (behind the interstitial, then 2 s): the loading overlay shows at once, so
+    // the player sees the press was taken when the advertisement closes.
+    if (saveAndLoad && saveAndLoad->loadingScript) saveAndLoad->loadingScript->ShowLoading();
     if (Network_ads && Network_ads->InterIsLoded) Network_ads->Show_Interstitial_Ad();
 }
 

@@ -1003,13 +1003,15 @@ void setDamageEdges(CarControlls* cars, EdgeCollider* bodyHit, EdgeCollider* whe
 
 GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls* cars) {
     GameObject* p = panel(s, canvasObj, "takeMissionPanel", "Take the mission", {0, 80}, {980, 560});
-    caption(s, p, "takeMissionText",
-            "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.", {0, 90},
-            {880, 120}, 36);
+    caption(
+        s, p, "takeMissionText",
+        "Bring the truck and its cargo to the flag.\nThe engine starts in D by itself: just hold the pedal.",
+        {0, 90}, {880, 120}, 36);
     caption(s, p, "keyBindings",
             "Enter (pad A): take mission   E (Start): key   G (Y): gear D/R   Right, D (RT): accelerator\n"
-            "Left, A (LT): brake   Up, W: tilt back   Down, S: tilt forward   +, - (RB, LB): zoom",
-            {0, -40}, {920, 110}, 27, Color(0.3f, 0.28f, 0.4f, 1));
+            "Left, A (LT): brake   Up, W: tilt back   Down, S: tilt forward   +, - (RB, LB): zoom\n"
+            "Esc, P (Back): pause",
+            {0, -40}, {920, 130}, 26, Color(0.3f, 0.28f, 0.4f, 1));
     Button* go = button(s, p, "starTransactions", "Take mission", {0, -190}, {420, 110});
     bindControl(*go->gameObject, {Key::Return}, {GamepadButton::South}).label = "take mission";
     if (cars) go->onClick.addListener([cars] { cars->starTransactions(); });

@@ -1,6 +1,7 @@
 // Level selection (locks, stars, the level button), the start menu's options and opening counter
 // with the rate prompt, and the paced loading overlay.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -129,12 +130,17 @@ TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStepAndTheLevelSceneGoe
     // The bar stops at 0.34 (0.35 once the background load is past half) until the level scene
     // replaces this one.
     float highest = 0;
+    int downloadingFrames = 0;  // frames drawn with "Downloading..." at 0.35 before the level came
     for (int i = 0; i < 240 && engine_->activeScene()->buildIndex() == 4; ++i) {
         highest = std::max(highest, loader->slider_loading->value());
         run(1);
+        if (engine_->activeScene()->buildIndex() == 4 && loader->loadingText->text == "Downloading..." &&
+            std::abs(loader->slider_loading->value() - 0.35f) < 1e-4f)
+            ++downloadingFrames;
     }
     EXPECT_GE(highest, 0.34f - 1e-4f);
     EXPECT_LE(highest, 0.35f + 1e-4f);
+    EXPECT_GE(downloadingFrames, 10);
     ASSERT_EQ(engine_->activeScene()->buildIndex(), 5);
     loadingScript* level = store()->loadingScript;
     ASSERT_NE(level, nullptr);
