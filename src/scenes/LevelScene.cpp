@@ -230,7 +230,8 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     sliced(clockObj, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* clockIcon = element(s, clockObj, "clockIcon", {0.5f, 0.5f}, {-88, 2}, {70, 70});
     image(clockIcon, "level/clock.svg")->preserveAspect = true;
-    Text* timeText = outlined(caption(s, clockObj, "TimeText", "03:0", {34, 0}, {170, 80}, 58, {1, 0, 0, 1}));
+    Text* timeText =
+        outlined(caption(s, clockObj, "textDisplay", "03:0", {34, 0}, {170, 80}, 58, {1, 0, 0, 1}));
     Animator* clockAnim = clockObj->addComponent<Animator>();
     clockAnim->addState("quiet");
     auto& ticking = clockAnim->addState("hurry", true);
@@ -253,9 +254,9 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     GameObject* sounds = s.createObject("clockSounds", clockObj);
     ClockSounds* voice = sounds->addComponent<ClockSounds>();
     voice->clockAnim = clockAnim;
-    voice->tick = sound(s, sounds, "clockTick", "clockTick", true);
-    voice->hurry = sound(s, sounds, "clockHurry", "clockHurry", true);
-    voice->alarm = sound(s, sounds, "clockAlarm", "clockAlarm", true);
+    voice->tick = sound(s, sounds, "tick", "clockTick", true);
+    voice->hurry = sound(s, sounds, "hurry", "clockHurry", true);
+    voice->alarm = sound(s, sounds, "alarm", "clockAlarm", true);
     h.timer->clock = voice->tick;
 
     // Cargo panel.

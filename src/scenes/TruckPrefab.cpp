@@ -743,7 +743,7 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
         "tilt forward";
 
     // The ignition key and the gear switch, left of the gauges.
-    GameObject* keyObj = element(s, root, "Engine", {0.5f, 0}, {-560, 110}, {130, 130});
+    GameObject* keyObj = element(s, root, "engineObj", {0.5f, 0}, {-560, 110}, {130, 130});
     image(keyObj, "ui/key.svg")->preserveAspect = true;
     keyObj->addComponent<Button>()->onClick.addListener([controls] { controls->Engine(); });
     bindControl(*keyObj, {Key::E}, {GamepadButton::Start}).label = "ignition key";
