@@ -90,13 +90,19 @@ constexpr LevelScale kLevelScales[12] = {
 
 }  // namespace
 
-void SpriteShapScript::ApplyLevel(const std::string& levelName) {
+bool SpriteShapScript::ScaleForLevel(const std::string& levelName, float& add_X, float& add_Y,
+                                     int32_t& allPoint) {
     const int level = LevelsEnvaroment::levelNumber(levelName);
-    if (level < 1) return;
+    if (level < 1) return false;
     const LevelScale& s = kLevelScales[level - 1];
     add_X += s.divX != 0 ? add_X / s.divX : add_X * s.mulX;
     add_Y += s.divY != 0 ? add_Y / s.divY : add_Y * s.mulY;
     allPoint += s.lengthDiv == 0 ? 1 : allPoint / s.lengthDiv;
+    return true;
+}
+
+void SpriteShapScript::ApplyLevel(const std::string& levelName) {
+    ScaleForLevel(levelName, add_X, add_Y, allPoint);
 }
 
 void SpriteShapScript::Widen() {

@@ -63,6 +63,9 @@ public:
     void ApplyTruck(const std::optional<std::string>& carName);
     // The level's scaling (by the ten characters of the level name); any other name changes nothing.
     void ApplyLevel(const std::string& levelName);
+    // The level scaling table itself, applied to the given additions and length (shared with the
+    // test road builder). False, changing nothing, for a name that is no level.
+    static bool ScaleForLevel(const std::string& levelName, float& add_X, float& add_Y, int32_t& allPoint);
     // Widens the step and height ranges by the per-truck additions.
     void Widen();
     // One road point after the one at AddPoint, with its tangents and its decoration.
