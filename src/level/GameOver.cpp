@@ -128,10 +128,14 @@ hh::Routine GameOver::panelRoutine() {
     }
     // Next is offered only towards a level this truck has opened (never past a padlock).
     show(nextMissionButton, nextLevelOpen());
-    if (gameOverCheck == 2) show(button_Add_Some_time, hh::Random::range(0, 1) == 1 && onceGameTime_Bool);
+    // The offers that need a video are made only when one is ready to be shown: a button that
+    // cannot show its video would do nothing for the player.
+    const bool video = Network_ads && Network_ads->RewardedIsLoaded;
+    if (gameOverCheck == 2)
+        show(button_Add_Some_time, hh::Random::range(0, 1) == 1 && onceGameTime_Bool && video);
     if (gameOverCheck == 3) show(wathAdFuel, true);
     co_await hh::wait(0.5);
-    if (freeFuelButton) freeFuelButton->interactable = true;
+    if (freeFuelButton) freeFuelButton->interactable = video;
     if (buyFuelButton) buyFuelButton->interactable = true;
     freeFuelBool = true;
 }
