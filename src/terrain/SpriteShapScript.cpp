@@ -122,15 +122,34 @@ void SpriteShapScript::AddOnePoint() {
         y = hh::Random::range(low_Y / -2.2f, high_Y * 0.5f);
     }
     if (lastPoint < 5) tangent = tangent / 1.5f;
-    hh::Vec3 p = spriteShapeCon->position(AddPoint);
-    AddPoint += 1;
     lastPoint = x;
-    last = p.x + x;
-    spriteShapeCon->insertPoint(AddPoint, {last, y, 0});
-    spriteShapeCon->setTangentMode(AddPoint, hh::TangentMode::Continuous);
-    spriteShapeCon->setLeftTangent(AddPoint, {-tangent, 0, 0});
-    spriteShapeCon->setRightTangent(AddPoint, {tangent / 1.3f, 0, 0});
+    last = AppendPoint(*spriteShapeCon, AddPoint, x, y, tangent);
     placeDecoration();
+}
+
+float SpriteShapScript::AppendPoint(hh::SplineGround& strip, int32_t& AddPoint, float x, float y,
+                                    float tangent) {
+    const float at = strip.position(AddPoint).x + x;
+    AddPoint += 1;
+    strip.insertPoint(AddPoint, {at, y, 0});
+    strip.setTangentMode(AddPoint, hh::TangentMode::Continuous);
+    strip.setLeftTangent(AddPoint, {-tangent, 0, 0});
+    strip.setRightTangent(AddPoint, {tangent / 1.3f, 0, 0});
+    return at;
+}
+
+hh::Vec3 SpriteShapScript::CloseRoad(hh::SplineGround& strip, int32_t& AddPoint, float& last, float x) {
+    const hh::Vec3 e = strip.position(AddPoint);
+    last = e.x;
+    AddPoint += 1;
+    strip.insertPoint(AddPoint, {last + 70, e.y, 0});
+    last = last + 70;
+    AddPoint += 1;
+    strip.insertPoint(AddPoint, {last + x, -150, 0});
+    strip.setTangentMode(AddPoint, hh::TangentMode::Broken);
+    strip.setColliderFollowsSpline(true);
+    strip.refresh();
+    return e;
 }
 
 void SpriteShapScript::placeDecoration() {
@@ -153,18 +172,9 @@ void SpriteShapScript::FinishRoad() {
     finished_ = true;
     if (trees) trees->transform.setLocalPosition({-14.6f, -5.19f, 0});
     if (levelsEnvaroment) levelsEnvaroment->UpdateCollider();
-    hh::Vec3 e = spriteShapeCon->position(AddPoint);
-    last = e.x;
+    const hh::Vec3 e = CloseRoad(*spriteShapeCon, AddPoint, last, x);
     hh::GameObject* flag = flagObject();
     if (flag) flag->transform.setLocalPosition({e.x + 15, e.y + 1.4f, 0});
-    AddPoint += 1;
-    spriteShapeCon->insertPoint(AddPoint, {last + 70, e.y, 0});
-    last = last + 70;
-    AddPoint += 1;
-    spriteShapeCon->insertPoint(AddPoint, {last + x, -150, 0});
-    spriteShapeCon->setTangentMode(AddPoint, hh::TangentMode::Broken);
-    spriteShapeCon->setColliderFollowsSpline(true);
-    spriteShapeCon->refresh();
     if (levelsEnvaroment) levelsEnvaroment->UpdateCollider();
     const float flagX = flag ? flag->transform.localPosition().x : 0;
     if (rangeKm* range = meter()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace hh {
 class Inspector;
@@ -66,6 +67,13 @@ public:
     // The level scaling table itself, applied to the given additions and length (shared with the
     // test road builder). False, changing nothing, for a name that is no level.
     static bool ScaleForLevel(const std::string& levelName, float& add_X, float& add_Y, int32_t& allPoint);
+    // Inserts the road point `x` beyond point AddPoint at height `y`, continuous, with the tangents
+    // (-tangent, 0) and (tangent / 1.3, 0); AddPoint moves onto it. Returns its x.
+    static float AppendPoint(hh::SplineGround& strip, int32_t& AddPoint, float x, float y, float tangent);
+    // Closes the road after point AddPoint (E, returned): a flat run-out of 70 and a drop to -150 a
+    // step `x` beyond it with a broken tangent; the collider follows the refreshed spline. `last`
+    // ends at the run-out's end and AddPoint on the drop.
+    static hh::Vec3 CloseRoad(hh::SplineGround& strip, int32_t& AddPoint, float& last, float x);
     // Widens the step and height ranges by the per-truck additions.
     void Widen();
     // One road point after the one at AddPoint, with its tangents and its decoration.

@@ -122,14 +122,8 @@ void TestCreatRoad::addOnePoint() {
         y = hh::Random::range(low_Y / -2.2f, high_Y * 0.5f);
     }
     if (lastPoint < 3) tangent = tangent / 1.5f;
-    hh::Vec3 p = spriteShapeCon->position(AddPoint);
-    AddPoint += 1;
     lastPoint = x;
-    last = p.x + x;
-    spriteShapeCon->insertPoint(AddPoint, {last, y, 0});
-    spriteShapeCon->setTangentMode(AddPoint, hh::TangentMode::Continuous);
-    spriteShapeCon->setLeftTangent(AddPoint, {-tangent, 0, 0});
-    spriteShapeCon->setRightTangent(AddPoint, {tangent / 1.3f, 0, 0});
+    last = SpriteShapScript::AppendPoint(*spriteShapeCon, AddPoint, x, y, tangent);
     // A decoration beside every fourth point, just above it.
     const bool decorate = decorationCounter_ == 0;
     decorationCounter_ = (decorationCounter_ + 1) % 4;
@@ -145,16 +139,7 @@ void TestCreatRoad::addOnePoint() {
 void TestCreatRoad::finishRoad() {
     if (!spriteShapeCon || finished_) return;
     finished_ = true;
-    hh::Vec3 e = spriteShapeCon->position(AddPoint);
-    last = e.x;
-    AddPoint += 1;
-    spriteShapeCon->insertPoint(AddPoint, {last + 70, e.y, 0});
-    last = last + 70;
-    AddPoint += 1;
-    spriteShapeCon->insertPoint(AddPoint, {last + x, -150, 0});
-    spriteShapeCon->setTangentMode(AddPoint, hh::TangentMode::Broken);
-    spriteShapeCon->setColliderFollowsSpline(true);
-    spriteShapeCon->refresh();
+    SpriteShapScript::CloseRoad(*spriteShapeCon, AddPoint, last, x);
     hh::Log::write("Earth Complate");
 }
 
