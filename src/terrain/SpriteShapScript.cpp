@@ -15,12 +15,6 @@
 
 namespace {
 
-struct TruckRoad {
-    const char* truck;
-    int32_t allPoint;
-    float high_X, low_X, high_Y, low_Y, add_X, add_Y, lastPo_x;
-};
-
 constexpr TruckRoad kTruckRoads[10] = {
     {"car01", 1000, 17, 11, 5, 2, 5, 2, 10},       {"car02", 1000, 17, 10, 4, 2, 5, 2, 10},
     {"car03", 1000, 20, 10, 6, 2, 5, 3, 12},       {"car04", 1000, 20, 13, 4.5f, 2, 7, 3, 12},
@@ -59,19 +53,7 @@ void SpriteShapScript::onStart() {
 }
 
 void SpriteShapScript::ApplyTruck(const std::optional<std::string>& carName) {
-    if (!carName) return;
-    for (const TruckRoad& t : kTruckRoads) {
-        if (*carName != t.truck) continue;
-        allPoint = t.allPoint;
-        high_X = t.high_X;
-        low_X = t.low_X;
-        high_Y = t.high_Y;
-        low_Y = t.low_Y;
-        add_X = t.add_X;
-        add_Y = t.add_Y;
-        lastPo_x = t.lastPo_x;
-        return;
-    }
+    if (carName) TruckRoad::apply(kTruckRoads, *carName, *this);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // finish flag at the end and tells the distance meter and the game-over watch where the road ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,33 @@ class SplineGround;
 class LevelsEnvaroment;
 class rangeKm;
 class GameOver;
+
+// One truck's row of a road table: the road's length, the step and height ranges, their widening and
+// the lower bound of a step after a long one.
+struct TruckRoad {
+    const char* truck;
+    int32_t allPoint;
+    float high_X, low_X, high_Y, low_Y, add_X, add_Y, lastPo_x;
+
+    // Copies the row of `carName` from `table` into a road builder's fields; false, changing
+    // nothing, when the table has no such truck.
+    template <class Road, size_t N>
+    static bool apply(const TruckRoad (&table)[N], const std::string& carName, Road& road) {
+        for (const TruckRoad& t : table) {
+            if (carName != t.truck) continue;
+            road.allPoint = t.allPoint;
+            road.high_X = t.high_X;
+            road.low_X = t.low_X;
+            road.high_Y = t.high_Y;
+            road.low_Y = t.low_Y;
+            road.add_X = t.add_X;
+            road.add_Y = t.add_Y;
+            road.lastPo_x = t.lastPo_x;
+            return true;
+        }
+        return false;
+    }
+};
 
 // The game's name for its road generator (the spelling is the game's own).
 class SpriteShapScript : public hh::Component {

@@ -10,12 +10,6 @@
 
 namespace {
 
-struct TruckRoad {
-    const char* truck;
-    int32_t allPoint;
-    float high_X, low_X, high_Y, low_Y, add_X, add_Y, lastPo_x;
-};
-
 // Shorter, finer steps than the level's road.
 constexpr TruckRoad kTruckRoads[10] = {
     {"car01", 650, 2.5f, 1.4f, 2, 1, 0.3f, 0.3f, 2},
@@ -62,18 +56,7 @@ void TestCreatRoad::onStart() {
 }
 
 void TestCreatRoad::ApplyTruck(const std::string& carName) {
-    for (const TruckRoad& t : kTruckRoads) {
-        if (carName != t.truck) continue;
-        allPoint = t.allPoint;
-        high_X = t.high_X;
-        low_X = t.low_X;
-        high_Y = t.high_Y;
-        low_Y = t.low_Y;
-        add_X = t.add_X;
-        add_Y = t.add_Y;
-        lastPo_x = t.lastPo_x;
-        return;
-    }
+    TruckRoad::apply(kTruckRoads, carName, *this);
 }
 
 void TestCreatRoad::ApplyLevel(const std::string& levelName) {
