@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/Frontend.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
@@ -110,6 +111,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.fps = n;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--scenario") {
             auto v = value("a script file");
             if (!v) return std::nullopt;
@@ -158,6 +161,7 @@ void applyCommonOptions(const Options& options) {
     if (options.dataDir) DataFolder::set(*options.dataDir);
     if (options.seed) Random::seed(*options.seed);
     if (options.quiet) Log::setEcho(false);
+    Application::setDeveloperMode(options.developer);
     setOffscreenSize(options.screenWidth, options.screenHeight);
     if (options.ads) {
         std::string why;

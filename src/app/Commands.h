@@ -20,6 +20,8 @@ struct Options {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool quiet = false;
+    // The developers' shortcuts and hidden counters (level key H, the coin and star corners).
+    bool developer = false;
     std::optional<std::string> scenario;
     // The advertising network's settings file, or "off" (every load fails with "no fill").
     std::optional<std::string> ads;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -28,7 +29,7 @@ void SelectCarScript::onStart() {
 }
 
 void SelectCarScript::onFrame() {
-    if (hh::Input::keyDown(hh::Key::D)) ToggleOnOff();
+    if (hh::Application::developerMode() && hh::Input::keyDown(hh::Key::D)) ToggleOnOff();
 }
 
 void SelectCarScript::onFixedStep() {

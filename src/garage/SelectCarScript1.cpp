@@ -150,6 +150,8 @@ void SelectCarScript1::BackButton() {
 }
 
 void SelectCarScript1::GarageButton() {
+    // The garage opens after an interstitial and 2 s: the loading overlay shows the press at once.
+    if (saveAndLoad && saveAndLoad->loadingScript) saveAndLoad->loadingScript->ShowLoading();
     if (Network_ads && Network_ads->InterIsLoded) Network_ads->Show_Interstitial_Ad();
     startRoutine(garage());
 }

@@ -1,6 +1,7 @@
 #include "garage/SliderEngine_Garage2.h"
 
 #include "garage/AllSoundGarage2.h"
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Inspector.h"
 #include "progress/SAVEandLOAD.h"
@@ -36,7 +37,8 @@ void SliderEngine_Garage2::onStart() {
 }
 
 void SliderEngine_Garage2::onFrame() {
-    if (hh::Input::keyDown(hh::Key::D)) startRoutine(ChingeColorEngineButton());
+    if (hh::Application::developerMode() && hh::Input::keyDown(hh::Key::D))
+        startRoutine(ChingeColorEngineButton());
 }
 
 void SliderEngine_Garage2::EngineCapacitycurrent() {

@@ -1,6 +1,7 @@
 #include "garage/SliderTank_Garage2.h"
 
 #include "garage/AllSoundGarage2.h"
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Inspector.h"
 #include "progress/SAVEandLOAD.h"
@@ -36,7 +37,8 @@ void SliderTank_Garage2::onStart() {
 }
 
 void SliderTank_Garage2::onFrame() {
-    if (hh::Input::keyDown(hh::Key::D)) startRoutine(ChingeColorTankButton());
+    if (hh::Application::developerMode() && hh::Input::keyDown(hh::Key::D))
+        startRoutine(ChingeColorTankButton());
 }
 
 void SliderTank_Garage2::TankCapacitycurrent() {

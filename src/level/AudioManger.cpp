@@ -7,6 +7,15 @@ void AudioManger::onStart() {
     startRoutine(setUp());
 }
 
+// The slider often sits in a panel that opens later (options, pause); the store has read the save
+// file by then, so the slider shows the stored volume from the first frame it can be seen. (A pause
+// panel opens with time stopped, where the timed set-up below would never come.)
+void AudioManger::onEnable() {
+    if (!soundMixer || !saveAndLoad) return;
+    soundMixer->setValue(saveAndLoad->gameVolume0);
+    ready_ = true;
+}
+
 hh::Routine AudioManger::setUp() {
     co_await hh::wait(0.3);
     if (soundMixer && saveAndLoad) soundMixer->setValue(saveAndLoad->gameVolume0);

@@ -16,8 +16,12 @@ public:
     hh::Slider* soundMixer = nullptr;
 
     void onStart() override;
+    void onEnable() override;
     void onFrame() override;
     void SaveSoundVolume();
+    // Whether the slider shows the stored volume yet: until it does, its value is only the slider's
+    // initial one and must not be copied into the store.
+    bool showsStoredVolume() const { return ready_; }
 
 private:
     hh::Routine setUp();

@@ -73,7 +73,8 @@ void GameOver::onStart() {
 
 void GameOver::onFixedStep() {
     if (!timer || !cunterSpeed || !saveAndLoad || timer->gameOver) return;
-    if (cunterSpeed->health <= 0 || cunterSpeed->fuel <= 0 || saveAndLoad->BoxsCunt < saveAndLoad->CuntVegetablesWin) {
+    if (cunterSpeed->health <= 0 || cunterSpeed->fuel <= 0 ||
+        saveAndLoad->BoxsCunt < saveAndLoad->CuntVegetablesWin) {
         if (movebutton) movebutton->EnibleMuteSound();
         timer->gameOver = true;
         startRoutine(Gameover0());
@@ -102,7 +103,8 @@ hh::Routine GameOver::Gameover0() {
     }
     const float fuel = cunterSpeed ? cunterSpeed->fuel : 0;
     if (carControll) {
-        const float price = std::trunc(carControll->priceFor1LierFuel * (carControll->tankCarCapacity - fuel));
+        const float price =
+            std::trunc(carControll->priceFor1LierFuel * (carControll->tankCarCapacity - fuel));
         write(PriceReFuelText, hh::NumberFormat::general(price) + "<color=#29DE00> $");
     }
     const float health = cunterSpeed ? cunterSpeed->health : 0;
@@ -114,7 +116,8 @@ hh::Routine GameOver::Gameover0() {
 }
 
 hh::Routine GameOver::panelRoutine() {
-    while (cunterSpeed && cunterSpeed->speed > 10) co_await hh::wait(0.3);
+    while (cunterSpeed && cunterSpeed->speed > 10)
+        co_await hh::wait(0.3);
     show(moveButtonHide, false);
     show(cunterspeedButtonHide, false);
     wheelDrag(carControll, 10);
@@ -123,10 +126,16 @@ hh::Routine GameOver::panelRoutine() {
         if (gameOverCheck == 2) GameOverPanal->play("TimePanalMenuAnim");
         if (gameOverCheck == 3) GameOverPanal->play("fuelPanalMenuAnim");
     }
-    if (gameOverCheck == 2) show(button_Add_Some_time, hh::Random::range(0, 1) == 1 && onceGameTime_Bool);
+    // Next is offered only towards a level this truck has opened (never past a padlock).
+    show(nextMissionButton, nextLevelOpen());
+    // The offers that need a video are made only when one is ready to be shown: a button that
+    // cannot show its video would do nothing for the player.
+    const bool video = Network_ads && Network_ads->RewardedIsLoaded;
+    if (gameOverCheck == 2)
+        show(button_Add_Some_time, hh::Random::range(0, 1) == 1 && onceGameTime_Bool && video);
     if (gameOverCheck == 3) show(wathAdFuel, true);
     co_await hh::wait(0.5);
-    if (freeFuelButton) freeFuelButton->interactable = true;
+    if (freeFuelButton) freeFuelButton->interactable = video;
     if (buyFuelButton) buyFuelButton->interactable = true;
     freeFuelBool = true;
 }
@@ -152,7 +161,8 @@ void GameOver::BuyFuel() {
     emptySumLitrsForFuel = missing;
     totalPriceFuel = price;
     startRoutine(CunterSub_fullFuel());
-    if (timer && timer->gameOver && panalGameOverFuel && panalGameOverFuel->activeInHierarchy()) TryAgainGame0();
+    if (timer && timer->gameOver && panalGameOverFuel && panalGameOverFuel->activeInHierarchy())
+        TryAgainGame0();
 }
 
 hh::Routine GameOver::CunterSub_fullFuel() {
@@ -333,6 +343,9 @@ hh::Routine GameOver::TryAgainGame() {
 }
 
 void GameOver::showInterstitial() {
+    // The way out waits (behind the interstitial, then 2 s): the loading overlay shows at once, so
+    // the player sees the press was taken when the advertisement closes.
+    if (saveAndLoad && saveAndLoad->loadingScript) saveAndLoad->loadingScript->ShowLoading();
     if (Network_ads && Network_ads->InterIsLoded) Network_ads->Show_Interstitial_Ad();
 }
 
@@ -381,6 +394,12 @@ void GameOver::NextMission() {
     const std::string name = LevelsEnvaroment::levelNameOf(key);
     hh::Log::write(name);
     const int level = LevelsEnvaroment::levelNumber(name);
+    if (level >= 1 && level <= 11 && !nextLevelOpen()) {
+        // A failed run does not open the next level: Next never leads past its padlock.
+        show(nextMissionButton, false);
+        hh::Log::write("Next level locked");
+        return;
+    }
     if (level >= 1 && level <= 11) {
         saveAndLoad->levelSelected = saveAndLoad->carNameSelect.value_or("") + levelName(level + 1);
         hh::Log::write(*saveAndLoad->levelSelected);
@@ -393,6 +412,18 @@ void GameOver::NextMission() {
     saveAndLoad->SavePlayer();
     showInterstitial();
     startRoutine(nextMissionLoad());
+}
+
+bool GameOver::nextLevelOpen() const {
+    if (!saveAndLoad) return false;
+    const std::string key = saveAndLoad->levelSelected.value_or("");
+    const int level = LevelsEnvaroment::levelNumber(LevelsEnvaroment::levelNameOf(key));
+    if (level < 1 || level > 11) return false;
+    const std::string truck = saveAndLoad->carNameSelect.value_or("");
+    const std::string next = levelName(level + 1);
+    // Open when its unlock key is stored, or when the truck has finished it already.
+    return listContains(saveAndLoad->storgeLevelComplate, truck + "Lock" + next) ||
+           listContains(saveAndLoad->storgeLevelComplate, truck + next);
 }
 
 hh::Routine GameOver::nextMissionLoad() {

@@ -70,6 +70,8 @@ public:
     void TryAgainGame0();
     void RestartMission();
     void NextMission();
+    // Whether the level after the selected one is open for the selected truck (unlocked or finished).
+    bool nextLevelOpen() const;
     void GarageButton();
     void LevelMenu();
     void MainMenu();

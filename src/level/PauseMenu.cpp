@@ -1,6 +1,7 @@
 #include "level/PauseMenu.h"
 
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/ui/Button.h"
@@ -37,4 +38,8 @@ void PauseMenu::Resume() {
 void PauseMenu::Resume00() {
     if (pauseMenu) pauseMenu->setActive(false);
     hh::Time::setTimeScale(1);
+}
+
+void PauseMenu::inspect(hh::Inspector& in) {
+    in.field("gameIsPause", gameIsPause);
 }

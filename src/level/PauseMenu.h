@@ -6,6 +6,7 @@
 namespace hh {
 class GameObject;
 class Button;
+class Inspector;
 }  // namespace hh
 class SAVEandLOAD;
 
@@ -19,6 +20,7 @@ public:
     hh::Button* Pause_Button = nullptr;
 
     void onStart() override;
+    void inspect(hh::Inspector& in) override;
 
     // Pauses, or resumes when paused.
     void Pause_and_Resume_Game();

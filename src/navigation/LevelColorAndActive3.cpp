@@ -4,6 +4,7 @@
 
 #include "navigation/Levels3.h"
 #include "navigation/loadingScript.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/audio/AudioSource.h"
@@ -27,7 +28,7 @@ void LevelColorAndActive3::onStart() {
 }
 
 void LevelColorAndActive3::onFrame() {
-    if (hh::Input::keyDown(hh::Key::H)) OnButtonLevelPressed();
+    if (hh::Application::developerMode() && hh::Input::keyDown(hh::Key::H)) OnButtonLevelPressed();
 }
 
 void LevelColorAndActive3::OnButtonLevelPressed() {

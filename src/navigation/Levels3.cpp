@@ -31,7 +31,11 @@ void Levels3::lockState() {
     for (size_t i = 1; i < 12; ++i) {
         hh::GameObject* button = PanalLevelsSelected->child(i + 1);
         if (!button) continue;
-        bool open = listContains(saveAndLoad->storgeLevelComplate, truck + button->name);
+        // Open when unlocked, and always once finished: a level the truck has finished never shows
+        // its padlock (its marker child names the level).
+        hh::GameObject* marker = button->child(1);
+        bool open = listContains(saveAndLoad->storgeLevelComplate, truck + button->name) ||
+                    (marker && listContains(saveAndLoad->storgeLevelComplate, truck + marker->name));
         if (LevelLockObj[i]) LevelLockObj[i]->setActive(!open);
         if (LevelButton[i]) LevelButton[i]->interactable = open;
     }

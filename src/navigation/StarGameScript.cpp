@@ -3,6 +3,7 @@
 #include "navigation/loadingScript.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/Settings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "progress/SAVEandLOAD.h"
@@ -15,7 +16,10 @@ void StarGameScript::playClick() {
 
 void StarGameScript::keepVolume() {
     if (!saveAndLoad) return;
-    if (audioManger && audioManger->soundMixer) saveAndLoad->gameVolume0 = audioManger->soundMixer->value();
+    // The slider's value is the player's only once it shows the stored volume; before the options
+    // panel has ever been open it is just the slider's initial value.
+    if (audioManger && audioManger->soundMixer && audioManger->showsStoredVolume())
+        saveAndLoad->gameVolume0 = audioManger->soundMixer->value();
     saveAndLoad->SavePlayer();
 }
 
@@ -48,12 +52,22 @@ void StarGameScript::CloseOptions() {
     }
 }
 
+void StarGameScript::onStart() {
+    // The switch shows the player's last choice (On in a new game).
+    if (!onImage || !offImage) return;
+    bool on = hh::Settings::getInt(kNotificationsKey, 1) != 0;
+    onImage->setActive(on);
+    offImage->setActive(!on);
+}
+
 void StarGameScript::notefactions() {
     playClick();
     if (!onImage || !offImage) return;
     bool on = onImage->activeSelf();
     onImage->setActive(!on);
     offImage->setActive(on);
+    // Kept as a stored setting, so the choice survives a restart.
+    hh::Settings::setInt(kNotificationsKey, on ? 0 : 1);
 }
 
 void StarGameScript::ExitGame() {

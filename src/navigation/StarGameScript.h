@@ -24,6 +24,10 @@ public:
     hh::AudioSource* clickSound = nullptr;
 
     static constexpr int kCarSelectIndex = 2;
+    // The stored setting that keeps the notifications switch: 1 on, 0 off.
+    static constexpr const char* kNotificationsKey = "notifications";
+
+    void onStart() override;
 
     // ---- Operations (bound to buttons) ----
     void GoToCarSelect();

@@ -4,11 +4,11 @@
 
 #include "level/LevelsEnvaroment.h"
 #include "platform/Application.h"
-#include "platform/services/Reachability.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/services/Reachability.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progress/SAVEandLOAD.h"
@@ -49,12 +49,14 @@ hh::Routine loadingScript::Wait_Earth_Create() {
     int i = 35;
     setCaption("Create Road...");
     setBar(0.35f);
-    int allPoint = 0;
-    if (spriteShapScript) allPoint = spriteShapScript->allPoint;
-    timeForLoading = static_cast<float>(allPoint / 320) / 110.0f;
     if (hh::NetworkReachability::current() == hh::Reachability::NotReachable)
         hh::Log::write("Network Not Avalible");
     co_await hh::wait(0.1);
+    // The road generator sets its length when it starts, after this overlay was created: the pace
+    // is read once the road has it.
+    int allPoint = 0;
+    if (spriteShapScript) allPoint = spriteShapScript->allPoint;
+    timeForLoading = static_cast<float>(allPoint / 320) / 110.0f;
     while (i < 97) {
         setSound(false);
         co_await hh::wait(timeForLoading);
@@ -111,14 +113,31 @@ hh::Routine loadingScript::LoadStageScene0() {
         if (i >= 34) break;
         co_await hh::wait(0.03);
     }
-    currentLoad = hh::Engine::current().loadSceneAsync(kStageSceneIndex);
-    while (currentLoad && !currentLoad->isDone) {
-        if (currentLoad->progress / 0.9f > 0.5f) {
+    // This routine's own load (a second level button pressed meanwhile starts another one).
+    std::shared_ptr<hh::SceneLoad> load = hh::Engine::current().loadSceneAsync(kStageSceneIndex);
+    currentLoad = load;
+    // The level is built within a frame; it waits until "Downloading..." and the bar's 0.35 have
+    // been on screen long enough to be read, then replaces this scene.
+    load->allowSceneActivation = false;
+    bool shown = false;
+    while (!load->isDone) {
+        if (load->progress / 0.9f > 0.5f) {
             setBar(0.35f);
             setCaption("Downloading...");
+            if (!shown) {
+                shown = true;
+                co_await hh::wait(kDownloadingShown);
+                load->allowSceneActivation = true;
+            }
         }
         co_await hh::nextFrame();
     }
+}
+
+void loadingScript::ShowLoading() {
+    setBar(0);
+    setCaption("Loading...");
+    if (loadingPanal) loadingPanal->setActive(true);
 }
 
 void loadingScript::LoadLevels(int SceneIndex) {

@@ -34,6 +34,8 @@ public:
     // Name of the level scene, where the overlay also covers the road being built.
     static constexpr const char* kStageSceneName = "4stage4";
     static constexpr int kStageSceneIndex = 5;
+    // Seconds "Downloading..." stays on screen before the level scene replaces this one.
+    static constexpr double kDownloadingShown = 0.25;
 
     // ---- Engine hooks ----
     // Mutes the level sounds until loading is over; in the level scene shows the overlay and runs it
@@ -49,6 +51,9 @@ public:
     void LoadStageScene();
     // Loads any scene behind a fully paced overlay.
     void LoadLevels(int SceneIndex);
+    // Shows the overlay at once ("Loading...", an empty bar) for a way out that waits before it
+    // loads (behind an interstitial, or its 2 s pause), so the press is seen to have been taken.
+    void ShowLoading();
 
     // The background load under way, if any (for tests and the overlay).
     std::shared_ptr<hh::SceneLoad> currentLoad;

@@ -154,4 +154,16 @@ void Application::setScreenshotHandler(std::function<void(const std::string&, in
     screenshotHandler() = std::move(handler);
 }
 
+namespace {
+bool developerModeOn = false;
+}  // namespace
+
+bool Application::developerMode() {
+    return developerModeOn;
+}
+
+void Application::setDeveloperMode(bool on) {
+    developerModeOn = on;
+}
+
 }  // namespace hh

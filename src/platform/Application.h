@@ -41,6 +41,11 @@ public:
     static void setScreenshotHandler(std::function<void(const std::string&, int)> handler);
     // The path a screenshot name resolves to.
     static std::string screenshotPath(std::string_view name);
+
+    // Developer mode (the command line's --developer): the developers' shortcuts and hidden
+    // counters work only while it is on. Off unless asked for.
+    static bool developerMode();
+    static void setDeveloperMode(bool on);
 };
 
 }  // namespace hh

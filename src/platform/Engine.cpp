@@ -360,10 +360,14 @@ void Engine::runSceneLoads() {
         if (!load.staged) asyncLoads_.erase(asyncLoads_.begin());
         return;
     }
+    if (!load.load->allowSceneActivation) return;
     std::unique_ptr<Scene> scene = std::move(load.staged);
     std::shared_ptr<SceneLoad> done = load.load;
     asyncLoads_.erase(asyncLoads_.begin());
     replaceActiveScene(std::move(scene));
+    // Loads held back from activating wait for a routine of the scene just left, which has ended
+    // with it: they are dropped, or they would hold up every later load.
+    std::erase_if(asyncLoads_, [](const AsyncLoad& l) { return !l.load->allowSceneActivation; });
     done->progress = 1;
     done->isDone = true;
 }

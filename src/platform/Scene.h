@@ -68,6 +68,9 @@ struct SceneLoad {
     int buildIndex = 0;
     float progress = 0;  // 0 requested, 0.9 built and waiting to replace the old scene, 1 done
     bool isDone = false;
+    // While false, a built scene waits at 0.9 and the old scene stays (and is drawn); set it true to
+    // let the new scene replace the old one.
+    bool allowSceneActivation = true;
 };
 
 }  // namespace hh

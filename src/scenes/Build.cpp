@@ -1,6 +1,8 @@
 #include "scenes/Build.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hh::build {
 
@@ -138,8 +142,8 @@ Slider* slider(Scene& s, GameObject* parent, const std::string& name, Vec2 pos, 
     return slider;
 }
 
-Image* bar(Scene& s, GameObject* parent, const std::string& name, const std::string& icon, Vec2 pos, Color color,
-           float amount) {
+Image* bar(Scene& s, GameObject* parent, const std::string& name, const std::string& icon, Vec2 pos,
+           Color color, float amount) {
     GameObject* holder = element(s, parent, name + "Holder", {0.5f, 0.5f}, pos, {440, 64});
     GameObject* back = element(s, holder, name + "Back", {0.5f, 0.5f}, {30, 0}, {360, 48});
     sliced(back, "ui/slider_track.svg", 16);
@@ -155,8 +159,8 @@ Image* bar(Scene& s, GameObject* parent, const std::string& name, const std::str
     return fillImage;
 }
 
-SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& art, Vec2 pos,
-                       float pixelsPerUnit, int order, Color color) {
+SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& art,
+                       Vec2 pos, float pixelsPerUnit, int order, Color color) {
     GameObject* o = s.createObject(name, parent);
     o->transform.setLocalPosition({pos.x, pos.y, 0});
     SpriteRenderer* r = o->addComponent<SpriteRenderer>();
@@ -165,6 +169,34 @@ SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, co
     r->sortingOrder = order;
     r->color = color;
     return r;
+}
+
+namespace {
+
+// Clicks its button on Escape (when no control has the keyboard focus) or the gamepad's B, while a
+// finger could press it (shown, taking input, not behind another modal panel).
+class CloseKey : public Component {
+public:
+    Button* button = nullptr;
+    bool escape = true;
+    void onFrame() override {
+        if (!button || !button->isInteractable() || !UiLayout::reachable(*button)) return;
+        UiSystem* ui = Engine::current().findSystem<UiSystem>();
+        bool focused = ui && ui->focused();
+        if ((escape && Input::keyDown(Key::Escape) && !focused) ||
+            Input::gamepadButtonDown(GamepadButton::East))
+            button->click();
+    }
+};
+
+}  // namespace
+
+Button* closeKey(Button* b, bool escape) {
+    if (!b) return b;
+    CloseKey* k = b->gameObject->addComponent<CloseKey>();
+    k->button = b;
+    k->escape = escape;
+    return b;
 }
 
 }  // namespace hh::build

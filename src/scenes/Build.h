@@ -64,11 +64,15 @@ Toggle* toggle(Scene& s, GameObject* parent, const std::string& name, Vec2 pos, 
 Slider* slider(Scene& s, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, float value,
                Color color = kBlue);
 // A bar: an icon and a frame over a horizontally filled image named NAME.
-Image* bar(Scene& s, GameObject* parent, const std::string& name, const std::string& icon, Vec2 pos, Color color,
-           float amount);
+Image* bar(Scene& s, GameObject* parent, const std::string& name, const std::string& icon, Vec2 pos,
+           Color color, float amount);
 // A world sprite on a new object at local position `pos`; `pixelsPerUnit` art units make one world unit.
-SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& art, Vec2 pos,
-                       float pixelsPerUnit = 100, int order = 0, Color color = Color::white());
+SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& art,
+                       Vec2 pos, float pixelsPerUnit = 100, int order = 0, Color color = Color::white());
+// The button is also pressed by Escape (when no control has the keyboard focus; leave `escape` off
+// where Escape is bound to something else) and by the gamepad's B, while a finger could press it:
+// the back button of a menu, the close button of a modal panel.
+Button* closeKey(Button* b, bool escape = true);
 
 }  // namespace build
 }  // namespace hh

@@ -75,7 +75,7 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
         "tilt forward";
 
     // The ignition key and the gear switch, left of the gauges.
-    GameObject* keyObj = element(s, root, "Engine", {0.5f, 0}, {-560, 110}, {130, 130});
+    GameObject* keyObj = element(s, root, "engineObj", {0.5f, 0}, {-560, 110}, {130, 130});
     image(keyObj, "ui/key.svg")->preserveAspect = true;
     keyObj->addComponent<Button>()->onClick.addListener([controls] { controls->Engine(); });
     bindControl(*keyObj, {Key::E}, {GamepadButton::Start}).label = "ignition key";
@@ -176,12 +176,12 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
 
 void wireZoomButtons(GameObject* moveButton, CameraController* camera) {
     if (!moveButton || !camera) return;
-    if (GameObject* o = moveButton->findChild("ZoomIn"))
+    if (GameObject* o = moveButton->findChild("zoomButtons/ZoomIn"))
         if (auto* b = o->getComponent<HoldButton>()) {
             b->onDown.addListener([camera] { camera->ZoomIn(); });
             b->onUp.addListener([camera] { camera->ZoomInExit(); });
         }
-    if (GameObject* o = moveButton->findChild("ZoomOut"))
+    if (GameObject* o = moveButton->findChild("zoomButtons/ZoomOut"))
         if (auto* b = o->getComponent<HoldButton>()) {
             b->onDown.addListener([camera] { camera->ZoomOut(); });
             b->onUp.addListener([camera] { camera->ZoomOutExit(); });
@@ -193,12 +193,12 @@ GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls*
     // instructions and the button sit at the right, clear of the tilt arrows at the screen's sides.
     GameObject* p = panel(s, canvasObj, "takeMissionPanel", "Take the mission", {0, 90}, {1400, 540});
     caption(s, p, "takeMissionText",
-            "Bring the truck to the flag.\nTurn the key, put it in D and hold the pedal.", {230, 90},
-            {860, 120}, 34);
+            "Bring the truck and its cargo to the flag.\nThe engine starts in D by itself: just hold the pedal.",
+            {230, 90}, {860, 120}, 34);
     caption(s, p, "keyBindings",
             "Enter (pad A): take mission   E (Start): key   G (Y): gear D/R\n"
             "Right, D (RT): accelerator   Left, A (LT): brake   Up, W: tilt back\n"
-            "Down, S: tilt forward   +, - (RB, LB): zoom",
+            "Down, S: tilt forward   +, - (RB, LB): zoom   Esc, P (Back): pause",
             {230, -45}, {860, 120}, 25, Color(0.3f, 0.28f, 0.4f, 1));
     Button* go = button(s, p, "starTransactions", "Take mission", {230, -185}, {420, 100});
     bindControl(*go->gameObject, {Key::Return}, {GamepadButton::South}).label = "take mission";

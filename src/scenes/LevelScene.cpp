@@ -27,6 +27,7 @@
 #include "platform/render/GroundRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlBinding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -234,7 +235,7 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     sliced(clockObj, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* clockIcon = element(s, clockObj, "clockIcon", {0.5f, 0.5f}, {-88, 2}, {70, 70});
     image(clockIcon, "level/clock.svg")->preserveAspect = true;
-    Text* timeText = outlined(caption(s, clockObj, "TimeText", "03:0", {34, 0}, {170, 80}, 58, {1, 0, 0, 1}));
+    Text* timeText = outlined(caption(s, clockObj, "textDisplay", "03:0", {34, 0}, {170, 80}, 58, {1, 0, 0, 1}));
     Animator* clockAnim = clockObj->addComponent<Animator>();
     clockAnim->addState("quiet");
     auto& ticking = clockAnim->addState("hurry", true);
@@ -253,9 +254,9 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     GameObject* sounds = s.createObject("clockSounds", clockObj);
     ClockSounds* voice = sounds->addComponent<ClockSounds>();
     voice->clockAnim = clockAnim;
-    voice->tick = sound(s, sounds, "clockTick", "clockTick", true);
-    voice->hurry = sound(s, sounds, "clockHurry", "clockHurry", true);
-    voice->alarm = sound(s, sounds, "clockAlarm", "clockAlarm", true);
+    voice->tick = sound(s, sounds, "tick", "clockTick", true);
+    voice->hurry = sound(s, sounds, "hurry", "clockHurry", true);
+    voice->alarm = sound(s, sounds, "alarm", "clockAlarm", true);
     h.timer->clock = voice->tick;
 
     // Cargo panel.
@@ -505,6 +506,9 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
     pause->saveandLoad = store;
     pause->Pause_Button = iconButton(s, ui, "Pause_Button", "ui/pause.svg", {0, 0}, {110, 110});
     pause->Pause_Button->gameObject->getComponent<RectTransform>()->set({0, 1}, {80, -80}, {110, 110});
+    // Escape or P (the gamepad's Back) pauses; while paused the same keys press Resume instead, as
+    // the pause panel covers the pause button.
+    bindControl(*pause->Pause_Button->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back}).label = "pause";
     GameObject* screen = fill(s, overlay, "pauseMenu");
     rect(screen, kDim);
     GameObject* card = panel(s, screen, "pausePanel", "Paused", {0, 0}, {860, 620});
@@ -513,7 +517,10 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
     AudioManger* audio = volume->gameObject->addComponent<AudioManger>();
     audio->saveAndLoad = store;
     audio->soundMixer = volume;
-    bindTo(button(s, card, "Resume", "Resume", {0, 20}, {420, 120}), [pause] { pause->Resume(); });
+    Button* resume = button(s, card, "Resume", "Resume", {0, 20}, {420, 120});
+    bindTo(resume, [pause] { pause->Resume(); });
+    bindControl(*resume->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back, GamepadButton::East}).label =
+        "resume";
     struct Nav {
         const char* name;
         const char* text;

@@ -8,7 +8,6 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -18,7 +17,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
 #include "scenes/CoinOffer.h"
@@ -29,19 +27,6 @@ namespace hh::menu {
 using namespace build;
 
 namespace {
-
-// Clicks its button on Escape (when no control has the keyboard focus) or the gamepad's B.
-class BackKey : public Component {
-public:
-    Button* button = nullptr;
-    void onFrame() override {
-        if (!button || !button->isInteractable()) return;
-        UiSystem* ui = Engine::current().findSystem<UiSystem>();
-        bool focused = ui && ui->focused();
-        if ((Input::keyDown(Key::Escape) && !focused) || Input::gamepadButtonDown(GamepadButton::East))
-            button->click();
-    }
-};
 
 // The sky's colour above and beside the backdrop picture (its upper sky as drawn).
 constexpr Color kSky{0.8f, 0.92f, 1, 1};
@@ -303,8 +288,7 @@ GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float w
 Button* backButton(Scene& s, GameObject* canvasObj, const std::string& name, const std::string& text) {
     Button* b = button(s, canvasObj, name, text, {0, 0}, {300, 110}, kOrange);
     b->gameObject->getComponent<RectTransform>()->set({0, 1}, {190, -70}, {300, 110});
-    b->gameObject->addComponent<BackKey>()->button = b;
-    return b;
+    return closeKey(b);
 }
 
 }  // namespace hh::menu

@@ -41,7 +41,7 @@ void buildCoinOfferMenu(Scene& s) {
     build::rect(build::fill(s, canvas, "Backdrop"), Color{0.55f, 0.8f, 0.6f, 1});
     GameObject* balanceBox = build::element(s, canvas, "BalanceBox", {0, 1}, {260, -110}, {420, 110});
     build::sliced(balanceBox, "ui/panel.svg", 40);
-    Text* balance = build::label(s, balanceBox, "Balance", " 0", 52);
+    Text* balance = build::label(s, balanceBox, "textBalance", " 0", 52);
     GameObject* storeObj = s.createObject("SAVEandLoadScript");
     SAVEandLOAD* store = storeObj->addComponent<SAVEandLOAD>();
     store->textBalance = balance;

@@ -31,7 +31,8 @@ void buildRatePrompt(Scene& s, const menu::MenuScene& m) {
     prompt->panel = dim;
     prompt->rateUrl = "https://play.google.com/store/apps/details?id=com.hillhaul.game";
     prompt->rateButton = button(s, card, "Rate", "Rate", {-320, -150}, {290, 120});
-    prompt->laterButton = button(s, card, "Later", "Later", {0, -150}, {290, 120}, kBlue);
+    // Escape or B answers "later".
+    prompt->laterButton = closeKey(button(s, card, "Later", "Later", {0, -150}, {290, 120}, kBlue));
     prompt->neverButton = button(s, card, "Never", "Never", {320, -150}, {290, 120}, kRed);
     GameObject* manager = s.createObject("GameManager");
     manager->addComponent<GameManager>()->ratePrompt = prompt;
@@ -79,7 +80,8 @@ void buildStartMenu(Scene& s) {
     label(s, off, "offText", "Off", 38, Color::white())->outline = 3;
     off->setActive(false);
     menu::bind(notes, [menuScript] { menuScript->notefactions(); });
-    Button* close = button(s, options, "ButtonCloseOptions", "Close", {0, -200}, {320, 110}, kOrange);
+    Button* close =
+        closeKey(button(s, options, "ButtonCloseOptions", "Close", {0, -200}, {320, 110}, kOrange));
     menu::bind(close, [menuScript] { menuScript->CloseOptions(); });
     optionsScreen->setActive(false);
     menuScript->optionsObject = optionsScreen;
@@ -93,7 +95,8 @@ void buildStartMenu(Scene& s) {
     audio->soundMixer = volume;
     menuScript->audioManger = audio;
 
-    // The developer counters behind two buttons nobody sees, in the bottom corners.
+    // The developer counters behind two buttons nobody sees, in the bottom corners; they are there
+    // only in developer mode, never in a player's game.
     hackMoney* hack = scriptObj->addComponent<hackMoney>();
     hack->saveAndLoad = m.store;
     Button* money = iconButton(s, m.canvas, "AddMoney", "", {0, 0}, {120, 120}, {1, 1, 1, 0});
@@ -102,6 +105,8 @@ void buildStartMenu(Scene& s) {
     Button* stars = iconButton(s, m.canvas, "AddStar", "", {0, 0}, {120, 120}, {1, 1, 1, 0});
     stars->gameObject->getComponent<RectTransform>()->set({1, 0}, {-60, 60}, {120, 120});
     menu::bind(stars, [hack] { hack->AddStar(); });
+    money->gameObject->setActive(Application::developerMode());
+    stars->gameObject->setActive(Application::developerMode());
 
     buildRatePrompt(s, m);
 }

@@ -49,7 +49,7 @@ void buildSecond(Scene& scene) {
 
 // The progress store with its balance text: a first start writes a new game.
 void buildProgress(Scene& scene) {
-    GameObject* balance = scene.createObject("Balance");
+    GameObject* balance = scene.createObject("textBalance");
     Text* text = balance->addComponent<Text>();
     GameObject* store = scene.createObject("SAVEandLoadScript");
     store->addComponent<SAVEandLOAD>()->textBalance = text;

@@ -53,8 +53,9 @@ UpdatePromptObjects buildUpdatePrompts(Scene& s, GameObject* canvas, starScreenL
     Button* optionalUpdate =
         build::button(s, optional, "Open_Url_Update", "Update", {-330, -170}, {300, 130}, build::kGreen);
     Button* rate = build::button(s, optional, "Open_Url_Rate", "Rate", {0, -170}, {300, 130}, build::kYellow);
-    Button* later =
-        build::button(s, optional, "CancelUpdate", "Later", {330, -170}, {300, 130}, build::kBlue);
+    // Escape or B is the player's "later".
+    Button* later = build::closeKey(
+        build::button(s, optional, "CancelUpdate", "Later", {330, -170}, {300, 130}, build::kBlue));
     out.Optional_update_Menu->setActive(false);
 
     if (loader) {

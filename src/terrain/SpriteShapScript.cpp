@@ -15,12 +15,6 @@
 
 namespace {
 
-struct TruckRoad {
-    const char* truck;
-    int32_t allPoint;
-    float high_X, low_X, high_Y, low_Y, add_X, add_Y, lastPo_x;
-};
-
 constexpr TruckRoad kTruckRoads[10] = {
     {"car01", 1000, 17, 11, 5, 2, 5, 2, 10},       {"car02", 1000, 17, 10, 4, 2, 5, 2, 10},
     {"car03", 1000, 20, 10, 6, 2, 5, 3, 12},       {"car04", 1000, 20, 13, 4.5f, 2, 7, 3, 12},
@@ -59,19 +53,7 @@ void SpriteShapScript::onStart() {
 }
 
 void SpriteShapScript::ApplyTruck(const std::optional<std::string>& carName) {
-    if (!carName) return;
-    for (const TruckRoad& t : kTruckRoads) {
-        if (*carName != t.truck) continue;
-        allPoint = t.allPoint;
-        high_X = t.high_X;
-        low_X = t.low_X;
-        high_Y = t.high_Y;
-        low_Y = t.low_Y;
-        add_X = t.add_X;
-        add_Y = t.add_Y;
-        lastPo_x = t.lastPo_x;
-        return;
-    }
+    if (carName) TruckRoad::apply(kTruckRoads, *carName, *this);
 }
 
 namespace {
@@ -90,13 +72,19 @@ constexpr LevelScale kLevelScales[12] = {
 
 }  // namespace
 
-void SpriteShapScript::ApplyLevel(const std::string& levelName) {
+bool SpriteShapScript::ScaleForLevel(const std::string& levelName, float& add_X, float& add_Y,
+                                     int32_t& allPoint) {
     const int level = LevelsEnvaroment::levelNumber(levelName);
-    if (level < 1) return;
+    if (level < 1) return false;
     const LevelScale& s = kLevelScales[level - 1];
     add_X += s.divX != 0 ? add_X / s.divX : add_X * s.mulX;
     add_Y += s.divY != 0 ? add_Y / s.divY : add_Y * s.mulY;
     allPoint += s.lengthDiv == 0 ? 1 : allPoint / s.lengthDiv;
+    return true;
+}
+
+void SpriteShapScript::ApplyLevel(const std::string& levelName) {
+    ScaleForLevel(levelName, add_X, add_Y, allPoint);
 }
 
 void SpriteShapScript::Widen() {
@@ -116,15 +104,34 @@ void SpriteShapScript::AddOnePoint() {
         y = hh::Random::range(low_Y / -2.2f, high_Y * 0.5f);
     }
     if (lastPoint < 5) tangent = tangent / 1.5f;
-    hh::Vec3 p = spriteShapeCon->position(AddPoint);
-    AddPoint += 1;
     lastPoint = x;
-    last = p.x + x;
-    spriteShapeCon->insertPoint(AddPoint, {last, y, 0});
-    spriteShapeCon->setTangentMode(AddPoint, hh::TangentMode::Continuous);
-    spriteShapeCon->setLeftTangent(AddPoint, {-tangent, 0, 0});
-    spriteShapeCon->setRightTangent(AddPoint, {tangent / 1.3f, 0, 0});
+    last = AppendPoint(*spriteShapeCon, AddPoint, x, y, tangent);
     placeDecoration();
+}
+
+float SpriteShapScript::AppendPoint(hh::SplineGround& strip, int32_t& AddPoint, float x, float y,
+                                    float tangent) {
+    const float at = strip.position(AddPoint).x + x;
+    AddPoint += 1;
+    strip.insertPoint(AddPoint, {at, y, 0});
+    strip.setTangentMode(AddPoint, hh::TangentMode::Continuous);
+    strip.setLeftTangent(AddPoint, {-tangent, 0, 0});
+    strip.setRightTangent(AddPoint, {tangent / 1.3f, 0, 0});
+    return at;
+}
+
+hh::Vec3 SpriteShapScript::CloseRoad(hh::SplineGround& strip, int32_t& AddPoint, float& last, float x) {
+    const hh::Vec3 e = strip.position(AddPoint);
+    last = e.x;
+    AddPoint += 1;
+    strip.insertPoint(AddPoint, {last + 70, e.y, 0});
+    last = last + 70;
+    AddPoint += 1;
+    strip.insertPoint(AddPoint, {last + x, -150, 0});
+    strip.setTangentMode(AddPoint, hh::TangentMode::Broken);
+    strip.setColliderFollowsSpline(true);
+    strip.refresh();
+    return e;
 }
 
 void SpriteShapScript::placeDecoration() {
@@ -147,18 +154,9 @@ void SpriteShapScript::FinishRoad() {
     finished_ = true;
     if (trees) trees->transform.setLocalPosition({-14.6f, -5.19f, 0});
     if (levelsEnvaroment) levelsEnvaroment->UpdateCollider();
-    hh::Vec3 e = spriteShapeCon->position(AddPoint);
-    last = e.x;
+    const hh::Vec3 e = CloseRoad(*spriteShapeCon, AddPoint, last, x);
     hh::GameObject* flag = flagObject();
     if (flag) flag->transform.setLocalPosition({e.x + 15, e.y + 1.4f, 0});
-    AddPoint += 1;
-    spriteShapeCon->insertPoint(AddPoint, {last + 70, e.y, 0});
-    last = last + 70;
-    AddPoint += 1;
-    spriteShapeCon->insertPoint(AddPoint, {last + x, -150, 0});
-    spriteShapeCon->setTangentMode(AddPoint, hh::TangentMode::Broken);
-    spriteShapeCon->setColliderFollowsSpline(true);
-    spriteShapeCon->refresh();
     if (levelsEnvaroment) levelsEnvaroment->UpdateCollider();
     const float flagX = flag ? flag->transform.localPosition().x : 0;
     if (rangeKm* range = meter()) {

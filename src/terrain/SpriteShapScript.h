@@ -3,12 +3,14 @@
 // finish flag at the end and tells the distance meter and the game-over watch where the road ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace hh {
 class Inspector;
@@ -18,6 +20,33 @@ class SplineGround;
 class LevelsEnvaroment;
 class rangeKm;
 class GameOver;
+
+// One truck's row of a road table: the road's length, the step and height ranges, their widening and
+// the lower bound of a step after a long one.
+struct TruckRoad {
+    const char* truck;
+    int32_t allPoint;
+    float high_X, low_X, high_Y, low_Y, add_X, add_Y, lastPo_x;
+
+    // Copies the row of `carName` from `table` into a road builder's fields; false, changing
+    // nothing, when the table has no such truck.
+    template <class Road, size_t N>
+    static bool apply(const TruckRoad (&table)[N], const std::string& carName, Road& road) {
+        for (const TruckRoad& t : table) {
+            if (carName != t.truck) continue;
+            road.allPoint = t.allPoint;
+            road.high_X = t.high_X;
+            road.low_X = t.low_X;
+            road.high_Y = t.high_Y;
+            road.low_Y = t.low_Y;
+            road.add_X = t.add_X;
+            road.add_Y = t.add_Y;
+            road.lastPo_x = t.lastPo_x;
+            return true;
+        }
+        return false;
+    }
+};
 
 // The game's name for its road generator (the spelling is the game's own).
 class SpriteShapScript : public hh::Component {
@@ -63,6 +92,16 @@ public:
     void ApplyTruck(const std::optional<std::string>& carName);
     // The level's scaling (by the ten characters of the level name); any other name changes nothing.
     void ApplyLevel(const std::string& levelName);
+    // The level scaling table itself, applied to the given additions and length (shared with the
+    // test road builder). False, changing nothing, for a name that is no level.
+    static bool ScaleForLevel(const std::string& levelName, float& add_X, float& add_Y, int32_t& allPoint);
+    // Inserts the road point `x` beyond point AddPoint at height `y`, continuous, with the tangents
+    // (-tangent, 0) and (tangent / 1.3, 0); AddPoint moves onto it. Returns its x.
+    static float AppendPoint(hh::SplineGround& strip, int32_t& AddPoint, float x, float y, float tangent);
+    // Closes the road after point AddPoint (E, returned): a flat run-out of 70 and a drop to -150 a
+    // step `x` beyond it with a broken tangent; the collider follows the refreshed spline. `last`
+    // ends at the run-out's end and AddPoint on the drop.
+    static hh::Vec3 CloseRoad(hh::SplineGround& strip, int32_t& AddPoint, float& last, float x);
     // Widens the step and height ranges by the per-truck additions.
     void Widen();
     // One road point after the one at AddPoint, with its tangents and its decoration.

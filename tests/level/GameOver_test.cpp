@@ -21,11 +21,11 @@ TEST(GameOverCause, FirstMatchWins) {
         bool resume;
         int32_t want;
     } cases[] = {
-        {0, 0, 5, 5, 0, true, 1},    // health first, whatever else
-        {5, 0, 3, 5, 0, true, 1},    // cargo short
-        {5, 0, 5, 5, -1, true, 2},   // time before fuel
-        {5, 10, 5, 5, 2, true, 2},   // under 3 s
-        {5, 0, 5, 5, 3, true, 3},    // fuel with the resume left
+        {0, 0, 5, 5, 0, true, 1},   // health first, whatever else
+        {5, 0, 3, 5, 0, true, 1},   // cargo short
+        {5, 0, 5, 5, -1, true, 2},  // time before fuel
+        {5, 10, 5, 5, 2, true, 2},  // under 3 s
+        {5, 0, 5, 5, 3, true, 3},   // fuel with the resume left
         {5, -0.1f, 5, 5, 90, false, 4},
         {5, 10, 5, 5, 90, true, 7},  // nothing matches: the previous cause stays
     };
@@ -60,7 +60,8 @@ protected:
         timer->setEnabled(false);
         GameObject* o = GameObject::create("GameOver");
         panel = o->addComponent<hh::Animator>();
-        for (const char* s : {"DefiultState00", "ExplosionPanalMenuAnim", "TimePanalMenuAnim", "fuelPanalMenuAnim"})
+        for (const char* s :
+             {"DefiultState00", "ExplosionPanalMenuAnim", "TimePanalMenuAnim", "fuelPanalMenuAnim"})
             panel->addState(s);
         fuelPanel = GameObject::create("panalGameOverFuel");
         adOffer = GameObject::create("wathAdFuel");
@@ -195,6 +196,7 @@ TEST_F(Over, LostCargoStartsTheSequenceOnceWithCauseOne) {
 
 TEST_F(Over, NextMissionMovesToTheNextLevel) {
     open("car03", "Level (07)");
+    store->storgeLevelComplate->push_back("car03LockLevel (08)");
     over->NextMission();
     EXPECT_EQ(store->levelSelected, "car03Level (08)");
     EXPECT_EQ(onDisk().levelSelected0000, "car03Level (08)");
@@ -205,6 +207,23 @@ TEST_F(Over, NextMissionMovesToTheNextLevel) {
     EXPECT_EQ(store->levelSelected, "car03Level (12)");
     EXPECT_FALSE(next->activeSelf());
     EXPECT_TRUE(hh::Log::contains("Bravoo!!"));
+}
+
+// After a failure the next level may still be locked: Next then stays in the level and hides itself;
+// a level finished earlier counts as open even without its unlock key.
+TEST_F(Over, NextMissionGoesOnlyToAnOpenLevel) {
+    open("car02", "Level (03)");
+    GameObject* next = GameObject::create("nextMissionButton");
+    over->nextMissionButton = next;
+    EXPECT_FALSE(over->nextLevelOpen());
+    over->NextMission();
+    EXPECT_EQ(store->levelSelected, "car02Level (03)");
+    EXPECT_FALSE(next->activeSelf());
+    store->storgeLevelComplate->push_back("car02Level (04)");
+    EXPECT_TRUE(over->nextLevelOpen());
+    store->storgeLevelComplate->push_back("car01LockLevel (05)");  // another truck's key opens nothing
+    select("car02", "Level (04)");
+    EXPECT_FALSE(over->nextLevelOpen());
 }
 
 }  // namespace

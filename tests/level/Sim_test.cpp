@@ -72,10 +72,10 @@ TEST(Sim, TheBiggestPileArrives) {
     EXPECT_GE(r["cargo_left"].get<int>(), r["cargo_required"].get<int>()) << a;
 }
 
-// On this road the first climb is too steep to take from the standing start at the first upgrade
-// steps: the truck stalls, backs up the slope behind the start and takes the climb with a run-up.
+// On this road a climb is too steep to take at the first upgrade steps: the truck stalls, backs up
+// the slope behind it and takes the climb with a run-up.
 TEST(Sim, AStalledClimbIsTakenWithARunUp) {
-    const std::string a = run("--seed 1 sim --truck car05 --level 10 --json");
+    const std::string a = run("--seed 1 sim --truck car08 --level 10 --json");
     nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
     ASSERT_FALSE(r.is_discarded()) << a;
     EXPECT_EQ(r["outcome"], "finished") << a;

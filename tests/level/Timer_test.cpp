@@ -28,7 +28,7 @@ protected:
         timer = t->addComponent<Timer>();
         timer->sAVEandLOAD = store;
         timer->movebutton = controls;
-        GameObject* display = GameObject::create("TimeText");
+        GameObject* display = GameObject::create("textDisplay");
         text = display->addComponent<hh::Text>();
         timer->textDisplay = display;
         frames(1);
@@ -37,7 +37,8 @@ protected:
     std::string nextText(double limit = 2) {
         const std::string before = text->text;
         const double end = hh::Time::time() + limit;
-        while (text->text == before && hh::Time::time() < end) frames(1);
+        while (text->text == before && hh::Time::time() < end)
+            frames(1);
         return text->text;
     }
 };
@@ -69,7 +70,8 @@ TEST_F(Clock, LastTenSecondsAndTimeOut) {
     EXPECT_TRUE(anim->getBool("clockSoundBool2"));
     EXPECT_FALSE(anim->getBool("clockSoundBool"));
     // Down to the tick that starts at 0: the display shows 00:00 and the clock is not out yet.
-    while (timer->totalTime0 > 0) frames(1);
+    while (timer->totalTime0 > 0)
+        frames(1);
     EXPECT_EQ(nextText(), "00:00");
     EXPECT_EQ(timer->totalTime0, -1);
     frames(1);
@@ -123,10 +125,11 @@ TEST(ClockTable, Thresholds) {
         const char* key;
         int32_t seconds, health;
     } cases[] = {
-        {"car01", "car01Level (01)", 25, 4}, {"car01", "car01Level (03)", 30, 4}, {"car02", "car02Level (03)", 25, 4},
-        {"car03", "car03Level (04)", 35, 5}, {"car06", "car06Level (07)", 30, 6}, {"car07", "car07Level (07)", 35, 6},
-        {"car02", "car02Level (09)", 40, 6}, {"car04", "car04Level (09)", 35, 6}, {"car06", "car06Level (10)", 35, 7},
-        {"car10", "car10Level (12)", 40, 7},
+        {"car01", "car01Level (01)", 25, 4}, {"car01", "car01Level (03)", 30, 4},
+        {"car02", "car02Level (03)", 25, 4}, {"car03", "car03Level (04)", 35, 5},
+        {"car06", "car06Level (07)", 30, 6}, {"car07", "car07Level (07)", 35, 6},
+        {"car02", "car02Level (09)", 40, 6}, {"car04", "car04Level (09)", 35, 6},
+        {"car06", "car06Level (10)", 35, 7}, {"car10", "car10Level (12)", 40, 7},
     };
     for (const Case& c : cases) {
         auto th = Timer::thresholdsFor(c.truck, c.key);

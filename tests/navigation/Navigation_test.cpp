@@ -1,6 +1,7 @@
 // Level selection (locks, stars, the level button), the start menu's options and opening counter
 // with the rate prompt, and the paced loading overlay.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,25 @@ TEST_F(MenuTest, FinishedLevelsAndUnlocksArePerTruckAndStarsNeedTheFinishedKey) 
     EXPECT_TRUE(levels->backgroundObj[1]->activeSelf());
 }
 
+// A level reached through a locked Next and finished there has its finished key but no unlock key:
+// it is open, with no padlock, beside its opened successor.
+TEST_F(MenuTest, AFinishedLevelIsNeverShownLocked) {
+    seed([](SAVEandLOAD& s) {
+        s.storgeLevelComplate = strings({"car01Level (01)", "car01Level (03)", "car01LockLevel (04)"});
+    });
+    open(4);
+    auto* levels = on<Levels3>("Levels3");
+    for (int n : {3, 4}) {
+        SCOPED_TRACE(n);
+        size_t i = static_cast<size_t>(n - 1);
+        EXPECT_TRUE(levels->LevelButton[i]->interactable);
+        EXPECT_FALSE(levels->LevelLockObj[i]->activeSelf());
+    }
+    EXPECT_EQ(levels->LevelButton[2]->normalColor, kGreenLevel);
+    EXPECT_FALSE(levels->LevelButton[1]->interactable);  // level 2: neither finished nor unlocked
+    EXPECT_TRUE(levels->LevelLockObj[1]->activeSelf());
+}
+
 TEST_F(MenuTest, ALevelButtonStoresTheLevelAndSavesBeforeTheLoad) {
     seed([](SAVEandLOAD& s) {
         s.carNameSelect = "car05";
@@ -110,12 +130,17 @@ TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStepAndTheLevelSceneGoe
     // The bar stops at 0.34 (0.35 once the background load is past half) until the level scene
     // replaces this one.
     float highest = 0;
+    int downloadingFrames = 0;  // frames drawn with "Downloading..." at 0.35 before the level came
     for (int i = 0; i < 240 && engine_->activeScene()->buildIndex() == 4; ++i) {
         highest = std::max(highest, loader->slider_loading->value());
         run(1);
+        if (engine_->activeScene()->buildIndex() == 4 && loader->loadingText->text == "Downloading..." &&
+            std::abs(loader->slider_loading->value() - 0.35f) < 1e-4f)
+            ++downloadingFrames;
     }
     EXPECT_GE(highest, 0.34f - 1e-4f);
     EXPECT_LE(highest, 0.35f + 1e-4f);
+    EXPECT_GE(downloadingFrames, 10);
     ASSERT_EQ(engine_->activeScene()->buildIndex(), 5);
     loadingScript* level = store()->loadingScript;
     ASSERT_NE(level, nullptr);
@@ -132,14 +157,19 @@ TEST_F(MenuTest, AMenuLoadReplacesTheSceneWithoutAnOverlay) {
     EXPECT_EQ(engine_->activeScene()->buildIndex(), 2);
 }
 
+// The slider sits in the hidden panel: until the panel has shown it the stored volume, its value is
+// only its initial 1, which opening the options must not store over the player's 0.4.
 TEST_F(MenuTest, OptionsOpenAndCloseAndSaveEachTime) {
+    seed([](SAVEandLOAD& s) { s.gameVolume0 = 0.4f; });
     open(1);
     auto* menu = on<StarGameScript>("StarGameScript");
     auto* volume = on<hh::Slider>("soundMixer");
-    volume->setValue(0.4f);
+    EXPECT_FLOAT_EQ(volume->value(), 1);
     menu->Options();
     EXPECT_TRUE(menu->optionsObject->activeSelf());
     EXPECT_FLOAT_EQ(onDisk().gameVolume0001, 0.4f);
+    run(1);
+    EXPECT_FLOAT_EQ(volume->value(), 0.4f);
     volume->setValue(0.3f);
     menu->Options();
     EXPECT_FALSE(menu->optionsObject->activeSelf());

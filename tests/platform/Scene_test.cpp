@@ -129,6 +129,30 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressAndReplacesWhenDone) {
     EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
 }
 
+// A load held back from activating keeps the old scene (drawn) at 0.9 until it is let go; held loads
+// left over when another load replaces the scene are dropped rather than blocking later loads.
+TEST_F(SceneTest, AHeldBackgroundLoadWaitsToActivate) {
+    engine.loadScene(210);
+    auto held = engine.loadSceneAsync(211);
+    held->allowSceneActivation = false;
+    for (int i = 0; i < 5; ++i)
+        engine.runHeadlessFrame();
+    EXPECT_FLOAT_EQ(held->progress, 0.9f);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 210);
+    auto orphan = engine.loadSceneAsync(210);
+    orphan->allowSceneActivation = false;
+    held->allowSceneActivation = true;
+    engine.runHeadlessFrame();
+    EXPECT_TRUE(held->isDone);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    auto later = engine.loadSceneAsync(212);
+    engine.runHeadlessFrame();
+    engine.runHeadlessFrame();
+    EXPECT_TRUE(later->isDone);
+    EXPECT_FALSE(orphan->isDone);
+    EXPECT_EQ(engine.activeScene()->buildIndex(), 212);
+}
+
 TEST_F(SceneTest, ASurvivorsDelayedDestroyOutlivesTheLoad) {
     engine.loadScene(210);
     GameObject* keeper = GameObject::find("Keeper");

@@ -1,9 +1,13 @@
 // The level camera's zoom limits and pull-back, and the parallax layers' scroll and wrap.
 #include "DriveFixture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/world/FollowCamera.h"
 #include "vehicle/CameraController.h"
 #include "vehicle/Parallax.h"
+
+#include <functional>
+#include <vector>
 
 namespace hh::test {
 namespace {
@@ -21,28 +25,60 @@ protected:
     CameraController* camera = nullptr;
 };
 
-TEST_F(CameraTest, Car02ZoomsOnlyBetweenItsLimits) {
-    openTruck("car02");
-    EXPECT_EQ(camera->numberOFcar, 2);
-    EXPECT_EQ(camera->cameraActive, camera->cameraCar02);
-    EXPECT_TRUE(camera->cameraCar02->activeSelf());
-    EXPECT_FALSE(camera->cameraCar01->activeSelf());
-    EXPECT_FLOAT_EQ(size(), 8.5f);
-    camera->ZoomOut();
-    seconds(0.6);
-    EXPECT_LT(size(), 9.8f);
-    seconds(0.1);
-    EXPECT_GE(size(), 9.8f);  // about 0.65 s at 2 units a second
-    EXPECT_LT(size(), 9.8f + 0.04f + 1e-4f);
-    seconds(1);
-    EXPECT_LT(size(), 9.8f + 0.04f + 1e-4f);
-    camera->ZoomIn();  // both held: zooms in (at the near limit the held zoom-out steps back once)
-    seconds(1);
-    EXPECT_LE(size(), 8.5f + 0.04f + 1e-4f);
-    EXPECT_GT(size(), 8.5f - 0.04f - 1e-4f);
-    camera->ZoomOutExit();
-    seconds(0.1);
-    EXPECT_LE(size(), 8.5f);
+// The zoom is held on the dashboard's buttons under "zoomButtons", on + and - and on RB / LB: each
+// way of holding it must reach the camera.
+struct ZoomWay {
+    const char* name;
+    std::function<void(bool in, bool down)> hold;
+};
+
+std::vector<ZoomWay> zoomWays() {
+    auto button = [](bool in) { return GameObject::find(in ? "ZoomIn" : "ZoomOut"); };
+    return {
+        {"finger",
+         [button](bool in, bool down) {
+             UiSystem* ui = &Engine::current().system<UiSystem>();
+             ASSERT_NE(ui, nullptr);
+             ASSERT_NE(button(in), nullptr);
+             EXPECT_EQ(ui->press(*button(in), down), "");
+         }},
+        {"keys", [](bool in, bool down) { Input::queueKey(in ? Key::Plus : Key::Minus, down); }},
+        {"pad",
+         [](bool in, bool down) {
+             Input::queueGamepadButton(in ? GamepadButton::RightShoulder : GamepadButton::LeftShoulder, down);
+         }},
+    };
+}
+
+TEST_F(CameraTest, Car02ZoomsOnlyBetweenItsLimitsWhicheverWayItIsHeld) {
+    for (const ZoomWay& way : zoomWays()) {
+        SCOPED_TRACE(way.name);
+        openTruck("car02");
+        EXPECT_EQ(camera->numberOFcar, 2);
+        EXPECT_EQ(camera->cameraActive, camera->cameraCar02);
+        EXPECT_TRUE(camera->cameraCar02->activeSelf());
+        EXPECT_FALSE(camera->cameraCar01->activeSelf());
+        EXPECT_FLOAT_EQ(size(), 8.5f);
+        way.hold(false, true);
+        seconds(0.3);
+        EXPECT_NEAR(size(), 8.5f + 2 * 0.3f, 0.07f);  // 2 units a second
+        seconds(0.35);
+        EXPECT_GE(size(), 9.8f - 0.04f);  // about 0.65 s from 8.5 to 9.8
+        seconds(1);
+        EXPECT_GE(size(), 9.8f);
+        EXPECT_LT(size(), 9.8f + 0.04f + 1e-4f);
+        way.hold(true, true);  // both held: zooms in (at the near limit the held zoom-out steps back once)
+        seconds(1);
+        EXPECT_LE(size(), 8.5f + 0.04f + 1e-4f);
+        EXPECT_GT(size(), 8.5f - 0.04f - 1e-4f);
+        way.hold(false, false);
+        seconds(0.1);
+        EXPECT_LE(size(), 8.5f);
+        way.hold(true, false);
+        frames(2);
+        EXPECT_FALSE(camera->zoomIn);
+        EXPECT_FALSE(camera->zoomOut);
+    }
 }
 
 TEST_F(CameraTest, PullBackRunsOnceWhateverItsCallers) {

@@ -13,11 +13,12 @@
 namespace hh {
 namespace {
 
-// Whether a finger could press the control: drawn (not fully see-through) and taking input.
+// Whether a finger could press the control: drawn (not fully see-through), taking input, and not
+// behind an open modal panel.
 bool pressable(Selectable& s) {
     if (!s.isInteractable()) return false;
     float alpha = CanvasGroup::alphaOf(*s.gameObject);
-    return alpha > 0;
+    return alpha > 0 && UiLayout::reachable(s);
 }
 
 PointerEvent centre(Selectable& s) {

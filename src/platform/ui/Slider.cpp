@@ -1,9 +1,11 @@
 #include "platform/ui/Slider.h"
+
 #include "platform/Prefab.h"
 
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Inspector.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 
@@ -94,6 +96,10 @@ void Slider::remapReferences(const CopyMap& map) {
     Selectable::remapReferences(map);
     fillRect = map(fillRect);
     handleRect = map(handleRect);
+}
+
+void Slider::inspect(Inspector& in) {
+    in.field("value", value_);
 }
 
 }  // namespace hh

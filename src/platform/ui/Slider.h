@@ -31,6 +31,7 @@ public:
     void setNormalizedValue(float t);
 
     void onStart() override;
+    void inspect(Inspector& in) override;
     void pointerDrag(const PointerEvent& e) override;
     void keyStep(int sign) override;
 

@@ -89,7 +89,7 @@ bool UiLayout::contains(const UiElement& e, Vec2 p) {
     return e.rect.contains(e.toCanvas.inverse().apply(p));
 }
 
-Selectable* UiLayout::controlAt(Vec2 p) {
+GameObject* UiLayout::targetAt(Vec2 p) {
     GameObject* top = nullptr;
     forEach([&](const UiElement& e) {
         if (!e.blocksRaycasts) return;
@@ -98,6 +98,11 @@ Selectable* UiLayout::controlAt(Vec2 p) {
             if (g->enabled() && g->raycastTarget) target = true;
         if (target && contains(e, p)) top = e.object;
     });
+    return top;
+}
+
+Selectable* UiLayout::controlAt(Vec2 p) {
+    GameObject* top = targetAt(p);
     if (!top) return nullptr;
     for (GameObject* o = top; o; o = o->parent()) {
         for (Selectable* s : o->getComponents<Selectable>())
@@ -105,6 +110,26 @@ Selectable* UiLayout::controlAt(Vec2 p) {
         if (o->getComponent<Canvas>()) break;
     }
     return nullptr;
+}
+
+bool UiLayout::reachable(const Selectable& control) {
+    Affine2 m;
+    UiRect r;
+    if (!resolve(*control.gameObject, m, r)) return true;
+    GameObject* top = targetAt(m.apply(r.center()));
+    for (GameObject* o = top; o; o = o->parent())
+        if (o == control.gameObject) return true;
+    return top == nullptr;
+}
+
+bool UiLayout::drawn(const Selectable& control) {
+    bool any = false;
+    for (Graphic* g : control.gameObject->getComponents<Graphic>()) {
+        if (g->enabled() && g->color.a > 0) return true;
+        any = true;
+    }
+    // A control without a graphic of its own is drawn by its children.
+    return !any;
 }
 
 }  // namespace hh

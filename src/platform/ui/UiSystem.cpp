@@ -64,11 +64,13 @@ void UiSystem::focus(Selectable* s) {
 }
 
 Selectable* UiSystem::neighbour(int step) const {
-    // The controls that take input, in drawing order.
+    // The controls a finger could press, in drawing order: taking input, drawn (not an invisible
+    // button), and not behind an open modal panel.
     std::vector<Selectable*> order;
     UiLayout::forEach([&](const UiElement& e) {
         for (Selectable* s : e.object->getComponents<Selectable>())
-            if (s->isInteractable() && e.alpha > 0) order.push_back(s);
+            if (s->isInteractable() && e.alpha > 0 && UiLayout::drawn(*s) && UiLayout::reachable(*s))
+                order.push_back(s);
     });
     if (order.empty()) return nullptr;
     auto it = std::find(order.begin(), order.end(), focused());
@@ -90,7 +92,8 @@ bool boundOnScreen(GamepadButton b) {
 }  // namespace
 
 void UiSystem::routeKeys() {
-    if (focused_ && (!focused() || !focused_->isInteractable())) {
+    // A focused control that stops taking input, or that a modal panel now covers, loses the focus.
+    if (focused_ && (!focused() || !focused_->isInteractable() || !UiLayout::reachable(*focused_))) {
         focused_ = nullptr;
         keyPressing_ = false;
         padPressing_ = false;
@@ -213,7 +216,8 @@ std::string UiSystem::press(GameObject& object, bool down) {
 std::optional<bool> UiSystem::interactable(GameObject& object) {
     Selectable* s = controlOf(object);
     if (!s) return std::nullopt;
-    return s->interactable && CanvasGroup::allowsInput(object);
+    // A control that is not in the scene's active tree takes no input, whatever its own flag says.
+    return s->interactable && CanvasGroup::allowsInput(object) && object.activeInHierarchy();
 }
 
 std::optional<bool> UiSystem::visible(GameObject& object) {
