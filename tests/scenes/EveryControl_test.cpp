@@ -273,8 +273,7 @@ const std::vector<State>& states() {
          rich,
          [] { return (g_game->seconds(0.5), tap("Options")) && (g_game->seconds(0.5), true); },
          {}},
-        // On the first truck there is no truck before it.
-        {"TruckSelection", 2, rich, [] { return (g_game->seconds(0.5), true); }, {"PreviousCar0"}},
+        {"TruckSelection", 2, rich, [] { return (g_game->seconds(0.5), true); }, {}},
         {"Garage", 3, rich, [] { return (g_game->seconds(0.5), true); }, {}},
         {"LevelSelection", 4, rich, [] { return (g_game->seconds(0.5), true); }, {}},
         {"LevelBriefing", 5, levelOne, briefing, {}},
