@@ -90,6 +90,10 @@ void ReplayBar::inspect(hh::Inspector& in) {
     in.field("standalone", standalone);
     bool paused = player && player->paused;
     int speed = player ? player->speed : 1;
+    bool ended = player && player->checked();
+    bool matched = ended && !player->diverged();
     in.field("paused", paused);
     in.field("speed", speed);
+    in.field("ended", ended);
+    in.field("matched", matched);
 }

@@ -342,7 +342,8 @@ std::optional<ReplayRun> ReplayFile::decode(std::string_view bytes, std::string&
         e.target = static_cast<uint32_t>(r.u());
         const int64_t code = r.s();
         if (!r.ok()) break;
-        if (frame >= std::max<uint64_t>(run.frameCount, 1) || step > 0xFFFFFFFFu) {
+        // A press between frames after the last one is the one that ended the run.
+        if (frame > run.frameCount || step > 0xFFFFFFFFu) {
             r.fail("event " + std::to_string(i) + " comes after the last frame");
             break;
         }

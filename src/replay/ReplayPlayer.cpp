@@ -167,13 +167,22 @@ void ReplayPlayer::applyBetween() {
         const ReplayEvent& e = run_.events[i];
         if (e.kind == ReplayEvent::Kind::BindingHeld || e.kind == ReplayEvent::Kind::BindingFree)
             held_[run_.names[e.target]] = e.kind == ReplayEvent::Kind::BindingHeld;
-        else if (e.between && e.kind <= ReplayEvent::Kind::ControlClick)
+        else if (e.between && e.kind <= ReplayEvent::Kind::ControlClick) {
+            // Between frames, what a press destroys or loads waits for the press to be over.
+            engine_.holdDestroys();
             applyControl(e);
+            engine_.releaseDestroys();
+        }
     }
 }
 
 // The advertisement loads that finished in this frame of the run finish in this one.
 void ReplayPlayer::applyAds() {
+    bool any = frame_ == 0;
+    for (size_t i = next_; i < run_.events.size() && run_.events[i].frame == frame_ && !any; ++i)
+        any = run_.events[i].kind == ReplayEvent::Kind::AdLoaded ||
+              run_.events[i].kind == ReplayEvent::Kind::AdFailed;
+    if (!any) return;
     hh::AdNetwork& net = hh::AdNetwork::current();
     net.scriptedLoads = true;
     Network_Ads* game = GameObject::findObjectOfType<Network_Ads>(hh::FindInactive::yes);

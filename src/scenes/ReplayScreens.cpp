@@ -1,6 +1,8 @@
 // The replays on screen: the "Watch replay" buttons, the "Replays" panel and the playback bar.
 #include "scenes/ReplayScreens.h"
 
+#include "level/GameOver.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -68,18 +70,19 @@ ReplayBar* buildBar(ReplayPlayer& player, bool standalone) {
     GameObject* root = canvas(s, "ReplayCanvas", 1000);
     // Over the whole game: the viewer's fingers and mouse never reach the level's controls.
     rect(fill(s, root, "ReplaySheet"), {0, 0, 0, 0});
-    GameObject* strip = element(s, root, "ReplayBar", {0.5f, 0}, {0, 84}, {1840, 136});
+    // Under the clock and the cargo count, over the sky: the dashboard and the road stay in view.
+    GameObject* strip = element(s, root, "ReplayBar", {0.5f, 1}, {0, -232}, {1500, 116});
     sliced(strip, "ui/panel.svg", 44, {0.16f, 0.14f, 0.24f, 0.92f});
     ReplayBar* bar = strip->addComponent<ReplayBar>();
     bar->player = &player;
     bar->standalone = standalone;
-    Button* pause = bound(button(s, strip, "PauseReplay", "Pause", {-780, 0}, {200, 100}, kOrange),
+    Button* pause = bound(button(s, strip, "PauseReplay", "Pause", {-640, 0}, {180, 88}, kOrange),
                           [bar] { bar->PauseReplay(); });
     bar->pauseText = pause->gameObject->findChild("PauseReplayLabel")
                          ? pause->gameObject->findChild("PauseReplayLabel")->getComponent<Text>()
                          : nullptr;
     bindControl(*pause->gameObject, {Key::Space}, {GamepadButton::Start}).label = "pause";
-    Button* again = bound(button(s, strip, "RestartReplay", "Restart", {-560, 0}, {200, 100}, kBlue),
+    Button* again = bound(button(s, strip, "RestartReplay", "Restart", {-450, 0}, {180, 88}, kBlue),
                           [bar] { bar->RestartReplay(); });
     bindControl(*again->gameObject, {Key::R}, {GamepadButton::West}).label = "restart";
     const int speeds[3] = {1, 2, 4};
@@ -87,18 +90,18 @@ ReplayBar* buildBar(ReplayPlayer& player, bool standalone) {
     for (int k = 0; k < 3; ++k) {
         const int v = speeds[k];
         Button* b = bound(button(s, strip, "ReplaySpeed " + std::to_string(v), std::to_string(v) + "x",
-                                 {-370.0f + 130.0f * static_cast<float>(k), 0}, {116, 100}, kGreen),
+                                 {-290.0f + 120.0f * static_cast<float>(k), 0}, {108, 88}, kGreen),
                           [bar, v] { bar->ReplaySpeed(v); });
         bindControl(*b->gameObject, {keys[k]}).label = std::to_string(v) + "x";
         bar->speedButtons[k] = b->gameObject;
     }
     bar->statusText =
-        caption(s, strip, "statusText", "", {240, 0}, {860, 90}, 40, Color::white(), TextAlign::Left);
+        caption(s, strip, "statusText", "", {300, 0}, {520, 80}, 34, Color::white(), TextAlign::Left);
     Button* out =
-        bound(button(s, strip, "ExitReplay", standalone ? "Quit" : "Back", {800, 0}, {200, 100}, kRed),
+        bound(button(s, strip, "ExitReplay", standalone ? "Quit" : "Back", {668, 0}, {150, 88}, kRed),
               [bar] { bar->ExitReplay(); });
     bindControl(*out->gameObject, {Key::Escape}, {GamepadButton::East}).label = "leave the replay";
-    GameObject* verdict = element(s, root, "ReplayVerdict", {0.5f, 0}, {0, 190}, {1800, 60});
+    GameObject* verdict = element(s, root, "ReplayVerdict", {0.5f, 1}, {0, -322}, {1800, 60});
     bar->verdictText = caption(s, verdict, "verdictText", "", {0, 0}, {1800, 60}, 34, Color::white());
     bar->verdictText->outline = 3;
     player.barRoot = root;
@@ -109,13 +112,15 @@ ReplayBar* buildBar(ReplayPlayer& player, bool standalone) {
 }
 
 void addWatchButtons(Scene& s, GameOver* over, GameObject* resultButtons) {
-    (void)over;
-    // Under the game-over panels' row of buttons (shared by all three), and under the result card's.
-    if (GameObject* row = GameObject::find("GameOverPanal/gameOverButtons", FindInactive::yes))
+    // Under the game-over panels' row of buttons (shared by all three), and in the result card's top
+    // corner beside the stars (it comes with the card's buttons).
+    GameObject* row =
+        over && over->GameOverPanal ? over->GameOverPanal->gameObject->findChild("gameOverButtons") : nullptr;
+    if (row)
         bound(button(s, row, "WatchReplay", "Watch replay", {0, -118}, {330, 92}, kBlue),
               [] { watchThisRun(); });
     if (resultButtons)
-        bound(button(s, resultButtons, "WatchReplay results", "Watch replay", {0, 104}, {330, 84}, kBlue),
+        bound(button(s, resultButtons, "WatchReplay results", "Watch replay", {335, 555}, {260, 72}, kBlue),
               [] { watchThisRun(); });
 }
 
