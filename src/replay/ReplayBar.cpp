@@ -94,6 +94,8 @@ void ReplayBar::inspect(hh::Inspector& in) {
     bool matched = ended && !player->diverged();
     in.field("paused", paused);
     in.field("speed", speed);
+    int frame = player ? static_cast<int>(player->frame()) : 0;
+    in.field("frame", frame);
     in.field("ended", ended);
     in.field("matched", matched);
 }

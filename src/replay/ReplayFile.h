@@ -20,7 +20,7 @@
 inline constexpr uint32_t kReplayVersion = 1;
 // Limits on what a reader accepts.
 inline constexpr size_t kReplayMaxBytes = 16u << 20;
-inline constexpr uint32_t kReplayMaxFrames = 4000000;  // over 18 hours at 60 frames a second
+inline constexpr uint32_t kReplayMaxFrames = 1000000;  // over 4 hours at 60 frames a second
 inline constexpr uint32_t kReplayMaxEvents = 1000000;
 inline constexpr uint32_t kReplayMaxNames = 512;
 inline constexpr uint32_t kReplayMaxText = 64 * 1024;
