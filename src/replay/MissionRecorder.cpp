@@ -151,7 +151,8 @@ void MissionRecorder::listen(bool on) {
     if (hh::Selectable::tap == this) hh::Selectable::tap = nullptr;
     if (hh::ControlBinding::input == this) hh::ControlBinding::input = nullptr;
     if (engine.frameTimeTap == this) engine.frameTimeTap = nullptr;
-    if (tappedAds_)
+    // The next level's recorder may already listen to the network: only the current one lets go.
+    if (tappedAds_ && g_current == this)
         if (hh::AdNetwork* net = engine.findSystem<hh::AdNetwork>()) net->eventTap = nullptr;
     tappedAds_ = false;
 }

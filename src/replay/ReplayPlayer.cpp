@@ -113,6 +113,7 @@ bool ReplayPlayer::start(ReplayRun run, std::string& why) {
     ads.interstitialCloseAfter = run_.interstitialCloseAfter;
     ads.autoCloseAfter = run_.autoCloseAfter >= 0 ? std::optional<double>(run_.autoCloseAfter) : std::nullopt;
     hh::AdNetwork::configure(ads);
+    reachability_ = hh::NetworkReachability::current();
     hh::NetworkReachability::setOverride(static_cast<hh::Reachability>(run_.reachability));
     hh::ControlBinding::input = this;
     MissionRecorder::playback = &run_;
@@ -149,7 +150,7 @@ void ReplayPlayer::stop() {
     if (auto* net = engine_.findSystem<hh::AdNetwork>()) net->scriptedLoads = false;
     MissionRecorder::playback = nullptr;
     hh::AdNetwork::configure(adSettings_);
-    hh::NetworkReachability::setOverride(std::nullopt);
+    hh::NetworkReachability::setOverride(reachability_);
     hh::Random::restore(random_);
     engine_.clock = clock_;
     hh::DataFolder::set(dataFolder_);

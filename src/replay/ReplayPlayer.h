@@ -17,6 +17,7 @@
 #include "platform/EngineSystem.h"
 #include "platform/Random.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Reachability.h"
 #include "platform/ui/ControlBinding.h"
 #include "replay/MissionReport.h"
 #include "replay/ReplayFile.h"
@@ -94,6 +95,7 @@ private:
     // What start() changed, to put back.
     std::string copy_, dataFolder_;
     hh::AdSettings adSettings_;
+    hh::Reachability reachability_ = hh::Reachability::NotReachable;
     hh::RandomState random_;
     hh::Clock clock_;
 };

@@ -67,7 +67,7 @@ void watch(const std::string& path) {
 
 ReplayBar* buildBar(ReplayPlayer& player, bool standalone) {
     Scene& s = Engine::current().persistentScene();
-    GameObject* root = canvas(s, "ReplayCanvas", 1000);
+    GameObject* root = canvas(s, "ReplayCanvas", 30001);  // over the advertisements too
     // Over the whole game: the viewer's fingers and mouse never reach the level's controls.
     rect(fill(s, root, "ReplaySheet"), {0, 0, 0, 0});
     // Under the clock and the cargo count, over the sky: the dashboard and the road stay in view.

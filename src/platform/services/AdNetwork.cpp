@@ -397,6 +397,11 @@ void AdNetwork::frameEnd() {
     if (delivering_) return;
     delivering_ = true;
     double t = now();
+    // Loads held for a replay's script go on by themselves once the script is over.
+    if (!scriptedLoads)
+        for (PendingLoad& p : loads_)
+            if (std::isinf(p.due))
+                if (auto ad = p.ad.lock()) p.due = t + liveSettings().forFormat(ad->format()).latency;
     // Loads that are due, in the order they were asked for.
     for (size_t i = 0; i < loads_.size();) {
         if (loads_[i].due > t + 1e-9) {
