@@ -144,14 +144,14 @@ void addReplayList(Scene& s, GameObject* root) {
         ReplayList::Row& r = list->rows[k];
         r.row = row;
         r.replayText =
-            caption(s, row, "replayText " + n, "", {-250, 0}, {760, 70}, 36, kInk, TextAlign::Left);
-        bound(button(s, row, "WatchReplay " + n, "Watch", {255, 0}, {180, 74}, kGreen),
+            caption(s, row, "replayText " + n, "", {-270, 0}, {700, 70}, 36, kInk, TextAlign::Left);
+        bound(button(s, row, "WatchReplay " + n, "Watch", {200, 0}, {170, 74}, kGreen),
               [list, k] { list->WatchReplay(k); });
-        Button* keep = bound(button(s, row, "KeepReplay " + n, "Keep", {445, 0}, {180, 74}, kBlue),
+        Button* keep = bound(button(s, row, "KeepReplay " + n, "Keep", {385, 0}, {170, 74}, kBlue),
                              [list, k] { list->KeepReplay(k); });
         GameObject* keepLabel = keep->gameObject->findChild("KeepReplay " + n + "Label");
         r.keepText = keepLabel ? keepLabel->getComponent<Text>() : nullptr;
-        bound(button(s, row, "DeleteReplay " + n, "Delete", {615, 0}, {140, 74}, kRed),
+        bound(button(s, row, "DeleteReplay " + n, "Delete", {555, 0}, {150, 74}, kRed),
               [list, k] { list->DeleteReplay(k); });
         row->setActive(false);
     }
