@@ -139,9 +139,11 @@ void MissionRecorder::listen(bool on) {
     hh::Engine& engine = hh::Engine::current();
     if (on) {
         hh::Selectable::tap = this;
-        if (playback) return;
-        hh::ControlBinding::input = this;
-        engine.frameTimeTap = this;
+        if (!playback) {
+            hh::ControlBinding::input = this;
+            engine.frameTimeTap = this;
+        }
+        // A playback hears the advertisements too: what they did is checked against the run.
         hh::AdNetwork::current().eventTap = [this](hh::AdFormat f, const char* event, int code) {
             adEvent(static_cast<int>(f), event, code);
         };
@@ -166,7 +168,7 @@ void MissionRecorder::add(ReplayEvent::Kind kind, uint32_t target, int32_t code,
     e.code = code;
     e.between = between;
     // A press between frames comes before the next frame; one within a frame, in that frame.
-    e.frame = between ? frame : frame - 1;
+    e.frame = between || frame == 0 ? frame : frame - 1;
     e.step = static_cast<uint32_t>(engine.clock.fixedStepCount - startSteps_);
     run.events.push_back(e);
 }

@@ -4,8 +4,10 @@
 // or a full value from a second list), since they hardly change from frame to frame.
 #include "replay/ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -291,6 +293,11 @@ std::optional<ReplayRun> ReplayFile::decode(std::string_view bytes, std::string&
     }
     Reader r(body.substr(8));
     run.truck = r.text(16, "the truck name's length");
+    // The names it carries go into reports as they stand: only the game's own are taken.
+    if (r.ok() && !(run.truck.size() == 5 && run.truck.rfind("car", 0) == 0 &&
+                    std::isdigit(static_cast<unsigned char>(run.truck[3])) &&
+                    std::isdigit(static_cast<unsigned char>(run.truck[4]))))
+        r.fail("its truck is not one of the game's");
     run.level = static_cast<int32_t>(r.s());
     if (r.ok() && (run.level < 1 || run.level > 12))
         r.fail("level " + std::to_string(run.level) + " is out of range");
@@ -371,6 +378,12 @@ std::optional<ReplayRun> ReplayFile::decode(std::string_view bytes, std::string&
     for (uint32_t i = 0; i < poses && r.ok(); ++i)
         run.poses.push_back(r.pose("a pose"));
     run.outcome = r.text(32, "the outcome's length");
+    if (r.ok()) {
+        static const char* const kOutcomes[] = {"finished",  "time",   "fuel", "cargo",
+                                                "explosion", "health", "quit", "stuck"};
+        if (std::find(std::begin(kOutcomes), std::end(kOutcomes), run.outcome) == std::end(kOutcomes))
+            r.fail("its outcome is not one the game knows");
+    }
     run.endSteps = static_cast<uint32_t>(r.upTo(0xFFFFFFFFu, "the step count"));
     run.endPose = r.pose("the last pose");
     run.endBalance = r.finite("the balance");

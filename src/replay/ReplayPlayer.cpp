@@ -315,6 +315,21 @@ void ReplayPlayer::check() {
     for (size_t k = 0; k < poses && firstDifferent_ < 0; ++k)
         if (!(now.poses[k] == run_.poses[k]))
             firstDifferent_ = static_cast<int64_t>((k + 1) * kReplayPoseSteps);
+    // What the advertisements shown did (opened, paid, closed), step by step.
+    auto shown = [](const ReplayRun& r) {
+        std::vector<const ReplayEvent*> out;
+        for (const ReplayEvent& e : r.events)
+            if (e.kind >= ReplayEvent::Kind::AdOpening) out.push_back(&e);
+        return out;
+    };
+    const std::vector<const ReplayEvent*> ranAds = shown(run_), playedAds = shown(now);
+    for (size_t k = 0; k < std::max(ranAds.size(), playedAds.size()); ++k) {
+        const ReplayEvent* a = k < ranAds.size() ? ranAds[k] : nullptr;
+        const ReplayEvent* b = k < playedAds.size() ? playedAds[k] : nullptr;
+        if (a && b && a->kind == b->kind && a->target == b->target && a->step == b->step) continue;
+        note("an advertisement did otherwise at step " + std::to_string(a ? a->step : b->step));
+        break;
+    }
     const bool endDiffers = now.endSteps != run_.endSteps || !(now.endPose == run_.endPose) ||
                             now.endBalance != run_.endBalance || outcome_ != run_.outcome ||
                             now.poses.size() != run_.poses.size() || !problem_.empty();

@@ -114,6 +114,9 @@ TEST(ReplayFile, OutOfRangeValuesAreRefused) {
         const char* says;
     } cases[] = {
         {"level", [](ReplayRun& r) { r.level = 13; }, "level 13 is out of range"},
+        // Texts that go into the JSON report as they stand.
+        {"truck", [](ReplayRun& r) { r.truck = "c\",\"x"; }, "its truck is not one of the game's"},
+        {"outcome", [](ReplayRun& r) { r.outcome = "won\"}"; }, "its outcome is not one the game knows"},
         {"frame time", [](ReplayRun& r) { r.frameMs[5] = 900; }, "lasts 900 ms"},
         {"event kind", [](ReplayRun& r) { r.events[1].kind = ReplayEvent::Kind::Count; }, "unknown kind"},
         {"control", [](ReplayRun& r) { r.events[2].target = 7; }, "names no control"},
