@@ -292,10 +292,13 @@ void ReplayPlayer::tick(hh::Engine& engine, double realDelta) {
     if (frames == 0) {
         // Paused (or between frames at a slow pace): the bar still takes the mouse and its keys, and
         // the picture stays.
+        // Outside a frame: what the bar's buttons destroy or load waits for them to be done.
+        engine_.holdDestroys();
         hh::Input::beginFrame();
         for (hh::ControlBinding* b : hh::ControlBinding::all())
             if (under(b->gameObject, barRoot)) b->onFrame();
         if (auto* ui = engine_.findSystem<hh::UiSystem>()) ui->frameEnd();
+        engine_.releaseDestroys();
         engine_.renderStill();
     }
     if (onTick) onTick();
