@@ -1,9 +1,9 @@
 #include "replay/ReplayPlayer.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -79,23 +79,21 @@ bool ReplayPlayer::start(ReplayRun run, std::string& why) {
     if (playing_) stop();
     std::optional<PlayerData> save = startingSave(run.save, why);
     if (!save) return false;
-    static std::atomic<int> serial{0};
-    copy_ = (fs::temp_directory_path() /
-             ("hillhaul-replay-" + std::to_string(::getpid()) + "-" + std::to_string(++serial)))
-                .string();
-    std::error_code ec;
-    fs::remove_all(copy_, ec);
-    fs::create_directories(copy_, ec);
-    if (ec) {
-        why = "cannot make a folder for the replay's copy of the save (" + ec.message() + ")";
+    // A folder of its own, made fresh (never one that is already there, nor a link someone left).
+    std::string pattern = (fs::temp_directory_path() / "hillhaul-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        why = "cannot make a folder for the replay's copy of the save";
         return false;
     }
+    copy_ = pattern;
+    std::error_code ec;
     dataFolder_ = hh::DataFolder::path();
     // The player's stored settings (volume, ...) come along; their save never does.
     fs::copy_file(dataFolder_ + "/settings.txt", copy_ + "/settings.txt", ec);
     hh::DataFolder::set(copy_);
     if (!SaveSystem::writeRecord(SaveSystem::savePath(), *save)) {
         hh::DataFolder::set(dataFolder_);
+        fs::remove_all(copy_, ec);
         why = "cannot write the replay's copy of the save";
         return false;
     }
