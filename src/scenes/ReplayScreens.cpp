@@ -113,14 +113,14 @@ ReplayBar* buildBar(ReplayPlayer& player, bool standalone) {
 
 void addWatchButtons(Scene& s, GameOver* over, GameObject* resultButtons) {
     // Under the game-over panels' row of buttons (shared by all three), and in the result card's top
-    // corner beside the stars (it comes with the card's buttons).
+    // corner, right of its title (it comes with the card's buttons).
     GameObject* row =
         over && over->GameOverPanal ? over->GameOverPanal->gameObject->findChild("gameOverButtons") : nullptr;
     if (row)
         bound(button(s, row, "WatchReplay", "Watch replay", {0, -118}, {330, 92}, kBlue),
               [] { watchThisRun(); });
     if (resultButtons)
-        bound(button(s, resultButtons, "WatchReplay results", "Watch replay", {335, 555}, {260, 72}, kBlue),
+        bound(button(s, resultButtons, "WatchReplay results", "Watch replay", {330, 612}, {228, 60}, kBlue),
               [] { watchThisRun(); });
 }
 
