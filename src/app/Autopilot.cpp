@@ -10,8 +10,10 @@
 #include "level/Score0.h"
 #include "level/Timer.h"
 #include "platform/Animator.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/UiAutomation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -37,15 +39,27 @@ void Autopilot::find() {
 bool Autopilot::press(const char* name) {
     GameObject* o = GameObject::find(name);
     Button* b = o ? o->getComponent<Button>() : nullptr;
-    if (!b || !b->interactable || !o->activeInHierarchy()) return false;
-    b->click();
-    return true;
+    if (!b || !b->interactable || !o->activeInHierarchy() || !Engine::current().automation) return false;
+    return Engine::current().automation->click(*o).empty();
 }
 
+// Holds or lets go of a pedal or tilt button (named after the operation it runs when held).
 void Autopilot::hold(bool& held, bool want, void (Movebutton::*down)(), void (Movebutton::*up)()) {
     if (held == want || !controls) return;
     held = want;
-    (controls->*(want ? down : up))();
+    const char* name = down == &Movebutton::MoveForwardEnable ? "MoveForwardEnable"
+                       : down == &Movebutton::MoveBackEnable  ? "MoveBackEnable"
+                       : down == &Movebutton::UpArrowEnable   ? "UpArrowEnable"
+                                                              : "DownArrowEnable";
+    (void)up;
+    // A control hidden under the finger has let go by itself.
+    GameObject* o = GameObject::find(name, FindInactive::yes);
+    if (o && Engine::current().automation) Engine::current().automation->press(*o, want);
+}
+
+// The gear switch, pressed on screen.
+void Autopilot::gear() {
+    press("GearButton");
 }
 
 void Autopilot::releaseAll() {
@@ -82,7 +96,7 @@ void Autopilot::frame() {
     }
     const bool done = score && score->countUpDone();
     if (backingUp_ == Backing::No && controls->engineon && controls->GearBoxint != 1 && gearPresses_ < 3) {
-        controls->GearButton();
+        gear();
         gearPresses_ += 1;
     }
     const Vec2 p = cars->rb->position();
@@ -173,7 +187,7 @@ bool Autopilot::backUpForARunUp(float x, float speed, bool airborne) {
         case Backing::RollingBack:
             // Let it roll back off the climb, then put it in reverse once it has slowed.
             if (std::abs(speed) < 1.5f && (!onClimb || now - phaseSince_ > 4)) {
-                if (controls->GearBoxint == 1) controls->GearButton();
+                if (controls->GearBoxint == 1) gear();
                 backingUp_ = Backing::Reversing;
                 phaseSince_ = now;
             }
@@ -187,7 +201,7 @@ bool Autopilot::backUpForARunUp(float x, float speed, bool airborne) {
             const bool stopped = !braking && now - phaseSince_ > 2.5 && speed > -0.3f;
             if (farEnough || stopped || now - phaseSince_ > 14) {
                 hold(gas_, false, &Movebutton::MoveForwardEnable, &Movebutton::MoveForwardDisable);
-                if (controls->GearBoxint != 1) controls->GearButton();
+                if (controls->GearBoxint != 1) gear();
                 backingUp_ = Backing::No;
                 onPace_ = false;
             }

@@ -30,6 +30,7 @@ public:
 
     void hold(bool& held, bool want, void (Movebutton::*down)(), void (Movebutton::*up)());
 
+    void gear();
     void releaseAll();
 
     // The road's height a little ahead of x, as seen on screen.

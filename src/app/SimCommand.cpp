@@ -26,14 +26,18 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/UiAutomation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/world/SplineGround.h"
 #include "progress/PlayerData.h"
 #include "progress/SAVEandLOAD.h"
 #include "progress/SaveJson.h"
 #include "progress/SaveSystem.h"
+#include "replay/MissionRecorder.h"
+#include "replay/MissionReport.h"
 #include "terrain/SpriteShapScript.h"
 #include "vehicle/CarControlls.h"
 #include "vehicle/Movebutton.h"
@@ -63,13 +67,6 @@ std::string levelName(int n) {
 int fail(const std::string& message) {
     std::fprintf(stderr, "hillhaul sim: %s\n", message.c_str());
     return 2;
-}
-
-std::string num(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
 }
 
 // The starting save: the given file (save file or its JSON form), the data folder's own save when
@@ -160,6 +157,8 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         }
     }
     const uint64_t seed = options.seed.value_or(1);
+    // A run in a data folder of its own is recorded like a player's; a throwaway one is not.
+    MissionRecorder::enabled = options.dataDir.has_value();
     // A data folder of its own unless one was given, so a run never touches the player's save. A
     // given folder is played as the game would: from its save, and not while a game runs on it.
     std::optional<TempFolder> temp;
@@ -213,6 +212,8 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         if (!frontend) return fail("no offscreen surface for --shots");
     }
     double nextShot = a.shotsFrom;
+    // The autopilot presses the controls on screen, through the UI as a finger would.
+    engine.system<UiSystem>();
     engine.loadScene(5);
     Autopilot pilot(a.offers, a.trace);
     std::string outcome;
@@ -258,37 +259,20 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         }
         if (t > 420) outcome = "stuck";
     }
-    SaveReadResult file = SaveSystem::readRecord(SaveSystem::savePath());
-    PlayerData after = file.record ? *file.record : *record;
-    bool stars[3];
+    // The recording ends with the autopilot's verdict (kept in the data folder given).
+    if (MissionRecorder* rec = MissionRecorder::current()) rec->finish(outcome, pilot.runUps());
+    MissionStart start;
+    start.truck = a.truck;
+    start.level = a.level;
+    start.seed = seed;
+    start.balanceBefore = balanceBefore;
     for (int k = 0; k < 3; ++k)
-        stars[k] = listContains(after.StorgeStar000, key + "Star" + std::to_string(k + 1));
-    auto flags = [](const bool* b) {
-        return std::string("[") + (b[0] ? "true" : "false") + "," + (b[1] ? "true" : "false") + "," +
-               (b[2] ? "true" : "false") + "]";
-    };
-    bool fresh[3] = {stars[0] && !had[0], stars[1] && !had[1], stars[2] && !had[2]};
-    SAVEandLOAD* store = pilot.env ? pilot.env->saveAndLoad : nullptr;
-    const float startX = pilot.startX;
-    const float x = pilot.cars && pilot.cars->rb ? pilot.cars->rb->position().x : 0;
-    float roadLength = 0;
-    if (pilot.env && pilot.env->flag)
-        roadLength = pilot.env->flag->gameObject->transform.position().x - startX;
-    std::string out =
-        "{\"truck\":\"" + a.truck + "\",\"level\":" + std::to_string(a.level) +
-        ",\"seed\":" + std::to_string(seed) + ",\"outcome\":\"" + outcome + "\",\"stars\":" + flags(stars) +
-        ",\"new_stars\":" + flags(fresh) + ",\"coins\":" + num(after.BalanceintSave - balanceBefore) +
-        ",\"balance_before\":" + num(balanceBefore) + ",\"balance_after\":" + num(after.BalanceintSave) +
-        ",\"time_left\":" + std::to_string(pilot.timer ? pilot.timer->totalTime0 : 0) +
-        ",\"fuel_left\":" + num(pilot.gauges ? pilot.gauges->fuel : 0) +
-        ",\"health_left\":" + num(pilot.gauges ? pilot.gauges->health : 0) +
-        ",\"cargo_required\":" + std::to_string(store ? store->CuntVegetablesWin : 0) +
-        ",\"cargo_start\":" + std::to_string(pilot.env ? pilot.env->allBoxs : 0) +
-        ",\"cargo_left\":" + std::to_string(store ? store->BoxsCunt : 0) +
-        ",\"distance\":" + num(x - startX) + ",\"road_length\":" + num(roadLength) +
-        ",\"game_seconds\":" + num(engine.clock.gameTime) +
-        ",\"steps\":" + std::to_string(engine.clock.fixedStepCount) +
-        ",\"run_ups\":" + std::to_string(pilot.runUps()) + "}";
+        start.hadStars[k] = had[k];
+    start.startX = pilot.startX;
+    MissionScene scene;
+    scene.find();
+    const std::string out = missionJson(scene, start, outcome, engine.clock.gameTime,
+                                        engine.clock.fixedStepCount, pilot.runUps());
     if (a.json)
         std::printf("%s\n", out.c_str());
     else

@@ -394,7 +394,23 @@ void Engine::requestQuit() {
     g_current = saved;
 }
 
+void Engine::renderStill() {
+    Engine* saved = g_current;
+    g_current = this;
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->render();
+    g_current = saved ? saved : this;
+}
+
 void Engine::runFrame(double realDelta) {
+    if (frameDriver && !driving_) {
+        driving_ = true;
+        FrameDriver* driver = frameDriver;
+        driver->tick(*this, realDelta);
+        driving_ = false;
+        return;
+    }
+    if (frameTimeTap) realDelta = frameTimeTap->frameTime(realDelta);
     Engine* saved = g_current;
     g_current = this;
     inFrame_ = true;
@@ -451,8 +467,9 @@ void Engine::runFrame(double realDelta) {
     runSceneLoads();
 
     // 8. Render, then end-of-frame routines.
-    for (size_t i = 0; i < systemOrder_.size(); ++i)
-        systemOrder_[i]->render();
+    if (drawFrames)
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+            systemOrder_[i]->render();
     routines_.resumeEndOfFrame();
     runDestroyQueue();
     compactLive();

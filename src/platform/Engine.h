@@ -21,6 +21,23 @@ namespace hh {
 class GameObject;
 class Component;
 class UiAutomation;
+class Engine;
+
+// Takes over the frame loop's pacing: given each real frame time, runs as many frames as it wants
+// (none, one or several, each with the frame time it chooses) through Engine::runFrame. A replay
+// drives the engine this way, at its recorded frame times, paused or faster than real time.
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    virtual void tick(Engine& engine, double realDelta) = 0;
+};
+
+// Sees each frame's time before the frame uses it, and may round it (a recorder keeps it).
+class FrameTimeTap {
+public:
+    virtual ~FrameTimeTap() = default;
+    virtual double frameTime(double realDelta) = 0;
+};
 
 struct EngineConfig {
     bool headless = false;
@@ -51,6 +68,14 @@ public:
     // Runs one frame of the headless fixed step.
     void runHeadlessFrame() { runFrame(config_.headlessFrameStep); }
     bool inFrame() const { return inFrame_; }
+
+    // While set, runFrame() from the window (or any driver) hands the real frame time to it.
+    FrameDriver* frameDriver = nullptr;
+    FrameTimeTap* frameTimeTap = nullptr;
+    // When false, frames skip their render step (a driver running several frames draws the last).
+    bool drawFrames = true;
+    // Draws the current state again without running a frame (a paused replay).
+    void renderStill();
 
     // Quit: onApplicationQuit() runs on every component at once; the driver then stops.
     void requestQuit();
@@ -128,6 +153,7 @@ private:
     RoutineScheduler routines_;
     Engine* previous_ = nullptr;
     bool inFrame_ = false;
+    bool driving_ = false;
     bool quitRequested_ = false;
     // Above zero while objects are being torn down or the destroy queue is worked: destroys asked for
     // then wait in the queue instead of running inside the teardown.

@@ -6,14 +6,40 @@
 
 namespace hh {
 namespace {
-std::mt19937_64& generator() {
-    static std::mt19937_64 g(20261223u);
+constexpr uint64_t kDefaultSeed = 20261223u;
+std::mt19937_64& engine() {
+    static std::mt19937_64 g(kDefaultSeed);
     return g;
+}
+RandomState& where() {
+    static RandomState s{kDefaultSeed, 0};
+    return s;
+}
+// Every number the game draws goes through here, so the state can be told and restored.
+struct Counted {
+    uint64_t operator()() {
+        where().draws += 1;
+        return engine()();
+    }
+};
+Counted generator() {
+    return {};
 }
 }  // namespace
 
 void Random::seed(uint64_t seed) {
-    generator().seed(seed);
+    engine().seed(seed);
+    where() = {seed, 0};
+}
+
+RandomState Random::state() {
+    return where();
+}
+
+void Random::restore(const RandomState& state) {
+    seed(state.seed);
+    engine().discard(state.draws);
+    where().draws = state.draws;
 }
 
 int Random::range(int lo, int hi) {

@@ -34,11 +34,13 @@
 #include "platform/ui/Text.h"
 #include "platform/world/SplineGround.h"
 #include "progress/SAVEandLOAD.h"
+#include "replay/MissionRecorder.h"
 #include "scenes/Build.h"
 #include "scenes/CargoLoads.h"
 #include "scenes/Dashboard.h"
 #include "scenes/Gauges.h"
 #include "scenes/TruckCameras.h"
+#include "scenes/ReplayScreens.h"
 #include "scenes/TruckPrefab.h"
 #include "services/Network_Ads.h"
 #include "terrain/SpriteShapScript.h"
@@ -561,6 +563,7 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
 }
 
 void buildLevel(Scene& s) {
+    MissionRecorder::attach(s);
     Network_Ads::ensure();
     GameObject* storeObj = s.createObject("SAVEandLoadScript");
     SAVEandLOAD* store = storeObj->addComponent<SAVEandLOAD>();
@@ -583,6 +586,7 @@ void buildLevel(Scene& s) {
     buildLoading(s, overlay, store, w.road);
     CameraController* camera = truck::buildCameras(s, cars);
     truck::wireZoomButtons(controls->gameObject, camera);
+    replays::addWatchButtons(s, over, score->buttonList);
 
     // The author's references between the level's components.
     w.env->carControll = cars;

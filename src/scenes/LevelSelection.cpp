@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Build.h"
 #include "scenes/MenuPieces.h"
+#include "scenes/ReplayScreens.h"
 
 namespace hh {
 namespace {
@@ -109,6 +110,7 @@ void buildLevelSelection(Scene& s) {
     }
 
     menu::bind(menu::backButton(s, m.canvas, "BackButton", "Back"), [levels] { levels->BackButton(); });
+    replays::addReplayList(s, m.canvas);
 }
 
 SceneCatalog::Entry levelSelection(4, "levelSelection", buildLevelSelection);

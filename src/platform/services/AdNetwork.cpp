@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
@@ -309,6 +310,7 @@ void AdNetwork::requestLoad(Ad& ad) {
     } else {
         p.outcome = nextOutcome(ad.format());
     }
+    if (scriptedLoads && ad.format() != AdFormat::Banner) p.due = std::numeric_limits<double>::infinity();
     loads_.push_back(std::move(p));
 }
 
@@ -376,6 +378,19 @@ void AdNetwork::destroyed(Ad& ad) {
     updateOverlay();
 }
 
+bool AdNetwork::resolveLoad(AdFormat format, int code) {
+    for (size_t i = loads_.size(); i-- > 0;) {
+        PendingLoad& p = loads_[i];
+        auto ad = p.ad.lock();
+        if (!ad || ad->destroyed() || ad->serial_ != p.serial || ad->format() != format) continue;
+        p.due = now();
+        p.noNetwork = code == kAdNetworkError;
+        p.outcome = code < 0 ? AdOutcome::Fill : code == kAdNoFill ? AdOutcome::NoFill : AdOutcome::Error;
+        return true;
+    }
+    return false;
+}
+
 void AdNetwork::queue(Ad& ad, EventKind kind, AdError error) {
     events_.push_back({ad.weak_from_this(), kind, std::move(error)});
 }
@@ -384,6 +399,11 @@ void AdNetwork::frameEnd() {
     if (delivering_) return;
     delivering_ = true;
     double t = now();
+    // Loads held for a replay's script go on by themselves once the script is over.
+    if (!scriptedLoads)
+        for (PendingLoad& p : loads_)
+            if (std::isinf(p.due))
+                if (auto ad = p.ad.lock()) p.due = t + liveSettings().forFormat(ad->format()).latency;
     // Loads that are due, in the order they were asked for.
     for (size_t i = 0; i < loads_.size();) {
         if (loads_[i].due > t + 1e-9) {
@@ -437,6 +457,11 @@ void AdNetwork::deliver() {
         events_.pop_front();
         auto ad = e.ad.lock();
         if (!ad || ad->destroyed()) continue;
+        if (eventTap) {
+            static const char* const names[] = {"loaded", "failed", "opening", "closed", "reward"};
+            eventTap(ad->format(), names[static_cast<int>(e.kind)],
+                     e.kind == EventKind::FailedToLoad ? e.error.code : -1);
+        }
         switch (e.kind) {
             case EventKind::Loaded:
                 if (ad->OnAdLoaded) ad->OnAdLoaded();

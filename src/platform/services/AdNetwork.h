@@ -211,6 +211,18 @@ public:
     const std::vector<Creative>& catalogue() const { return catalogue_; }
 
     void frameEnd() override;
+
+    // ---- Replays ----
+    // What an advertisement raised, as a recorder hears it: "loaded", "failed" (with its code),
+    // "opening", "reward", "closed".
+    std::function<void(AdFormat format, const char* event, int code)> eventTap;
+    // While set, interstitial and rewarded loads never finish by themselves: resolveLoad() finishes
+    // them, as the recording of a run says they did.
+    bool scriptedLoads = false;
+    // Finishes the newest load of the format under way now: filled when `code` is negative, otherwise
+    // failed with that code. False when none is under way.
+    bool resolveLoad(AdFormat format, int code);
+
     // The overlay tells the network when it is torn down (the kept objects go at shutdown).
     void overlayGone() { overlay_ = nullptr; }
 

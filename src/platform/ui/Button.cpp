@@ -2,7 +2,8 @@
 
 namespace hh {
 
-void Button::pointerClick(const PointerEvent&) {
+void Button::pointerClick(const PointerEvent& e) {
+    if (tap) tap->controlEvent(*this, ControlTap::Kind::Click, e);
     if (!isInteractable()) return;
     onClick.invoke();
 }

@@ -38,14 +38,23 @@ Selectable* ControlBinding::control() const {
     return nullptr;
 }
 
-bool ControlBinding::inputHeld() const {
-    for (Key k : keys)
+BindingInput* ControlBinding::input = nullptr;
+
+namespace {
+bool liveHeld(const ControlBinding& b) {
+    for (Key k : b.keys)
         if (Input::key(k)) return true;
-    for (GamepadButton b : buttons)
-        if (Input::gamepadButton(b)) return true;
-    for (const Axis& a : axes)
+    for (GamepadButton g : b.buttons)
+        if (Input::gamepadButton(g)) return true;
+    for (const ControlBinding::Axis& a : b.axes)
         if (Input::gamepadAxis(a.axis) * a.direction >= a.threshold) return true;
     return false;
+}
+}  // namespace
+
+bool ControlBinding::inputHeld() const {
+    const bool live = liveHeld(*this);
+    return input ? input->held(*this, live) : live;
 }
 
 bool ControlBinding::answers(GamepadButton b) const {

@@ -20,8 +20,22 @@ namespace hh {
 
 class Selectable;
 
+class ControlBinding;
+
+// Stands between the keys and pads and the bindings: a recorder notes what each binding sees, a
+// replay answers for them with what was recorded.
+class BindingInput {
+public:
+    virtual ~BindingInput() = default;
+    // Whether `binding` counts as held now; `live` is what the keys and pads say.
+    virtual bool held(const ControlBinding& binding, bool live) = 0;
+};
+
 class ControlBinding : public Component {
 public:
+    // The one in place, if any.
+    static BindingInput* input;
+
     // A stick or trigger held past `threshold` in `direction` (+1 or -1) counts as held.
     struct Axis {
         GamepadAxis axis = GamepadAxis::TriggerRight;

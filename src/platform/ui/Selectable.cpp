@@ -43,13 +43,17 @@ Selectable::State Selectable::state() const {
     return State::Normal;
 }
 
+ControlTap* Selectable::tap = nullptr;
+
 void Selectable::pointerDown(const PointerEvent& e) {
+    if (tap) tap->controlEvent(*this, ControlTap::Kind::Down, e);
     if (!isInteractable()) return;
     ++pressCount_;
     onPointerDown(e);
 }
 
 void Selectable::pointerUp(const PointerEvent& e) {
+    if (tap) tap->controlEvent(*this, ControlTap::Kind::Up, e);
     if (pressCount_ == 0) return;
     --pressCount_;
     onPointerUp(e);

@@ -3,6 +3,7 @@
 // hooks the UI system calls.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -17,8 +18,22 @@ struct PointerEvent {
     Vec2 canvasPosition;
 };
 
+class Selectable;
+
+// Sees every pointer press, release and click that reaches a control, whatever made it (a finger,
+// the mouse, the keyboard focus, a key binding, a script): a replay recorder listens here.
+class ControlTap {
+public:
+    enum class Kind : uint8_t { Down, Up, Click };
+    virtual ~ControlTap() = default;
+    virtual void controlEvent(Selectable& control, Kind kind, const PointerEvent& e) = 0;
+};
+
 class Selectable : public Component {
 public:
+    // The listener, if any (one at a time).
+    static ControlTap* tap;
+
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;

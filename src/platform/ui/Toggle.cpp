@@ -48,7 +48,8 @@ void Toggle::setGroup(ToggleGroup* group) {
     }
 }
 
-void Toggle::pointerClick(const PointerEvent&) {
+void Toggle::pointerClick(const PointerEvent& e) {
+    if (tap) tap->controlEvent(*this, ControlTap::Kind::Click, e);
     if (!isInteractable()) return;
     setIsOn(!isOn_);
 }

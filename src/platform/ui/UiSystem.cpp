@@ -33,6 +33,12 @@ PointerEvent centreEvent(GameObject& object, int pointer) {
     return e;
 }
 
+bool under(const GameObject& object, const GameObject& root) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
@@ -68,6 +74,7 @@ Selectable* UiSystem::neighbour(int step) const {
     // button), and not behind an open modal panel.
     std::vector<Selectable*> order;
     UiLayout::forEach([&](const UiElement& e) {
+        if (focusRoot && !under(*e.object, *focusRoot)) return;
         for (Selectable* s : e.object->getComponents<Selectable>())
             if (s->isInteractable() && e.alpha > 0 && UiLayout::drawn(*s) && UiLayout::reachable(*s))
                 order.push_back(s);

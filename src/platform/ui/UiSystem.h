@@ -31,6 +31,10 @@ public:
     // The same, for tests that feed pointers and call it directly.
     void routePointers();
 
+    // While set, the keyboard and pad focus moves only among the controls under this object (a
+    // replay's playback bar keeps the focus off the game it shows).
+    GameObject* focusRoot = nullptr;
+
     // The control with keyboard focus, if any.
     Selectable* focused() const;
 
