@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
+#include "progress/LevelKeys.h"
 #include "progress/SaveSystem.h"
 #include "level/GameOver.h"
 #include "level/Score0.h"
@@ -39,10 +40,6 @@ constexpr float kEnginePrice[10] = {220, 400, 630, 850, 1100, 1350, 1650, 2100, 
 constexpr float kFuelPrice[10] = {200, 300, 450, 600, 800, 1000, 1300, 1600, 2000, 2400};
 constexpr float kTiresPrice[10] = {500, 700, 1000, 1400, 1800, 2300, 2900, 3500, 4000, 5000};
 constexpr float kColorPrice[10] = {400, 700, 1100, 1500, 2000, 2500, 3000, 3500, 3500, 4000};
-
-std::string truckName(int index) {
-    return index < 9 ? "car0" + std::to_string(index + 1) : "car10";
-}
 
 // Entry `index` of a price table, or `current` when the table is missing or short.
 float priceAt(const FloatArray& table, int index, float current) {
@@ -70,7 +67,7 @@ SAVEandLOAD::SAVEandLOAD() = default;
 int SAVEandLOAD::truckIndex(const std::optional<std::string>& truck) {
     if (!truck || truck->size() != 5 || truck->compare(0, 3, "car") != 0) return -1;
     for (int i = 0; i < 10; ++i)
-        if (*truck == truckName(i)) return i;
+        if (*truck == keys::truckId(i)) return i;
     return -1;
 }
 
@@ -201,8 +198,8 @@ void SAVEandLOAD::Add_Tires_Color_Tank_Engine_Trans() {
     if (!storgeCarColor) storgeCarColor = newStringList();
     StorgeBuyCar->push_back("car01");
     for (int i = 0; i < 10; ++i) {
-        storgeCarTires->push_back("tire01" + truckName(i));
-        storgeCarColor->push_back("color01" + truckName(i));
+        storgeCarTires->push_back("tire01" + keys::truckId(i));
+        storgeCarColor->push_back("color01" + keys::truckId(i));
     }
     gameVolume0 = 1;
     // Every list is emptied before any is filled: a list object shared by two trucks keeps both.
@@ -213,8 +210,8 @@ void SAVEandLOAD::Add_Tires_Color_Tank_Engine_Trans() {
     }
     for (int i = 0; i < 10; ++i) {
         StringList& list = selectionList(i);
-        list->push_back("color01" + truckName(i));
-        list->push_back("tire01" + truckName(i));
+        list->push_back("color01" + keys::truckId(i));
+        list->push_back("tire01" + keys::truckId(i));
         list->push_back("0.1");
         list->push_back("0.1");
         list->push_back("0.1");
