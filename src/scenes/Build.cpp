@@ -2,6 +2,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -165,6 +167,14 @@ SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, co
     r->sortingOrder = order;
     r->color = color;
     return r;
+}
+
+AudioSource* sound(Scene& s, GameObject* parent, const std::string& name, const std::string& clip,
+                   bool loop) {
+    AudioSource* a = s.createObject(name, parent)->addComponent<AudioSource>();
+    a->setClip(SoundBank::get(clip));
+    a->setLoop(loop);
+    return a;
 }
 
 }  // namespace hh::build

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/Math.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace hh {
@@ -18,6 +20,7 @@ class Toggle;
 class Slider;
 class Canvas;
 class SpriteRenderer;
+class AudioSource;
 
 namespace build {
 
@@ -69,6 +72,15 @@ Image* bar(Scene& s, GameObject* parent, const std::string& name, const std::str
 // A world sprite on a new object at local position `pos`; `pixelsPerUnit` art units make one world unit.
 SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& art, Vec2 pos,
                        float pixelsPerUnit = 100, int order = 0, Color color = Color::white());
+// A sound source on a new object under `parent`, playing the bank's sound `clip`.
+AudioSource* sound(Scene& s, GameObject* parent, const std::string& name, const std::string& clip,
+                   bool loop = false);
+// Binds a button to a call; returns the button.
+template <class F>
+Button* bind(Button* b, F&& f) {
+    b->onClick.addListener(std::forward<F>(f));
+    return b;
+}
 
 }  // namespace build
 }  // namespace hh
