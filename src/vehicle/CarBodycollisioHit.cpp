@@ -1,7 +1,7 @@
 // The truck body's trigger: the finish flag and body hits.
 #include "vehicle/CarBodycollisioHit.h"
 
-#include <cstdio>
+#include <string>
 
 #include "level/CunterSpeed.h"
 #include "level/Score0.h"
