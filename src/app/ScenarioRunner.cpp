@@ -216,14 +216,9 @@ std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isE
         if (auto e = findObject(w[1], o); !e.empty()) return e;
         if (!engine_.automation) return "a UI layer to " + cmd + " " + quote(w[1]) + ", none is running";
         // As a player's click lands inside a frame, what its handlers destroy goes once they are done.
-        struct Hold {
-            Engine& e;
-            explicit Hold(Engine& engine) : e(engine) { e.holdDestroys(); }
-            ~Hold() { e.releaseDestroys(); }
-        };
         std::string why;
         {
-            Hold hold(engine_);
+            Engine::DestroyHold hold(engine_);
             why = cmd == "click" ? engine_.automation->click(*o)
                                  : engine_.automation->press(*o, cmd == "press");
         }

@@ -32,6 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/world/SplineGround.h"
+#include "progress/LevelKeys.h"
 #include "progress/PlayerData.h"
 #include "progress/SAVEandLOAD.h"
 #include "progress/SaveJson.h"
@@ -59,10 +60,6 @@ struct SimArgs {
     std::string shotsDir;
     double shotsFrom = 0, shotsTo = -1;
 };
-
-std::string levelName(int n) {
-    return n < 10 ? "Level (0" + std::to_string(n) + ")" : "Level (" + std::to_string(n) + ")";
-}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "hillhaul sim: %s\n", message.c_str());
@@ -180,7 +177,7 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
         record->StorgeBuyCar000->push_back(a.truck);
     }
     record->carNameSelect0000 = a.truck;
-    record->levelSelected0000 = a.truck + levelName(a.level);
+    record->levelSelected0000 = keys::levelKey(a.truck, a.level);
     if (a.fullUpgrades) {
         StringList& list = selectionOf(*record, index);
         if (list && list->size() >= 5)
@@ -191,10 +188,10 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     if (!SaveSystem::writeRecord(SaveSystem::savePath(), *record))
         return fail("cannot write " + SaveSystem::savePath());
     const float balanceBefore = record->BalanceintSave;
-    const std::string key = a.truck + levelName(a.level);
+    const std::string key = keys::levelKey(a.truck, a.level);
     bool had[3];
     for (int k = 0; k < 3; ++k)
-        had[k] = listContains(record->StorgeStar000, key + "Star" + std::to_string(k + 1));
+        had[k] = listContains(record->StorgeStar000, keys::starKey(key, k + 1));
 
     Random::seed(seed);
     EngineConfig config;
@@ -276,7 +273,7 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     if (a.json)
         std::printf("%s\n", out.c_str());
     else
-        std::printf("%s %s: %s\n%s\n", a.truck.c_str(), levelName(a.level).c_str(), outcome.c_str(),
+        std::printf("%s %s: %s\n%s\n", a.truck.c_str(), keys::levelName(a.level).c_str(), outcome.c_str(),
                     out.c_str());
     return 0;
 }

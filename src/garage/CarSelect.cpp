@@ -8,15 +8,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 
 namespace {
 const hh::Color kRed{1, 0, 0, 1};
 const hh::Color kGreen{0, 1, 0, 1};
-
-std::string truckName(size_t i) {
-    return i < 9 ? "car0" + std::to_string(i + 1) : "car10";
-}
 }  // namespace
 
 void CarSelect::onStart() {
@@ -37,7 +34,7 @@ void CarSelect::GetComponent() {
         requiredStarstext[i] = starReqiuredColor[i]
                                    ? starReqiuredColor[i]->gameObject->getComponentInChildren<hh::Text>()
                                    : nullptr;
-        hh::GameObject* car = hh::GameObject::find(truckName(i));
+        hh::GameObject* car = hh::GameObject::find(keys::truckId(static_cast<int>(i)));
         carsColor[i] = car ? car->getComponent<hh::Image>() : nullptr;
         CheckmarkSelected[i] =
             carsColor[i] ? carsColor[i]->gameObject->getComponentInChildren<hh::Toggle>(hh::FindInactive::yes)

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 #include "services/Network_Ads.h"
 #include "vehicle/CameraController.h"
@@ -38,10 +39,6 @@ void wheelDrag(CarControlls* c, float drag) {
     if (!c) return;
     for (hh::Rigidbody* w : {c->rbFrontWheel, c->rbBackWheel})
         if (w) w->setDrag(drag);
-}
-
-std::string levelName(int n) {
-    return n < 10 ? "Level (0" + std::to_string(n) + ")" : "Level (" + std::to_string(n) + ")";
 }
 
 }  // namespace
@@ -401,7 +398,7 @@ void GameOver::NextMission() {
         return;
     }
     if (level >= 1 && level <= 11) {
-        saveAndLoad->levelSelected = saveAndLoad->carNameSelect.value_or("") + levelName(level + 1);
+        saveAndLoad->levelSelected = keys::levelKey(saveAndLoad->carNameSelect.value_or(""), level + 1);
         hh::Log::write(*saveAndLoad->levelSelected);
     } else if (level == 12) {
         show(nextMissionButton, false);

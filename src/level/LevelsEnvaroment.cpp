@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/physics/Rigidbody.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 #include "vehicle/CarBodycollisioHit.h"
 #include "vehicle/CarControlls.h"
@@ -36,15 +37,11 @@ void setColor(hh::Image* i, hh::Color c) {
 }  // namespace
 
 int LevelsEnvaroment::levelNumber(const std::string& levelName) {
-    for (int n = 1; n <= 12; ++n) {
-        const std::string want = n < 10 ? "Level (0" + std::to_string(n) + ")" : "Level (" + std::to_string(n) + ")";
-        if (levelName == want) return n;
-    }
-    return 0;
+    return keys::levelNumber(levelName);
 }
 
 std::string LevelsEnvaroment::levelNameOf(const std::string& levelKey) {
-    return levelKey.size() < 5 ? std::string() : levelKey.substr(5, 10);
+    return keys::levelNameOf(levelKey);
 }
 
 int LevelsEnvaroment::requiredCargo(const std::string& truck, int level) {

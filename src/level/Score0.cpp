@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 #include "services/Network_Ads.h"
 #include "vehicle/CarBodycollisioHit.h"
@@ -37,10 +38,6 @@ constexpr int32_t kPrizes[12][10][2] = {
 
 const char* const kPaid = "<color=#3FFF00> $ ";
 
-std::string levelName(int n) {
-    return n < 10 ? "Level (0" + std::to_string(n) + ")" : "Level (" + std::to_string(n) + ")";
-}
-
 void show(hh::GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
@@ -59,16 +56,15 @@ std::optional<Score0::Prizes> Score0::prizesFor(const std::string& truck, const 
     const int t = SAVEandLOAD::truckIndex(truck);
     if (t < 0) return std::nullopt;
     for (int level = 1; level <= 12; ++level)
-        if (levelKey == truck + levelName(level))
+        if (levelKey == keys::levelKey(truck, level))
             return Prizes{kPrizes[level - 1][t][0], kPrizes[level - 1][t][1]};
     return std::nullopt;
 }
 
 std::string Score0::nextUnlockKey(const std::string& levelKey) {
-    const int level = LevelsEnvaroment::levelNumber(LevelsEnvaroment::levelNameOf(levelKey));
+    const int level = keys::levelNumber(keys::levelNameOf(levelKey));
     if (level < 1 || level > 11) return {};
-    const std::string next = levelName(level + 1);
-    return levelKey.substr(0, 5) + "Lock" + next;
+    return keys::unlockKey(levelKey.substr(0, keys::kTruckIdLength), level + 1);
 }
 
 void Score0::onCreate() {
@@ -108,21 +104,21 @@ void Score0::takeMissionPanal() {
     if (!sAVEandLOAD) return;
     const std::string key = sAVEandLOAD->levelSelected.value_or("");
     struct Line {
-        const char* star;
+        int star;
         int32_t prize;
         hh::Text* text;
         int32_t* value;
         const char* firstSuffix;
     };
     Line lines[3] = {
-        {"Star1", missionComplateReward, TakeMissionPanalMissionComplateText, &rewardStar1,
+        {1, missionComplateReward, TakeMissionPanalMissionComplateText, &rewardStar1,
          "<color=#FF0000><color=#40FF00> $ "},
-        {"Star2", vehiclevalidityReward, TakeMissionPanalVehiclevalidity, &rewardStar2, "<color=#40FF00> $ "},
-        {"Star3", timeEarnReward, TakeMissionPanalAcquiredTime, &rewardStar3, "<color=#40FF00> $ "},
+        {2, vehiclevalidityReward, TakeMissionPanalVehiclevalidity, &rewardStar2, "<color=#40FF00> $ "},
+        {3, timeEarnReward, TakeMissionPanalAcquiredTime, &rewardStar3, "<color=#40FF00> $ "},
     };
-    const bool passed = listContains(sAVEandLOAD->storgeStar, key + "Star1");
+    const bool passed = listContains(sAVEandLOAD->storgeStar, keys::starKey(key, 1));
     for (Line& l : lines) {
-        const bool before = listContains(sAVEandLOAD->storgeStar, key + l.star);
+        const bool before = listContains(sAVEandLOAD->storgeStar, keys::starKey(key, l.star));
         *l.value = before ? PrizeReduce : l.prize;
         const std::string suffix = before ? "<color=#FF1200> $" : l.firstSuffix;
         paint(l.text, colorMoneyPlus);

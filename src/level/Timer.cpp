@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 #include "vehicle/Movebutton.h"
 
@@ -28,13 +29,9 @@ constexpr hh::Color kRed{1, 0, 0, 1};
 constexpr hh::Color kGreen{0, 1, 0, 1};
 
 int truckNumber(const std::string& truck) {
-    for (int n = 1; n <= 10; ++n)
-        if (truck == (n < 10 ? "car0" + std::to_string(n) : std::string("car10"))) return n;
+    for (int n = 1; n <= keys::kTrucks; ++n)
+        if (truck == keys::truckId(n - 1)) return n;
     return 0;
-}
-
-std::string levelName(int n) {
-    return n < 10 ? "Level (0" + std::to_string(n) + ")" : "Level (" + std::to_string(n) + ")";
 }
 
 }  // namespace
@@ -43,7 +40,7 @@ std::optional<Timer::Thresholds> Timer::thresholdsFor(const std::string& truck, 
     const int t = truckNumber(truck);
     if (t == 0) return std::nullopt;
     for (int level = 1; level <= 12; ++level) {
-        if (levelKey != truck + levelName(level)) continue;
+        if (levelKey != keys::levelKey(truck, level)) continue;
         Thresholds th{kSeconds[level - 1], kHealth[level - 1]};
         for (const Exception& e : kExceptions)
             if (e.truck == t && e.level == level) th.seconds = e.seconds;

@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 
 void LevelColorAndActive3::onStart() {
@@ -36,7 +37,8 @@ void LevelColorAndActive3::OnButtonLevelPressed() {
     if (!saveAndLoad) return;
     // The button is named "Lock" + the level name: characters 4 to 13 are "Level (NN)".
     const std::string& name = gameObject->name;
-    std::string level = name.size() > 4 ? name.substr(4, 10) : std::string();
+    constexpr size_t kLock = 4;
+    std::string level = name.size() > kLock ? name.substr(kLock, keys::kLevelNameLength) : std::string();
     saveAndLoad->levelSelected = saveAndLoad->carNameSelect.value_or("") + level;
     saveAndLoad->SavePlayer();
     if (saveAndLoad->loadingScript) saveAndLoad->loadingScript->LoadStageScene();

@@ -29,14 +29,11 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     Engine* saved = g_current;
     g_current = this;
-    // By index: an object made by a hook during teardown joins the list and goes too.
     if (active_) {
-        for (size_t i = 0; i < active_->roots().size(); ++i)
-            teardown(*active_->roots()[i]);
+        teardownRoots(*active_);
         active_.reset();
     }
-    for (size_t i = 0; i < persistent_->roots().size(); ++i)
-        teardown(*persistent_->roots()[i]);
+    teardownRoots(*persistent_);
     persistent_.reset();
     asyncLoads_.clear();
     // Systems go last, newest first: the components' teardown may still have used them.
@@ -180,22 +177,31 @@ void Engine::teardown(GameObject& object) {
         // By index: a hook may add components.
         for (size_t i = 0; i < o.components().size(); ++i) {
             Component* c = o.components()[i].get();
-            auto& s = c->engineState;
-            if (s.destroyed) continue;
-            disableComponent(c);
-            c->stopAllRoutines();
-            if (s.startQueued) {
-                std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
-                s.startQueued = false;
-            }
-            if (s.created) c->onDestroy();
-            s.destroyed = true;
-            c->stopAllRoutines();
-            // It goes with its object: a destroy asked for it alone is void.
-            std::erase(componentDestroyQueue_, c);
+            if (!c->engineState.destroyed) destroyComponentNow(c);
         }
     });
     --destroying_;
+}
+
+void Engine::destroyComponentNow(Component* c) {
+    auto& s = c->engineState;
+    disableComponent(c);
+    c->stopAllRoutines();
+    if (s.created) c->onDestroy();
+    s.destroyed = true;
+    c->stopAllRoutines();  // those its onDestroy started
+    // Out of the start queue only now, so that nothing its onDestroy did can leave it queued.
+    if (s.startQueued) {
+        std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+        s.startQueued = false;
+    }
+    // Gone now: a destroy asked for it alone (before or meanwhile) is void.
+    std::erase(componentDestroyQueue_, c);
+}
+
+void Engine::teardownRoots(Scene& scene) {
+    for (size_t i = 0; i < scene.roots().size(); ++i)
+        teardown(*scene.roots()[i]);
 }
 
 void Engine::destroyNow(GameObject* object) {
@@ -237,16 +243,9 @@ void Engine::runDestroyQueue() {
             GameObject* owner = c->gameObject;
             // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
             if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
-            disableComponent(c);
-            c->stopAllRoutines();
-            if (c->engineState.created) c->onDestroy();
-            c->engineState.destroyed = true;
-            c->stopAllRoutines();  // those its onDestroy started
-            if (c->engineState.startQueued)
-                std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+            destroyComponentNow(c);
             auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
-            std::erase(componentDestroyQueue_, c);  // asked for again meanwhile: it is gone now
         }
         while (!destroyQueue_.empty()) {
             std::vector<GameObject*> queue;
@@ -266,12 +265,15 @@ void Engine::runDestroyQueue() {
 
 // ---- Scenes ----
 
-std::unique_ptr<Scene> Engine::buildScene(int buildIndex) {
+const SceneDefinition* Engine::sceneInBuild(int buildIndex) {
     const SceneDefinition* def = SceneCatalog::byIndex(buildIndex);
-    if (!def) {
-        Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
-        return nullptr;
-    }
+    if (!def) Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
+    return def;
+}
+
+std::unique_ptr<Scene> Engine::buildScene(int buildIndex) {
+    const SceneDefinition* def = sceneInBuild(buildIndex);
+    if (!def) return nullptr;
     auto scene = std::make_unique<Scene>(def->buildIndex, def->name);
     if (def->build) def->build(*scene);
     return scene;
@@ -286,18 +288,15 @@ void Engine::activateScene(Scene& scene) {
     roots.reserve(scene.roots().size());
     for (const auto& root : scene.roots())
         roots.push_back(root.get());
-    holdDestroys();
+    DestroyHold hold(*this);
     for (GameObject* root : roots)
         if (root->activeSelf()) root->propagateActivation(true);
-    releaseDestroys();
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
     if (active_) {
         ++destroying_;
-        // By index: an object made by a hook during teardown joins the list and goes too.
-        for (size_t i = 0; i < active_->roots().size(); ++i)
-            teardown(*active_->roots()[i]);
+        teardownRoots(*active_);
         --destroying_;
         // Destroy queue entries of the old scene are gone with it; those of survivors stay.
         Scene* old = active_.get();
@@ -316,10 +315,7 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::loadScene(int buildIndex) {
-    if (!SceneCatalog::byIndex(buildIndex)) {
-        Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
-        return;
-    }
+    if (!sceneInBuild(buildIndex)) return;
     // Inside a frame, or while destroys are held (a hook or injected input is still running), the old
     // scene must outlive the caller: the load waits.
     if (inFrame_ || destroying_ > 0) {
@@ -335,10 +331,7 @@ void Engine::loadScene(int buildIndex) {
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
     auto load = std::make_shared<SceneLoad>();
     load->buildIndex = buildIndex;
-    if (!SceneCatalog::byIndex(buildIndex)) {
-        Log::write("Scene " + std::to_string(buildIndex) + " is not in the build");
-        return load;
-    }
+    if (!sceneInBuild(buildIndex)) return load;
     asyncLoads_.push_back({load, nullptr});
     return load;
 }
@@ -387,10 +380,11 @@ void Engine::requestQuit() {
         });
     });
     // Destroys asked for by these hooks wait until every component has been told.
-    holdDestroys();
-    for (Component* c : all)
-        c->onApplicationQuit();
-    releaseDestroys();
+    {
+        DestroyHold hold(*this);
+        for (Component* c : all)
+            c->onApplicationQuit();
+    }
     g_current = saved;
 }
 

@@ -130,6 +130,17 @@ public:
     // scene loads wait as they do inside a frame; they run at the last end.
     void holdDestroys() { ++destroying_; }
     void releaseDestroys();
+    // Holds destroys and scene loads for as long as it lives.
+    class DestroyHold {
+    public:
+        explicit DestroyHold(Engine& engine) : engine_(engine) { engine_.holdDestroys(); }
+        ~DestroyHold() { engine_.releaseDestroys(); }
+        DestroyHold(const DestroyHold&) = delete;
+        DestroyHold& operator=(const DestroyHold&) = delete;
+
+    private:
+        Engine& engine_;
+    };
     // Tears an object's hierarchy down now (onDisable, onDestroy, routines) without deleting it.
     void teardown(GameObject& object);
     // Wakes every active object of a scene that has just gone live.
@@ -143,6 +154,13 @@ private:
     };
     void runStarts();
     void runDestroyQueue();
+    // Runs a component's last hooks (onDisable, onDestroy) and stops its routines; it stays attached.
+    void destroyComponentNow(Component* c);
+    // Tears down every root of a scene, by index: an object made by a hook during teardown joins the
+    // list and goes too.
+    void teardownRoots(Scene& scene);
+    // The scene's definition, or null with the log line when no scene has that index.
+    static const SceneDefinition* sceneInBuild(int buildIndex);
     void runSceneLoads();
     void replaceActiveScene(std::unique_ptr<Scene> scene);
     std::unique_ptr<Scene> buildScene(int buildIndex);

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
+#include "progress/LevelKeys.h"
 #include "progress/SaveSystem.h"
 #include "level/GameOver.h"
 #include "level/Score0.h"
@@ -51,10 +52,6 @@ bool SAVEandLOAD::randomCargoRange(int index, int& low, int& high) {
 
 namespace {
 
-std::string truckName(int index) {
-    return index < 9 ? "car0" + std::to_string(index + 1) : "car10";
-}
-
 // Entry `index` of a price table, or `current` when the table is missing or short.
 float priceAt(const FloatArray& table, int index, float current) {
     return table && static_cast<size_t>(index) < table->size() ? (*table)[static_cast<size_t>(index)]
@@ -81,7 +78,7 @@ SAVEandLOAD::SAVEandLOAD() = default;
 int SAVEandLOAD::truckIndex(const std::optional<std::string>& truck) {
     if (!truck || truck->size() != 5 || truck->compare(0, 3, "car") != 0) return -1;
     for (int i = 0; i < 10; ++i)
-        if (*truck == truckName(i)) return i;
+        if (*truck == keys::truckId(i)) return i;
     return -1;
 }
 
@@ -212,8 +209,8 @@ void SAVEandLOAD::Add_Tires_Color_Tank_Engine_Trans() {
     if (!storgeCarColor) storgeCarColor = newStringList();
     StorgeBuyCar->push_back("car01");
     for (int i = 0; i < 10; ++i) {
-        storgeCarTires->push_back("tire01" + truckName(i));
-        storgeCarColor->push_back("color01" + truckName(i));
+        storgeCarTires->push_back("tire01" + keys::truckId(i));
+        storgeCarColor->push_back("color01" + keys::truckId(i));
     }
     gameVolume0 = 1;
     // Every list is emptied before any is filled: a list object shared by two trucks keeps both.
@@ -224,8 +221,8 @@ void SAVEandLOAD::Add_Tires_Color_Tank_Engine_Trans() {
     }
     for (int i = 0; i < 10; ++i) {
         StringList& list = selectionList(i);
-        list->push_back("color01" + truckName(i));
-        list->push_back("tire01" + truckName(i));
+        list->push_back("color01" + keys::truckId(i));
+        list->push_back("tire01" + keys::truckId(i));
         list->push_back("0.1");
         list->push_back("0.1");
         list->push_back("0.1");

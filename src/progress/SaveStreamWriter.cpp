@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "progress/SaveMembers.h"
+#include "progress/SaveStreamCodes.h"
 
 namespace {
+
+using namespace savecode;
 
 void putU8(std::string& out, uint8_t v) {
     out.push_back(static_cast<char>(v));
@@ -37,15 +40,15 @@ void putText(std::string& out, std::string_view s) {
 const std::string& prologue() {
     static const std::string bytes = [] {
         std::string out;
-        putU8(out, 0);  // header: root 1, header -1, version 1.0
+        putU8(out, kHeader);  // root 1, header -1, version 1.0
         putI32(out, 1);
         putI32(out, -1);
         putI32(out, 1);
         putI32(out, 0);
-        putU8(out, 12);  // library 2
+        putU8(out, kLibrary);  // library 2
         putI32(out, 2);
         putText(out, kSaveLibraryName);
-        putU8(out, 5);  // the record's class, with member types
+        putU8(out, kClassWithMembersAndTypes);  // the record's class
         putI32(out, 1);
         putText(out, "PlayerData");
         putI32(out, static_cast<int32_t>(kSaveMemberCount));
@@ -56,30 +59,30 @@ const std::string& prologue() {
                 case SaveMemberKind::Int32:
                 case SaveMemberKind::Single:
                 case SaveMemberKind::Boolean:
-                    putU8(out, 0);
+                    putU8(out, kBtPrimitive);
                     break;
                 case SaveMemberKind::String:
-                    putU8(out, 1);
+                    putU8(out, kBtString);
                     break;
                 case SaveMemberKind::List:
-                    putU8(out, 3);
+                    putU8(out, kBtSystemClass);
                     break;
                 case SaveMemberKind::Floats:
-                    putU8(out, 7);
+                    putU8(out, kBtPrimitiveArray);
                     break;
             }
         }
         for (const SaveMember& m : saveMembers()) {
             switch (m.kind) {
                 case SaveMemberKind::Int32:
-                    putU8(out, 8);
+                    putU8(out, kInt32);
                     break;
                 case SaveMemberKind::Single:
                 case SaveMemberKind::Floats:
-                    putU8(out, 11);
+                    putU8(out, kSingle);
                     break;
                 case SaveMemberKind::Boolean:
-                    putU8(out, 1);
+                    putU8(out, kBoolean);
                     break;
                 case SaveMemberKind::List:
                     putText(out, kStringListClassName);
@@ -125,7 +128,7 @@ public:
                     if (s)
                         string(*s);
                     else
-                        putU8(out_, 10);
+                        putU8(out_, kObjectNull);
                     break;
                 }
                 case SaveMemberKind::List:
@@ -146,7 +149,7 @@ public:
             else
                 items(p);
         }
-        putU8(out_, 11);
+        putU8(out_, kMessageEnd);
     }
 
 private:
@@ -159,11 +162,11 @@ private:
     void string(const std::string& s) {
         auto [it, fresh] = strings_.try_emplace(std::string_view(s), nextId_);
         if (!fresh) {
-            putU8(out_, 9);
+            putU8(out_, kMemberReference);
             putI32(out_, it->second);
             return;
         }
-        putU8(out_, 6);
+        putU8(out_, kObjectString);
         putI32(out_, nextId_++);
         putText(out_, s);
     }
@@ -174,7 +177,7 @@ private:
         if (!object) object = kind == Pending::Floats ? static_cast<const void*>(&emptyFloats_) : &kNoItems;
         if (kind == Pending::Items && static_cast<const std::vector<ListEntry>*>(object)->empty())
             object = &kNoItems;
-        putU8(out_, 9);
+        putU8(out_, kMemberReference);
         for (const Pending& p : pending_)
             if (p.object == object && p.kind == kind) {
                 putI32(out_, p.id);
@@ -188,20 +191,20 @@ private:
         const auto& l = *static_cast<const std::vector<ListEntry>*>(p.object);
         if (listClassId_ == 0) {
             listClassId_ = p.id;
-            putU8(out_, 4);
+            putU8(out_, kSystemClassWithMembersAndTypes);
             putI32(out_, p.id);
             putText(out_, kStringListClassName);
             putI32(out_, 3);
             putText(out_, "_items");
             putText(out_, "_size");
             putText(out_, "_version");
-            putU8(out_, 6);
-            putU8(out_, 0);
-            putU8(out_, 0);
-            putU8(out_, 8);
-            putU8(out_, 8);
+            putU8(out_, kBtStringArray);
+            putU8(out_, kBtPrimitive);
+            putU8(out_, kBtPrimitive);
+            putU8(out_, kInt32);
+            putU8(out_, kInt32);
         } else {
-            putU8(out_, 1);
+            putU8(out_, kClassWithId);
             putI32(out_, p.id);
             putI32(out_, listClassId_);
         }
@@ -212,10 +215,10 @@ private:
 
     void floats(const Pending& p) {
         const auto& a = *static_cast<const std::vector<float>*>(p.object);
-        putU8(out_, 15);
+        putU8(out_, kArraySinglePrimitive);
         putI32(out_, p.id);
         putI32(out_, static_cast<int32_t>(a.size()));
-        putU8(out_, 11);
+        putU8(out_, kSingle);
         for (float f : a)
             putF32(out_, f);
     }
@@ -223,19 +226,19 @@ private:
     void items(const Pending& p) {
         const auto& l = *static_cast<const std::vector<ListEntry>*>(p.object);
         int32_t capacity = capacityFor(l.size());
-        putU8(out_, 17);
+        putU8(out_, kArraySingleString);
         putI32(out_, p.id);
         putI32(out_, capacity);
         // Null entries inside the list and the unused capacity after it are written as runs of nulls.
         int32_t nulls = 0;
         auto flushNulls = [&] {
             if (nulls == 1) {
-                putU8(out_, 10);
+                putU8(out_, kObjectNull);
             } else if (nulls > 1 && nulls < 256) {
-                putU8(out_, 13);
+                putU8(out_, kNullMultiple256);
                 putU8(out_, static_cast<uint8_t>(nulls));
             } else if (nulls >= 256) {
-                putU8(out_, 14);
+                putU8(out_, kNullMultiple);
                 putI32(out_, nulls);
             }
             nulls = 0;

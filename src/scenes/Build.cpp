@@ -4,6 +4,8 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -197,6 +199,14 @@ Button* closeKey(Button* b, bool escape) {
     k->button = b;
     k->escape = escape;
     return b;
+}
+
+AudioSource* sound(Scene& s, GameObject* parent, const std::string& name, const std::string& clip,
+                   bool loop) {
+    AudioSource* a = s.createObject(name, parent)->addComponent<AudioSource>();
+    a->setClip(SoundBank::get(clip));
+    a->setLoop(loop);
+    return a;
 }
 
 }  // namespace hh::build

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/Math.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace hh {
@@ -18,6 +20,7 @@ class Toggle;
 class Slider;
 class Canvas;
 class SpriteRenderer;
+class AudioSource;
 
 namespace build {
 
@@ -73,6 +76,15 @@ SpriteRenderer* sprite(Scene& s, GameObject* parent, const std::string& name, co
 // where Escape is bound to something else) and by the gamepad's B, while a finger could press it:
 // the back button of a menu, the close button of a modal panel.
 Button* closeKey(Button* b, bool escape = true);
+// A sound source on a new object under `parent`, playing the bank's sound `clip`.
+AudioSource* sound(Scene& s, GameObject* parent, const std::string& name, const std::string& clip,
+                   bool loop = false);
+// Binds a button to a call; returns the button.
+template <class F>
+Button* bind(Button* b, F&& f) {
+    b->onClick.addListener(std::forward<F>(f));
+    return b;
+}
 
 }  // namespace build
 }  // namespace hh

@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
 #include "scenes/MenuPieces.h"
@@ -28,17 +29,13 @@ namespace {
 
 using namespace build;
 
-std::string truckId(int k) {
-    return k < 9 ? "car0" + std::to_string(k + 1) : "car10";
-}
-
 const char* const kTruckNames[10] = {"Pickup",        "Farm Hauler",  "Crate Runner",  "Hill Climber",
                                      "Dune Hopper",   "Mountain Six", "Forest Tipper", "Road Train",
                                      "Big Freighter", "Titan"};
 
 ChingeCarColorAndTires1* buildCard(Scene& s, const menu::MenuScene& m, GameObject* strip,
                                    SelectCarScript1* screen, int k) {
-    std::string id = truckId(k);
+    std::string id = keys::truckId(k);
     GameObject* cardObj = element(s, strip, id, {0.5f, 0.5f},
                                   {SelectCarScript1::kCardSpacing * static_cast<float>(k), 0}, {960, 640});
     sliced(cardObj, "ui/panel.svg", 44, {1, 1, 1, 0.94f});

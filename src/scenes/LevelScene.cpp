@@ -85,19 +85,6 @@ Text* outlined(Text* t, float outline = 4) {
     return t;
 }
 
-AudioSource* sound(Scene& s, GameObject* holder, const std::string& name, const std::string& clip, bool loop) {
-    AudioSource* a = s.createObject(name, holder)->addComponent<AudioSource>();
-    a->setClip(SoundBank::get(clip));
-    a->setLoop(loop);
-    return a;
-}
-
-template <class F>
-Button* bindTo(Button* b, F f) {
-    b->onClick.addListener(std::move(f));
-    return b;
-}
-
 struct World {
     GameObject* envObj = nullptr;
     LevelsEnvaroment* env = nullptr;
@@ -379,7 +366,7 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     };
     for (int k = 0; k < 5; ++k) {
         auto op = navs[k].op;
-        bindTo(button(s, buttons, navs[k].name, navs[k].text, {-376.0f + 188.0f * static_cast<float>(k), 0}, {176, 100}, navs[k].color),
+        bind(button(s, buttons, navs[k].name, navs[k].text, {-376.0f + 188.0f * static_cast<float>(k), 0}, {176, 100}, navs[k].color),
                [over, op] { (over->*op)(); });
     }
     buttons->setActive(false);
@@ -390,8 +377,8 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     dbl->getComponent<RectTransform>()->set({0.5f, 0}, {0, 90}, {1100, 150});
     caption(s, dbl, "doubleScorePanalTitle", "Double your pay?", {-280, 28}, {500, 56}, 40);
     caption(s, dbl, "doubleText", "Watch a video and get the pay again.", {-280, -28}, {500, 44}, 28);
-    bindTo(button(s, dbl, "WatchADS", "Watch", {190, 0}, {230, 100}), [score] { score->WatchADS(); });
-    bindTo(button(s, dbl, "HideDoubleScorePanal", "No thanks", {425, 0}, {220, 100}, kRed),
+    bind(button(s, dbl, "WatchADS", "Watch", {190, 0}, {230, 100}), [score] { score->WatchADS(); });
+    bind(button(s, dbl, "HideDoubleScorePanal", "No thanks", {425, 0}, {220, 100}, kRed),
            [score] { score->HideDoubleScorePanal(); });
     dbl->setActive(false);
     score->doubleScorePanal = dbl;
@@ -433,21 +420,21 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     GameObject* clockPanel = panel(s, screen, "panalGameOverTime", "Time out!", {0, 80}, {900, 460});
     caption(s, clockPanel, "timeText", "The clock ran out before the finish.", {0, 50}, {800, 80}, 40);
     GameObject* more = element(s, clockPanel, "button_Add_Some_time", {0.5f, 0.5f}, {0, -80}, {520, 120});
-    bindTo(button(s, more, "Free_Time_Button", "+60 s for a video", {0, 0}, {520, 120}, kGreen), [over] { over->Free_Time_Button(); });
+    bind(button(s, more, "Free_Time_Button", "+60 s for a video", {0, 0}, {520, 120}, kGreen), [over] { over->Free_Time_Button(); });
     over->button_Add_Some_time = more;
     GameObject* fuelPanel = panel(s, screen, "panalGameOverFuel", "Out of fuel!", {0, 80}, {900, 460});
     over->panalGameOverFuel = fuelPanel;
-    Button* buy = bindTo(button(s, fuelPanel, "BuyFuel", "", {-200, -40}, {340, 130}, kOrange), [over] { over->BuyFuel(); });
+    Button* buy = bind(button(s, fuelPanel, "BuyFuel", "", {-200, -40}, {340, 130}, kOrange), [over] { over->BuyFuel(); });
     if (GameObject* l = buy->gameObject->findChild("BuyFuelLabel")) l->setActive(false);
     caption(s, buy->gameObject, "BuyFuelCaption", "Full tank", {0, 28}, {320, 50}, 34, Color::white());
     over->PriceReFuelText = outlined(caption(s, buy->gameObject, "PriceReFuelText", "", {0, -26}, {320, 56}, 42, Color::white()), 3);
     over->buyFuelButton = buy;
-    Button* freeBtn = bindTo(button(s, fuelPanel, "ViewAd", "Free tank (video)", {200, -40}, {340, 130}, kGreen), [over] { over->ViewAd(); });
+    Button* freeBtn = bind(button(s, fuelPanel, "ViewAd", "Free tank (video)", {200, -40}, {340, 130}, kGreen), [over] { over->ViewAd(); });
     over->freeFuelButton = freeBtn;
     GameObject* offer = panel(s, screen, "wathAdFuel", "Not enough coins", {0, 40}, {760, 360});
     caption(s, offer, "wathAdFuelText", "Watch a video for a free tank?", {0, 40}, {680, 80}, 38);
-    bindTo(button(s, offer, "wathAdFuel0", "Watch", {-150, -90}, {260, 110}), [over] { over->wathAdFuel0(); });
-    bindTo(button(s, offer, "NoThanks", "No thanks", {150, -90}, {260, 110}, kRed), [over] { over->NoThanks(); });
+    bind(button(s, offer, "wathAdFuel0", "Watch", {-150, -90}, {260, 110}), [over] { over->wathAdFuel0(); });
+    bind(button(s, offer, "NoThanks", "No thanks", {150, -90}, {260, 110}, kRed), [over] { over->NoThanks(); });
     over->wathAdFuel = offer;
     GameObject* counter = element(s, fuelPanel, "PriceAndLetrsBuytext", {0.5f, 0.5f}, {0, -170}, {700, 70});
     over->tankIsFuelLitersText = outlined(caption(s, counter, "tankIsFuelLitersText", "", {-160, 0}, {300, 64}, 46, kGreen));
@@ -468,7 +455,7 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     };
     for (int k = 0; k < 5; ++k) {
         auto op = navs[k].op;
-        Button* b = bindTo(button(s, navRow, navs[k].name, navs[k].text, {-400.0f + 200.0f * static_cast<float>(k), 0}, {186, 104}, navs[k].color),
+        Button* b = bind(button(s, navRow, navs[k].name, navs[k].text, {-400.0f + 200.0f * static_cast<float>(k), 0}, {186, 104}, navs[k].color),
                            [over, op] { (over->*op)(); });
         if (k == 1) over->nextMissionButton = b->gameObject;
     }
@@ -520,7 +507,7 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
     audio->saveAndLoad = store;
     audio->soundMixer = volume;
     Button* resume = button(s, card, "Resume", "Resume", {0, 20}, {420, 120});
-    bindTo(resume, [pause] { pause->Resume(); });
+    bind(resume, [pause] { pause->Resume(); });
     bindControl(*resume->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back, GamepadButton::East}).label =
         "resume";
     struct Nav {
@@ -532,7 +519,7 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
                  {"MainMenu pause", "Menu", &GameOver::MainMenu}};
     for (int k = 0; k < 3; ++k) {
         auto op = navs[k].op;
-        bindTo(button(s, card, navs[k].name, navs[k].text, {-260.0f + 260.0f * static_cast<float>(k), -160}, {230, 110}, kBlue),
+        bind(button(s, card, navs[k].name, navs[k].text, {-260.0f + 260.0f * static_cast<float>(k), -160}, {230, 110}, kBlue),
                [pause, over, op] {
                    pause->Resume00();
                    (over->*op)();

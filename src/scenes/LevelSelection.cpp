@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelKeys.h"
 #include "scenes/Build.h"
 #include "scenes/MenuPieces.h"
 #include "scenes/ReplayScreens.h"
@@ -73,11 +74,11 @@ void buildLevelSelection(Scene& s) {
     GameObject* frame = fill(s, grid, "LevelsFrame");
     sliced(frame, "ui/panel.svg", 44, {1, 1, 1, 0.35f})->raycastTarget = false;
     for (int n = 1; n <= 12; ++n) {
-        std::string level = "Level (" + two(n) + ")";
+        std::string level = keys::levelName(n);
         int col = (n - 1) % 4, row = (n - 1) / 4;
         Vec2 at{-615.0f + 410.0f * static_cast<float>(col), 222.0f - 222.0f * static_cast<float>(row)};
         // Child 0 of the button is its face (number and stars), child 1 its lock marker.
-        GameObject* bo = element(s, grid, "Lock" + level, {0.5f, 0.5f}, at, {380, 200});
+        GameObject* bo = element(s, grid, keys::lockName(n), {0.5f, 0.5f}, at, {380, 200});
         sliced(bo, "ui/button.svg", 40);
         Button* b = bo->addComponent<Button>();
         GameObject* holder = fill(s, b->gameObject, "LevelFace" + two(n));
@@ -93,7 +94,7 @@ void buildLevelSelection(Scene& s) {
                 Color::white())
             ->outline = 4;
         for (int k = 1; k <= 3; ++k) {
-            GameObject* star = element(s, holder, level + "Star" + std::to_string(k), {0.5f, 0.5f},
+            GameObject* star = element(s, holder, keys::starKey(level, k), {0.5f, 0.5f},
                                        {-90.0f + 90.0f * static_cast<float>(k - 1), -42}, {72, 72});
             Image* i = image(star, "ui/star.svg");
             i->preserveAspect = true;

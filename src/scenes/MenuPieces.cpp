@@ -128,11 +128,7 @@ MenuScene base(Scene& s, const std::string& backdropArt, bool balanceBar) {
 }
 
 AudioSource* sound(Scene& s, const MenuScene& m, const std::string& name, const std::string& clip) {
-    GameObject* o = s.createObject(name, m.sounds);
-    AudioSource* a = o->addComponent<AudioSource>();
-    a->setClip(SoundBank::get(clip));
-    a->setLoop(SoundBank::loops(clip));
-    return a;
+    return build::sound(s, m.sounds, name, clip, SoundBank::loops(clip));
 }
 
 Text* title(Scene& s, GameObject* canvasObj, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Math.h"
+#include "scenes/Build.h"
 
 namespace hh {
 class Scene;
@@ -60,19 +61,10 @@ GameObject* cardPicture(Scene& s, GameObject* parent, int k, Vec2 pos, float wid
 // A truck picture for the garage: the body image itself, children 0..5 the wheel images (child 0
 // holding the second body image).
 GameObject* garagePicture(Scene& s, GameObject* parent, int k, Vec2 pos, float width);
-// Binds a button to a call.
-template <class F>
-Button* bind(Button* b, F&& f);
+// Binds a button to a call (the scene vocabulary's bind).
+using build::bind;
 
 // A back button that also answers Escape and the gamepad's B.
 Button* backButton(Scene& s, GameObject* canvas, const std::string& name, const std::string& text);
 
 }  // namespace hh::menu
-
-#include "platform/ui/Button.h"
-
-template <class F>
-hh::Button* hh::menu::bind(hh::Button* b, F&& f) {
-    b->onClick.addListener(std::forward<F>(f));
-    return b;
-}

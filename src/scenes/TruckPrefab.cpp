@@ -387,14 +387,6 @@ GameObject* wheel(Scene& s, GameObject* truck, const char* name, Vec2 at, float 
     return w;
 }
 
-AudioSource* sound(Scene& s, GameObject* parent, const char* name, const char* clip, bool loop = false) {
-    GameObject* o = s.createObject(name, parent);
-    auto* a = o->addComponent<AudioSource>();
-    if (clip) a->setClip(SoundBank::get(clip));
-    a->setLoop(loop);
-    return a;
-}
-
 struct BuiltTruck {
     GameObject* root = nullptr;
     GameObject* body = nullptr;

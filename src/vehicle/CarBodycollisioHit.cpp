@@ -1,7 +1,7 @@
 // The truck body's trigger: the finish flag and body hits.
 #include "vehicle/CarBodycollisioHit.h"
 
-#include <cstdio>
+#include <string>
 
 #include "level/CunterSpeed.h"
 #include "level/Score0.h"
@@ -16,6 +16,7 @@
 #include "platform/physics/EdgeCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelKeys.h"
 #include "progress/SAVEandLOAD.h"
 #include "vehicle/CarControlls.h"
 #include "vehicle/wheeloncollision.h"
@@ -35,21 +36,14 @@ void CarBodycollisioHit::onStart() {
     openLock.reset();
     if (!saveAndLoad || !saveAndLoad->levelSelected || !saveAndLoad->carNameSelect) return;
     const std::string& level = *saveAndLoad->levelSelected;
-    if (level.size() < 15) return;
-    const std::string part = level.substr(5, 10);
-    for (int n = 1; n <= 12; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Level (%02d)", n);
-        if (part != name) continue;
-        if (n == 12) {
-            hh::Log::write("Bravoo!!");
-            return;
-        }
-        char lock[20];
-        std::snprintf(lock, sizeof lock, "LockLevel (%02d)", n + 1);
-        openLock = *saveAndLoad->carNameSelect + lock;
+    if (level.size() < keys::kTruckIdLength + keys::kLevelNameLength) return;
+    const int n = keys::levelNumber(keys::levelNameOf(level));
+    if (n == 0) return;
+    if (n == keys::kLevels) {
+        hh::Log::write("Bravoo!!");
         return;
     }
+    openLock = keys::unlockKey(*saveAndLoad->carNameSelect, n + 1);
 }
 
 void CarBodycollisioHit::onTriggerEnter(hh::Collider* other) {
@@ -116,20 +110,20 @@ void CarBodycollisioHit::FinishRule() {
     starHappyIsEarned01 = false;
     starHappyIsEarned2 = false;
     starHappyIsEarned3 = false;
-    const bool before = listContains(saveAndLoad->storgeStar, level + "Star1");
+    const bool before = listContains(saveAndLoad->storgeStar, keys::starKey(level, 1));
     if (!before) {
-        addIfAbsent(saveAndLoad->storgeStar, level + "Star1");
+        addIfAbsent(saveAndLoad->storgeStar, keys::starKey(level, 1));
         starHappyIsEarned01 = true;
     }
     if (score && score->youPassedThiStageTextLevel0) score->youPassedThiStageTextLevel0->setActive(before);
-    if (timer && !listContains(saveAndLoad->storgeStar, level + "Star2") &&
+    if (timer && !listContains(saveAndLoad->storgeStar, keys::starKey(level, 2)) &&
         cunterSpeed->health >= static_cast<float>(timer->shipeingValidtoWin)) {
-        addIfAbsent(saveAndLoad->storgeStar, level + "Star2");
+        addIfAbsent(saveAndLoad->storgeStar, keys::starKey(level, 2));
         starHappyIsEarned2 = true;
     }
-    if (timer && !listContains(saveAndLoad->storgeStar, level + "Star3") &&
+    if (timer && !listContains(saveAndLoad->storgeStar, keys::starKey(level, 3)) &&
         timer->totalTime0 >= timer->acquiredTimetoWin) {
-        addIfAbsent(saveAndLoad->storgeStar, level + "Star3");
+        addIfAbsent(saveAndLoad->storgeStar, keys::starKey(level, 3));
         starHappyIsEarned3 = true;
     }
     // 9. Save, the result count-up, save again.

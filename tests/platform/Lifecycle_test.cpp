@@ -138,6 +138,20 @@ TEST_F(LifecycleTest, AComponentDestroyedAloneGoesAtTheEndOfTheFrameEvenIfItsObj
     EXPECT_EQ(GameObject::find("A"), a) << "the object itself waits for its delay";
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsStartNeverStartsAloneOrWithItsObject) {
+    engine.loadScene(200);  // A and B wait for their starts
+    GameObject* a = GameObject::find("A");
+    GameObject::destroyComponent(a->getComponent<Recorder>());
+    GameObject::destroy(GameObject::find("B"));
+    g_calls.clear();
+    engine.runHeadlessFrame();
+    engine.runHeadlessFrame();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.start"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "B.start"), 0);
+    EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(GameObject::find("B"), nullptr);
+}
+
 TEST_F(LifecycleTest, AComponentDestroyedTwiceInAFrameGoesOnce) {
     engine.loadScene(200);
     engine.runHeadlessFrame();

@@ -1195,24 +1195,25 @@ void PhysicsWorld::whenUnlocked(std::function<void()> change) {
         change();
 }
 
-#define HH_DEFER(call)                                        \
-    if (impl_->locked) {                                      \
-        impl_->pending.push_back([this, arg] { call(arg); }); \
-        return;                                               \
-    }
+template <class T>
+bool PhysicsWorld::deferred(void (PhysicsWorld::*change)(T*), T* item) {
+    if (!impl_->locked) return false;
+    impl_->pending.push_back([this, change, item] { (this->*change)(item); });
+    return true;
+}
 
 void PhysicsWorld::addBody(Rigidbody* arg) {
-    HH_DEFER(addBody);
+    if (deferred(&PhysicsWorld::addBody, arg)) return;
     impl_->addBody(arg);
     impl_->runPending();
 }
 void PhysicsWorld::removeBody(Rigidbody* arg) {
-    HH_DEFER(removeBody);
+    if (deferred(&PhysicsWorld::removeBody, arg)) return;
     impl_->removeBody(arg);
     impl_->runPending();
 }
 void PhysicsWorld::updateBodyType(Rigidbody* arg) {
-    HH_DEFER(updateBodyType);
+    if (deferred(&PhysicsWorld::updateBodyType, arg)) return;
     b2Body* b = arg->body_;
     if (!b) return;
     b->SetType(Impl::b2Type(arg->type_));
@@ -1224,7 +1225,7 @@ void PhysicsWorld::applyMass(Rigidbody* arg) {
     Impl::applyMass(arg);
 }
 void PhysicsWorld::rebuildConstraint(Rigidbody* arg) {
-    HH_DEFER(rebuildConstraint);
+    if (deferred(&PhysicsWorld::rebuildConstraint, arg)) return;
     impl_->rebuildConstraint(arg);
     impl_->runPending();
 }
@@ -1239,23 +1240,23 @@ void PhysicsWorld::teleport(Rigidbody* rb) {
     if (rb->constraintJoint_) rebuildConstraint(rb);
 }
 void PhysicsWorld::addCollider(Collider* arg) {
-    HH_DEFER(addCollider);
+    if (deferred(&PhysicsWorld::addCollider, arg)) return;
     if (arg->inWorld_ || !arg->isActiveAndEnabled()) return;
     impl_->build(arg);
     impl_->runPending();
 }
 void PhysicsWorld::removeCollider(Collider* arg) {
-    HH_DEFER(removeCollider);
+    if (deferred(&PhysicsWorld::removeCollider, arg)) return;
     impl_->removeCollider(arg);
     impl_->runPending();
 }
 void PhysicsWorld::rebuildCollider(Collider* arg) {
-    HH_DEFER(rebuildCollider);
+    if (deferred(&PhysicsWorld::rebuildCollider, arg)) return;
     impl_->rebuild(arg);
     impl_->runPending();
 }
 void PhysicsWorld::colliderMoved(Collider* arg) {
-    HH_DEFER(colliderMoved);
+    if (deferred(&PhysicsWorld::colliderMoved, arg)) return;
     if (!arg->inWorld_) return;
     Rigidbody* rb = Impl::desiredBody(arg);
     if (rb != arg->body_ || !sameMap(Impl::mapFor(arg, rb), arg->builtMap_)) impl_->rebuild(arg);
@@ -1286,7 +1287,7 @@ void PhysicsWorld::addJoint(WheelJoint* j) {
     j->dirty_ = true;
 }
 void PhysicsWorld::removeJoint(WheelJoint* arg) {
-    HH_DEFER(removeJoint);
+    if (deferred(&PhysicsWorld::removeJoint, arg)) return;
     if (arg->engineState.enabledCalled) return;  // switched off and on again while the removal waited
     auto& js = impl_->joints;
     js.erase(std::remove(js.begin(), js.end(), arg), js.end());
@@ -1306,7 +1307,5 @@ void PhysicsWorld::bodyDestroyed(Rigidbody* rb) {
             j->dirty_ = true;
         }
 }
-
-#undef HH_DEFER
 
 }  // namespace hh

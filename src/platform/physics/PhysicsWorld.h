@@ -74,6 +74,11 @@ public:
     void bodyDestroyed(Rigidbody* body);
 
 private:
+    // While the world steps, queues `(this->*change)(item)` for once the step is over and returns
+    // true; otherwise returns false and the caller makes the change now.
+    template <class T>
+    bool deferred(void (PhysicsWorld::*change)(T*), T* item);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
