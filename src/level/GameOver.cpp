@@ -417,10 +417,9 @@ bool GameOver::nextLevelOpen() const {
     const int level = LevelsEnvaroment::levelNumber(LevelsEnvaroment::levelNameOf(key));
     if (level < 1 || level > 11) return false;
     const std::string truck = saveAndLoad->carNameSelect.value_or("");
-    const std::string next = levelName(level + 1);
     // Open when its unlock key is stored, or when the truck has finished it already.
-    return listContains(saveAndLoad->storgeLevelComplate, truck + "Lock" + next) ||
-           listContains(saveAndLoad->storgeLevelComplate, truck + next);
+    return listContains(saveAndLoad->storgeLevelComplate, keys::unlockKey(truck, level + 1)) ||
+           listContains(saveAndLoad->storgeLevelComplate, keys::levelKey(truck, level + 1));
 }
 
 hh::Routine GameOver::nextMissionLoad() {
