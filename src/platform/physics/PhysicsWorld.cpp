@@ -86,6 +86,11 @@ void callComponents(GameObject* o, auto&& fn) {
 // impulses a step starts from), a body's sleep timer and pending forces, a joint's impulses. Moving a
 // world into a fresh one must carry them, or the first step after it solves cold. An explicit
 // instantiation may name a member whatever its access; each tag below gets a pointer to one.
+// The members named here are those of Box2D 2.4.1 (our own build, tools/box2d): CMake refuses any
+// other version, and this checks the one the physics library was configured with.
+#if !defined(HILLHAUL_BOX2D_VERSION_2_4_1)
+#error "The physics world reads Box2D 2.4.1's private members; build it against tools/box2d's Box2D 2.4.1"
+#endif
 template <class Tag, typename Tag::type M>
 struct Expose {
     friend typename Tag::type member(Tag) { return M; }
