@@ -129,7 +129,8 @@ void OurPhysicsStep(benchmark::State& state) {
     }
     report(state, world.box2d(), awake, touching);
     state.counters["rebuilds"] = static_cast<double>(world.compactions() - rebuildsBefore);
-    const double ms = 1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double ms =
+        1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["b2_step_us"] = sum.step * ms;
     state.counters["b2_collide_us"] = sum.collide * ms;
     state.counters["b2_solve_us"] = sum.solve * ms;
@@ -228,10 +229,12 @@ void WholeFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         m.engine->runHeadlessFrame();
-        frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        frameUs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     reportSpread(state, std::move(frameUs), "frame_");
-    state.counters["rebuilds"] = static_cast<double>(hh::PhysicsWorld::current().compactions() - rebuildsBefore);
+    state.counters["rebuilds"] =
+        static_cast<double>(hh::PhysicsWorld::current().compactions() - rebuildsBefore);
     state.counters["bodies"] = static_cast<double>(hh::PhysicsWorld::current().bodyCount());
 }
 

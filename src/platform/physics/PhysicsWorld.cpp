@@ -118,6 +118,9 @@ HH_EXPOSE(PrismaticImpulse, b2PrismaticJoint, b2Vec2, m_impulse)
 HH_EXPOSE(PrismaticMotorImpulse, b2PrismaticJoint, float, m_motorImpulse)
 HH_EXPOSE(PrismaticLowerImpulse, b2PrismaticJoint, float, m_lowerImpulse)
 HH_EXPOSE(PrismaticUpperImpulse, b2PrismaticJoint, float, m_upperImpulse)
+HH_EXPOSE(BroadPhaseTree, b2BroadPhase, b2DynamicTree, m_tree)
+HH_EXPOSE(BroadPhaseMoveBuffer, b2BroadPhase, int32*, m_moveBuffer)
+HH_EXPOSE(BroadPhaseMoveCount, b2BroadPhase, int32, m_moveCount)
 #undef HH_EXPOSE
 
 // Copies the hidden fields named by `tags` from one object to another of the same class.
@@ -1000,6 +1003,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         // The fresh contacts are found and brought up to date now, sleeping bodies too (Box2D leaves
         // a contact alone while neither side is awake), so each pair in touch counts itself back in.
         auto& contacts = const_cast<b2ContactManager&>(world->GetContactManager());
+        forgetStaticMoves(contacts.m_broadPhase);
         contacts.FindNewContacts();
         std::vector<b2Body*> sleeping;
         for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
@@ -1041,6 +1045,29 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
                 break;
             }
         }
+    }
+
+    // Every shape just made waits in the broadphase's move buffer to look for its pairs, the road's
+    // thousands of edges too. A static shape's search can only find shapes made before it (each pair
+    // is found once, from its newer side), and in the fresh world those are static too: pairs that
+    // never make a contact. So the static shapes leave the buffer unsearched, and the pairs found, in
+    // their order, are the very same.
+    static void forgetStaticMoves(b2BroadPhase& broadPhase) {
+        int32* moves = broadPhase.*member(BroadPhaseMoveBuffer{});
+        int32& count = broadPhase.*member(BroadPhaseMoveCount{});
+        b2DynamicTree& tree = broadPhase.*member(BroadPhaseTree{});
+        int32 kept = 0;
+        for (int32 i = 0; i < count; ++i) {
+            const int32 id = moves[i];
+            if (id == b2BroadPhase::e_nullProxy) continue;
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id));
+            if (proxy->fixture->GetBody()->GetType() == b2_staticBody) {
+                tree.ClearMoved(id);  // as the search would have left it
+                continue;
+            }
+            moves[kept++] = id;
+        }
+        count = kept;
     }
 
     // A joint in the fresh world with the settings, impulses and owner the old one had.
