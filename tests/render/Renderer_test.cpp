@@ -127,6 +127,38 @@ TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     EXPECT_EQ(renderer->textRenderCount(), texts0 + 2);
 }
 
+TEST_F(RendererTest, TextsShareRenderingsByStringAndStyle) {
+    SceneCatalog::add(
+        {994, "SharedTextScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
+    engine.loadScene(994);
+    open(320, 180);
+    GameObject* canvas = GameObject::find("Canvas");
+    Text* clock = uiElement(canvas, "Clock", {-300, 0}, {200, 60})->addComponent<Text>();
+    Text* twin = uiElement(canvas, "Twin", {300, 0}, {200, 60})->addComponent<Text>();
+    clock->text = twin->text = "1:00";
+    renderer->draw();
+    const unsigned long long first = renderer->textRenderCount();
+    EXPECT_EQ(first, 1u) << "two texts of one string and style share one rendering";
+    clock->text = "0:59";
+    renderer->draw();
+    clock->text = "1:00";
+    renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), first + 1) << "a string shown before is found, not rendered again";
+    // The same string in another style is a rendering of its own, and so is a new size.
+    twin->color = Color::red();
+    renderer->draw();
+    clock->fontSize *= 2;
+    renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), first + 3);
+    // Renderings no text draws any more go, and a text drawn again after that renders afresh.
+    twin->gameObject->setActive(false);
+    for (int i = 0; i < 300; ++i)
+        renderer->draw();
+    twin->gameObject->setActive(true);
+    renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), first + 4);
+}
+
 TEST_F(RendererTest, AShrunkTextFitsItsRectangleAgainWhenTheRectangleChanges) {
     SceneCatalog::add({998, "FitScene", [](Scene& s) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();

@@ -46,6 +46,7 @@ int bucket(float pixels) {
     return std::min(4096, static_cast<int>(std::ceil(std::exp2(steps / 4.0f))));
 }
 
+// One rendering of a string in one style, shared by every text showing it.
 struct TextEntry {
     std::string text;
     Color color;
@@ -57,6 +58,20 @@ struct TextEntry {
     int align = 0;
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    unsigned long long lastFrame = 0;
+};
+
+// What a text component last asked for, and the rendering it shares: a text that changes back to a
+// string it showed (a gauge, the clock, a pulsing size) finds its rendering in the cache.
+struct TextUse {
+    std::string text;
+    Color color;
+    int px = 0;
+    int fitW = -1;
+    int outlinePx = 0;
+    Color outlineColor;
+    int align = 0;
+    TextEntry* entry = nullptr;
     unsigned long long lastFrame = 0;
 };
 
@@ -98,7 +113,9 @@ struct Renderer::Impl {
     ArtSlot map;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<long long, TTF_Font*> outlineFonts;
-    std::unordered_map<const Text*, TextEntry> texts;
+    // Renderings by string and style (the key: textKey), and each text component's last ask.
+    std::unordered_map<std::string, TextEntry> textCache;
+    std::unordered_map<const Text*, TextUse> texts;
 
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
@@ -126,7 +143,7 @@ struct Renderer::Impl {
             SDL_DestroyTexture(p.tex);
         for (SDL_Texture* t : ownTextures)
             SDL_DestroyTexture(t);
-        for (auto& [k, e] : texts)
+        for (auto& [k, e] : textCache)
             if (e.texture) SDL_DestroyTexture(e.texture);
         for (auto& [k, f] : fonts)
             TTF_CloseFont(f);
@@ -252,6 +269,19 @@ struct Renderer::Impl {
             start = nl + 1;
         }
         return widest;
+    }
+
+    // The cache key of a text's string and style, into keyScratch (no allocation once it has grown).
+    void textKey(const TextUse& u) {
+        keyScratch.clear();
+        auto add = [&](const auto& v) { keyScratch.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        add(u.color);
+        add(u.px);
+        add(u.fitW);
+        add(u.outlinePx);
+        add(u.outlineColor);
+        add(u.align);
+        keyScratch += u.text;
     }
 
     // Renders the drawn characters of `e.text` in their runs' colours into e.texture.
@@ -854,31 +884,44 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
                         ? std::clamp(static_cast<int>(std::lround(std::min(t.outline * k, px / 10.0f))), 1,
                                      std::max(1, px / 10))
                         : 0;
-    TextEntry& entry = m.texts[&t];
+    TextUse& use = m.texts[&t];
     // A text that shrinks to fit is measured again when its rectangle's width changes.
     float maxW = e.rect.w * k;
     int fitW = t.shrinkToFit && maxW > 0 ? static_cast<int>(std::lround(maxW)) : -1;
-    auto stale = [&] {
-        return entry.text != t.text || !(entry.color == t.color) || entry.outlinePx != outlinePx ||
-               !(entry.outlineColor == t.outlineColor) || entry.align != static_cast<int>(t.align) ||
-               entry.fitW != fitW;
-    };
-    if (stale() || entry.px != px) {
-        entry.text = t.text;
-        entry.color = t.color;
-        entry.px = px;
-        entry.outlinePx = outlinePx;
-        entry.outlineColor = t.outlineColor;
-        entry.align = static_cast<int>(t.align);
-        entry.fitW = fitW;
-        // Shrink so the widest line fits the rectangle, measured before the one render.
-        entry.renderPx = px;
-        if (fitW >= 0) {
-            int wide = m.measureText(entry.text, px);
-            if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
+    const int align = static_cast<int>(t.align);
+    if (!use.entry || use.text != t.text || !(use.color == t.color) || use.px != px ||
+        use.outlinePx != outlinePx || !(use.outlineColor == t.outlineColor) || use.align != align ||
+        use.fitW != fitW) {
+        use.text = t.text;
+        use.color = t.color;
+        use.px = px;
+        use.outlinePx = outlinePx;
+        use.outlineColor = t.outlineColor;
+        use.align = align;
+        use.fitW = fitW;
+        m.textKey(use);
+        auto [it, made] = m.textCache.try_emplace(m.keyScratch);
+        TextEntry& entry = it->second;
+        if (made) {
+            entry.text = t.text;
+            entry.color = t.color;
+            entry.px = px;
+            entry.outlinePx = outlinePx;
+            entry.outlineColor = t.outlineColor;
+            entry.align = align;
+            entry.fitW = fitW;
+            // Shrink so the widest line fits the rectangle, measured before the one render.
+            entry.renderPx = px;
+            if (fitW >= 0) {
+                int wide = m.measureText(entry.text, px);
+                if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
+            }
+            m.renderText(entry);
         }
-        m.renderText(entry);
+        use.entry = &entry;
     }
+    use.lastFrame = m.frame;
+    TextEntry& entry = *use.entry;
     entry.lastFrame = m.frame;
     if (!entry.texture) return;
     float w = entry.w / k, h = entry.h / k;
@@ -940,12 +983,14 @@ void Renderer::draw() {
         if (focused && focused->gameObject == e.object) drawFocusRing(m, e);
     });
     m.flush();
-    // Texts not drawn for a while give their textures back.
+    // Renderings not drawn for a while give their textures back. A text drawn since then drew its
+    // rendering in the same frame, so no text is left pointing at one that goes.
     if (m.frame % 120 == 0) {
-        for (auto it = m.texts.begin(); it != m.texts.end();) {
+        std::erase_if(m.texts, [&](const auto& kv) { return m.frame - kv.second.lastFrame > 120; });
+        for (auto it = m.textCache.begin(); it != m.textCache.end();) {
             if (m.frame - it->second.lastFrame > 120) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = m.texts.erase(it);
+                it = m.textCache.erase(it);
             } else {
                 ++it;
             }
