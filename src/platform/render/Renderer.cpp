@@ -85,8 +85,12 @@ struct WorldItem {
 
 }  // namespace
 
+// The window data naming the renderer that draws in a window.
+constexpr const char* kWindowRendererKey = "hillhaul.renderer";
+
 struct Renderer::Impl {
     SDL_Renderer* r = nullptr;
+    SDL_Window* window = nullptr;  // the window drawn in, if any
     SDL_Surface* surface = nullptr;
     RenderBackend backend = RenderBackend::Software;
     bool ttfStarted = false;
@@ -139,19 +143,36 @@ struct Renderer::Impl {
     std::vector<Pending> pending;
 
     ~Impl() {
-        for (Page& p : pages)
-            SDL_DestroyTexture(p.tex);
-        for (SDL_Texture* t : ownTextures)
-            SDL_DestroyTexture(t);
-        for (auto& [k, e] : textCache)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+        releaseDrawing();
         for (auto& [k, f] : fonts)
             TTF_CloseFont(f);
         for (auto& [k, f] : outlineFonts)
             TTF_CloseFont(f);
-        if (r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
         if (ttfStarted) TTF_Quit();
+    }
+
+    // Gives back the textures and the SDL renderer (and with it the window's OpenGL context). It must
+    // happen while the window is still there: once it has gone, SDL can no longer free the context,
+    // and the context keeps every texture made in it.
+    void releaseDrawing() {
+        for (Page& p : pages)
+            SDL_DestroyTexture(p.tex);
+        pages.clear();
+        for (SDL_Texture* t : ownTextures)
+            SDL_DestroyTexture(t);
+        ownTextures.clear();
+        textures.clear();
+        map = {};
+        for (auto& [k, e] : textCache)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        textCache.clear();
+        texts.clear();
+        current = nullptr;
+        if (r) SDL_DestroyRenderer(r);
+        r = nullptr;
+        if (window) SDL_SetWindowData(window, kWindowRendererKey, nullptr);
+        window = nullptr;
     }
 
     // ---- Art ----
@@ -641,6 +662,8 @@ bool Renderer::attachWindow(void* sdlWindow, bool vsync) {
         Log::write(std::string("Cannot draw in the window: ") + SDL_GetError());
         return false;
     }
+    impl_->window = window;
+    SDL_SetWindowData(window, kWindowRendererKey, impl_.get());
     startLibraries(*impl_);
     drawEveryFrame = true;
     installScreenshots(*this, engine_, *impl_);
@@ -660,6 +683,13 @@ bool Renderer::attachOffscreen(int width, int height) {
     drawEveryFrame = false;
     installScreenshots(*this, engine_, *impl_);
     return true;
+}
+
+void Renderer::windowClosing(void* sdlWindow) {
+    if (!sdlWindow) return;
+    if (auto* m =
+            static_cast<Impl*>(SDL_GetWindowData(static_cast<SDL_Window*>(sdlWindow), kWindowRendererKey)))
+        m->releaseDrawing();
 }
 
 bool Renderer::attached() const {

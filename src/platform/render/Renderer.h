@@ -29,6 +29,9 @@ public:
     // screenshots and golden images).
     bool attachOffscreen(int width, int height);
     bool attached() const;
+    // A window is about to go: the renderer drawing in it (if any) gives back its textures and its
+    // drawing context first, and draws nothing from then on.
+    static void windowClosing(void* sdlWindow);
     RenderBackend backend() const;
     // The drawing size in pixels.
     Vec2 outputSize() const;
