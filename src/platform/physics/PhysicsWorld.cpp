@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -166,6 +167,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     uint64_t step = 0;
     uint64_t compactions = 0;
     uint64_t churn = 0;  // contacts and shapes made since the world was last built anew
+    // The next rebuild's fresh world, its static bodies (the road, most of its shapes) made a few
+    // steps ahead so that the step that rebuilds need not make them too.
+    struct StaticCopy {
+        b2Body* from;
+        b2Body* copy;
+        b2Vec2 position;
+        float angle;
+        bool enabled;
+        std::vector<b2Fixture*> fixtures;                     // the original's, in the order copied
+        std::vector<std::pair<b2Fixture*, b2Fixture*>> made;  // original, copy
+    };
+    std::unique_ptr<b2World> nextWorld;
+    std::vector<StaticCopy> nextStatics;
     bool locked = false;
     std::vector<std::function<void()>> pending;
     std::vector<Rigidbody*> bodies;
@@ -896,57 +910,175 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     // statics first (the ground leading), the rest in the order they were made, each with its
     // shapes in their order; then the joints; then the contacts with the impulses they had, so what
     // was resting keeps resting. Pairs in touch stay in touch: no enter or exit comes of it.
-    void compact() {
-        churn = 0;
-        compactions += 1;
-        b2World& old = *world;
+    // A fresh world with the settings of `old` (its listeners are set when it takes over).
+    static std::unique_ptr<b2World> freshWorldLike(const b2World& old) {
         auto fresh = std::make_unique<b2World>(old.GetGravity());
-        fresh->SetContactListener(this);
-        fresh->SetDestructionListener(this);
-        fresh->SetContactFilter(this);
         fresh->SetAllowSleeping(old.GetAllowSleeping());
         fresh->SetWarmStarting(old.GetWarmStarting());
         fresh->SetContinuousPhysics(old.GetContinuousPhysics());
         fresh->SetSubStepping(old.GetSubStepping());
         fresh->SetAutoClearForces(old.GetAutoClearForces());
+        return fresh;
+    }
+
+    // Box2D keeps its lists newest first: the ground (made first) leads the statics, then the rest.
+    std::vector<b2Body*> bodiesInOrder(bool statics) const {
+        std::vector<b2Body*> newestFirst;
+        newestFirst.reserve(static_cast<size_t>(world->GetBodyCount()));
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            if ((b->GetType() == b2_staticBody) == statics) newestFirst.push_back(b);
+        std::reverse(newestFirst.begin(), newestFirst.end());
+        return newestFirst;
+    }
+
+    // A copy of body `b` in `to` with its shapes in their order; the pairs (original, copy) of the
+    // shapes go to `made`.
+    static b2Body* copyBody(b2Body& b, b2World& to, std::vector<std::pair<b2Fixture*, b2Fixture*>>& made) {
+        const b2BodyDef d = box2d::bodyDefOf(b);
+        b2Body* copy = to.CreateBody(&d);
+        const size_t first = made.size();
+        for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+            made.emplace_back(f, nullptr);
+        std::reverse(made.begin() + static_cast<std::ptrdiff_t>(first), made.end());
+        for (size_t i = first; i < made.size(); ++i) {
+            const b2FixtureDef fd = box2d::fixtureDefOf(*made[i].first);
+            made[i].second = copy->CreateFixture(&fd);
+        }
+        return copy;
+    }
+
+    // Makes the static bodies of the next rebuild's world now.
+    void prepareStatics() {
+        nextStatics.clear();
+        nextWorld = freshWorldLike(*world);
+        for (b2Body* b : bodiesInOrder(true)) {
+            StaticCopy c{b, nullptr, b->GetPosition(), b->GetAngle(), b->IsEnabled(), {}, {}};
+            c.copy = copyBody(*b, *nextWorld, c.made);
+            for (auto& [from, to] : c.made)
+                c.fixtures.push_back(from);
+            nextStatics.push_back(std::move(c));
+        }
+    }
+
+    // Whether two shapes are the same figures (a shape given back and another made in its place may
+    // come at the same address).
+    static bool sameShape(const b2Shape& x, const b2Shape& y) {
+        if (x.GetType() != y.GetType() || x.m_radius != y.m_radius) return false;
+        auto same = [](const b2Vec2* p, const b2Vec2* q, int32 n) {
+            return n == 0 || std::memcmp(p, q, sizeof(b2Vec2) * static_cast<size_t>(n)) == 0;
+        };
+        switch (x.GetType()) {
+            case b2Shape::e_circle:
+                return static_cast<const b2CircleShape&>(x).m_p == static_cast<const b2CircleShape&>(y).m_p;
+            case b2Shape::e_edge: {
+                const auto& a = static_cast<const b2EdgeShape&>(x);
+                const auto& b = static_cast<const b2EdgeShape&>(y);
+                return a.m_vertex0 == b.m_vertex0 && a.m_vertex1 == b.m_vertex1 &&
+                       a.m_vertex2 == b.m_vertex2 && a.m_vertex3 == b.m_vertex3 &&
+                       a.m_oneSided == b.m_oneSided;
+            }
+            case b2Shape::e_polygon: {
+                const auto& a = static_cast<const b2PolygonShape&>(x);
+                const auto& b = static_cast<const b2PolygonShape&>(y);
+                return a.m_count == b.m_count && same(a.m_vertices, b.m_vertices, a.m_count);
+            }
+            case b2Shape::e_chain: {
+                const auto& a = static_cast<const b2ChainShape&>(x);
+                const auto& b = static_cast<const b2ChainShape&>(y);
+                return a.m_count == b.m_count && same(a.m_vertices, b.m_vertices, a.m_count) &&
+                       a.m_prevVertex == b.m_prevVertex && a.m_nextVertex == b.m_nextVertex;
+            }
+            default:
+                return false;
+        }
+    }
+
+    // Whether the static bodies made ahead are still those of the world: the same bodies in the same
+    // places with the same shapes, none of whose settings changed since.
+    bool staticsStillMatch() const {
+        if (!nextWorld) return false;
+        const std::vector<b2Body*> now = bodiesInOrder(true);
+        if (now.size() != nextStatics.size()) return false;
+        for (size_t i = 0; i < now.size(); ++i) {
+            const StaticCopy& c = nextStatics[i];
+            const b2Body& b = *now[i];
+            if (&b != c.from || !(b.GetPosition() == c.position) || b.GetAngle() != c.angle ||
+                b.IsEnabled() != c.enabled || b.GetType() != b2_staticBody)
+                return false;
+            size_t k = c.fixtures.size();
+            for (b2Fixture* f = now[i]->GetFixtureList(); f; f = f->GetNext()) {
+                if (k == 0 || c.fixtures[k - 1] != f) return false;
+                b2Fixture& copy = *c.made[k - 1].second;
+                if (!sameShape(*f->GetShape(), *copy.GetShape()) || f->IsSensor() != copy.IsSensor() ||
+                    f->GetFriction() != copy.GetFriction() || f->GetRestitution() != copy.GetRestitution() ||
+                    f->GetDensity() != copy.GetDensity() ||
+                    f->GetRestitutionThreshold() != copy.GetRestitutionThreshold() ||
+                    f->GetUserData().pointer != copy.GetUserData().pointer ||
+                    f->GetFilterData().categoryBits != copy.GetFilterData().categoryBits ||
+                    f->GetFilterData().maskBits != copy.GetFilterData().maskBits ||
+                    f->GetFilterData().groupIndex != copy.GetFilterData().groupIndex)
+                    return false;
+                --k;
+            }
+            if (k != 0) return false;
+        }
+        return true;
+    }
+
+    void compact() {
+        churn = 0;
+        compactions += 1;
+        b2World& old = *world;
+        // The static bodies made ahead serve when nothing about them changed; else all is made now.
+        std::vector<StaticCopy> statics;
+        std::unique_ptr<b2World> fresh;
+        if (staticsStillMatch()) {
+            fresh = std::move(nextWorld);
+            statics = std::move(nextStatics);
+        } else {
+            fresh = freshWorldLike(old);
+            for (b2Body* b : bodiesInOrder(true)) {
+                StaticCopy c{b, nullptr, {}, 0, false, {}, {}};
+                c.copy = copyBody(*b, *fresh, c.made);
+                statics.push_back(std::move(c));
+            }
+        }
+        nextWorld.reset();
+        nextStatics.clear();
+        fresh->SetContactListener(this);
+        fresh->SetDestructionListener(this);
+        fresh->SetContactFilter(this);
         copyHidden<WorldInvDt0>(old, *fresh);
 
-        // Box2D keeps its lists newest first: the ground (made first) leads the statics, then the rest.
-        std::vector<b2Body*> newestFirst;
-        newestFirst.reserve(static_cast<size_t>(old.GetBodyCount()));
-        for (b2Body* b = old.GetBodyList(); b; b = b->GetNext())
-            newestFirst.push_back(b);
-        std::vector<b2Body*> order;
-        order.reserve(newestFirst.size());
-        for (int pass = 0; pass < 2; ++pass)
-            for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-                if (((*it)->GetType() == b2_staticBody) == (pass == 0)) order.push_back(*it);
+        // The moving bodies after the statics, in the order they were made.
+        std::vector<std::pair<b2Body*, b2Body*>> order;
+        order.reserve(static_cast<size_t>(old.GetBodyCount()));
+        std::vector<std::pair<b2Fixture*, b2Fixture*>> made;
+        for (StaticCopy& c : statics) {
+            order.emplace_back(c.from, c.copy);
+            made.insert(made.end(), c.made.begin(), c.made.end());
+        }
+        for (b2Body* b : bodiesInOrder(false))
+            order.emplace_back(b, copyBody(*b, *fresh, made));
 
         std::unordered_map<const b2Body*, b2Body*> bodyMap;
         std::unordered_map<const b2Fixture*, b2Fixture*> fixtureMap;
         bodyMap.reserve(order.size());
-        std::vector<b2Fixture*> fixtures;
+        fixtureMap.reserve(made.size());
         std::vector<Collider*> colliders;
-        for (b2Body* b : order) {
-            const b2BodyDef d = box2d::bodyDefOf(*b);
-            b2Body* copy = fresh->CreateBody(&d);
+        for (auto& [from, to] : made) {
+            fixtureMap.emplace(from, to);
+            if (Collider* c = colliderOf(from)) colliders.push_back(c);
+        }
+        for (auto& [b, copy] : order) {
             bodyMap.emplace(b, copy);
-            fixtures.clear();
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-                fixtures.push_back(f);
-            std::reverse(fixtures.begin(), fixtures.end());
-            for (b2Fixture* f : fixtures) {
-                const b2FixtureDef fd = box2d::fixtureDefOf(*f);
-                fixtureMap.emplace(f, copy->CreateFixture(&fd));
-                if (Collider* c = colliderOf(f)) colliders.push_back(c);
-            }
             auto* rb = reinterpret_cast<Rigidbody*>(b->GetUserData().pointer);
             if (b == ground) {
                 ground = copy;
             } else if (rb) {
                 rb->body_ = copy;
             }
-            if (d.type == b2_dynamicBody) {
+            if (b->GetType() == b2_dynamicBody) {
                 if (rb) {
                     applyMass(rb);  // the same sums as the original's, so the very same figures
                 } else {
@@ -955,7 +1087,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
                     copy->SetMassData(&md);
                 }
             }
-            copy->SetAwake(d.awake);
+            copy->SetAwake(b->IsAwake());
             copyHidden<BodySleepTime, BodyForce, BodyTorque>(*b, *copy);
         }
         std::sort(colliders.begin(), colliders.end());
@@ -1142,14 +1274,21 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
     }
 
-    bool worthCompacting() const {
+    // The churn at which the world is built anew (none for a small world).
+    uint64_t compactionChurn() const {
         int32 proxies = world->GetProxyCount();
-        if (proxies < kCompactMinProxies) return false;
-        return churn >= kCompactChurn * static_cast<uint64_t>(proxies + world->GetContactCount());
+        if (proxies < kCompactMinProxies) return std::numeric_limits<uint64_t>::max();
+        return kCompactChurn * static_cast<uint64_t>(proxies + world->GetContactCount());
     }
 
     void stepOnce(float dt) {
-        if (worthCompacting()) compact();
+        // The rebuild comes in two parts on different steps, so no step pays for all of it: the
+        // static bodies once the churn is most of the way there, the rest when it gets there.
+        const uint64_t due = compactionChurn();
+        if (churn >= due)
+            compact();
+        else if (!nextWorld && churn >= due - due / 8)
+            prepareStatics();
         for (WheelJoint* j : joints) {
             if (j->dirty_) buildJoint(j);
             if (j->joint_) updateSpring(j);
