@@ -994,8 +994,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     }
 
     // Whether the static bodies made ahead are still those of the world: the same bodies in the same
-    // places with the same shapes, none of whose settings changed since.
-    bool staticsStillMatch() const {
+    // places with the same shapes in the same order. Shapes that only changed their figures or
+    // settings since (the distance markers move along the road as the truck passes them) are brought
+    // up to date in the copy; a changed chain (the road itself) or any other change is a no.
+    bool bringStaticsUpToDate() {
         if (!nextWorld) return false;
         const std::vector<b2Body*> now = bodiesInOrder(true);
         if (now.size() != nextStatics.size()) return false;
@@ -1008,19 +1010,50 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
             size_t k = c.fixtures.size();
             for (b2Fixture* f = now[i]->GetFixtureList(); f; f = f->GetNext()) {
                 if (k == 0 || c.fixtures[k - 1] != f) return false;
-                b2Fixture& copy = *c.made[k - 1].second;
-                if (!sameShape(*f->GetShape(), *copy.GetShape()) || f->IsSensor() != copy.IsSensor() ||
-                    f->GetFriction() != copy.GetFriction() || f->GetRestitution() != copy.GetRestitution() ||
-                    f->GetDensity() != copy.GetDensity() ||
-                    f->GetRestitutionThreshold() != copy.GetRestitutionThreshold() ||
-                    f->GetUserData().pointer != copy.GetUserData().pointer ||
-                    f->GetFilterData().categoryBits != copy.GetFilterData().categoryBits ||
-                    f->GetFilterData().maskBits != copy.GetFilterData().maskBits ||
-                    f->GetFilterData().groupIndex != copy.GetFilterData().groupIndex)
-                    return false;
+                const b2Shape& copy = *c.made[k - 1].second->GetShape();
+                if (f->GetShape()->GetType() != copy.GetType()) return false;
+                if (copy.GetType() == b2Shape::e_chain && !sameShape(*f->GetShape(), copy)) return false;
                 --k;
             }
             if (k != 0) return false;
+        }
+        for (StaticCopy& c : nextStatics) {
+            bool moved = false;
+            for (auto& [f, copy] : c.made) {
+                if (!sameShape(*f->GetShape(), *copy->GetShape())) {
+                    b2Shape& to = *copy->GetShape();
+                    switch (to.GetType()) {
+                        case b2Shape::e_circle:
+                            static_cast<b2CircleShape&>(to) =
+                                static_cast<const b2CircleShape&>(*f->GetShape());
+                            break;
+                        case b2Shape::e_edge:
+                            static_cast<b2EdgeShape&>(to) = static_cast<const b2EdgeShape&>(*f->GetShape());
+                            break;
+                        case b2Shape::e_polygon:
+                            static_cast<b2PolygonShape&>(to) =
+                                static_cast<const b2PolygonShape&>(*f->GetShape());
+                            break;
+                        default:
+                            break;
+                    }
+                    moved = true;
+                }
+                if (f->IsSensor() != copy->IsSensor()) copy->SetSensor(f->IsSensor());
+                if (f->GetFriction() != copy->GetFriction()) copy->SetFriction(f->GetFriction());
+                if (f->GetRestitution() != copy->GetRestitution()) copy->SetRestitution(f->GetRestitution());
+                if (f->GetRestitutionThreshold() != copy->GetRestitutionThreshold())
+                    copy->SetRestitutionThreshold(f->GetRestitutionThreshold());
+                if (f->GetDensity() != copy->GetDensity()) copy->SetDensity(f->GetDensity());
+                copy->GetUserData().pointer = f->GetUserData().pointer;
+                const b2Filter& a = f->GetFilterData();
+                const b2Filter& b = copy->GetFilterData();
+                if (a.categoryBits != b.categoryBits || a.maskBits != b.maskBits ||
+                    a.groupIndex != b.groupIndex)
+                    copy->SetFilterData(a);
+            }
+            // Setting the pose it has brings the broadphase boxes of its changed shapes up to date.
+            if (moved) c.copy->SetTransform(c.copy->GetPosition(), c.copy->GetAngle());
         }
         return true;
     }
@@ -1032,7 +1065,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         // The static bodies made ahead serve when nothing about them changed; else all is made now.
         std::vector<StaticCopy> statics;
         std::unique_ptr<b2World> fresh;
-        if (staticsStillMatch()) {
+        if (bringStaticsUpToDate()) {
             fresh = std::move(nextWorld);
             statics = std::move(nextStatics);
         } else {
