@@ -947,16 +947,44 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         return copy;
     }
 
-    // Makes the static bodies of the next rebuild's world now.
-    void prepareStatics() {
+    // Starts the next rebuild's world: its static bodies, still without shapes; prepareMore() adds
+    // them one a step (the road's chains are thousands of pieces each).
+    void startPreparing() {
         nextStatics.clear();
         nextWorld = freshWorldLike(*world);
         for (b2Body* b : bodiesInOrder(true)) {
-            StaticCopy c{b, nullptr, b->GetPosition(), b->GetAngle(), b->IsEnabled(), {}, {}};
-            c.copy = copyBody(*b, *nextWorld, c.made);
-            for (auto& [from, to] : c.made)
-                c.fixtures.push_back(from);
+            b2BodyDef d = box2d::bodyDefOf(*b);
+            StaticCopy c{b, nextWorld->CreateBody(&d), b->GetPosition(), b->GetAngle(), b->IsEnabled(), {},
+                         {}};
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                c.fixtures.push_back(f);
+            std::reverse(c.fixtures.begin(), c.fixtures.end());
             nextStatics.push_back(std::move(c));
+        }
+    }
+
+    // Copies the next shape still missing; false when all are there. Shapes are made in the order a
+    // rebuild at once makes them, so the broadphase numbers them alike.
+    bool prepareMore() {
+        for (StaticCopy& c : nextStatics)
+            if (c.made.size() < c.fixtures.size()) {
+                b2Fixture* f = c.fixtures[c.made.size()];
+                const b2FixtureDef fd = box2d::fixtureDefOf(*f);
+                c.made.emplace_back(f, c.copy->CreateFixture(&fd));
+                return true;
+            }
+        return false;
+    }
+
+    // One step's share of preparing the next rebuild, once it is near.
+    void prepareStep() {
+        if (!nextWorld) {
+            startPreparing();
+        } else if (!staticsKeepTheirShapes()) {
+            nextWorld.reset();  // something static came or went: start again next step
+            nextStatics.clear();
+        } else {
+            prepareMore();
         }
     }
 
@@ -993,11 +1021,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         }
     }
 
-    // Whether the static bodies made ahead are still those of the world: the same bodies in the same
-    // places with the same shapes in the same order. Shapes that only changed their figures or
-    // settings since (the distance markers move along the road as the truck passes them) are brought
-    // up to date in the copy; a changed chain (the road itself) or any other change is a no.
-    bool bringStaticsUpToDate() {
+    // Whether the static bodies being made ahead are still those of the world: the same bodies in
+    // the same places with the same shapes in the same order, none of them a different kind, no chain
+    // (the road itself) changed.
+    bool staticsKeepTheirShapes() const {
         if (!nextWorld) return false;
         const std::vector<b2Body*> now = bodiesInOrder(true);
         if (now.size() != nextStatics.size()) return false;
@@ -1010,12 +1037,24 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
             size_t k = c.fixtures.size();
             for (b2Fixture* f = now[i]->GetFixtureList(); f; f = f->GetNext()) {
                 if (k == 0 || c.fixtures[k - 1] != f) return false;
-                const b2Shape& copy = *c.made[k - 1].second->GetShape();
-                if (f->GetShape()->GetType() != copy.GetType()) return false;
-                if (copy.GetType() == b2Shape::e_chain && !sameShape(*f->GetShape(), copy)) return false;
+                if (k - 1 < c.made.size()) {
+                    const b2Shape& copy = *c.made[k - 1].second->GetShape();
+                    if (f->GetShape()->GetType() != copy.GetType()) return false;
+                    if (copy.GetType() == b2Shape::e_chain && !sameShape(*f->GetShape(), copy)) return false;
+                }
                 --k;
             }
             if (k != 0) return false;
+        }
+        return true;
+    }
+
+    // Whether the static bodies made ahead can serve the rebuild: they are finished, and shapes that
+    // only changed their figures or settings since (the distance markers move along the road as the
+    // truck passes them) are brought up to date in the copy.
+    bool bringStaticsUpToDate() {
+        if (!staticsKeepTheirShapes()) return false;
+        while (prepareMore()) {
         }
         for (StaticCopy& c : nextStatics) {
             bool moved = false;
@@ -1315,13 +1354,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     }
 
     void stepOnce(float dt) {
-        // The rebuild comes in two parts on different steps, so no step pays for all of it: the
-        // static bodies once the churn is most of the way there, the rest when it gets there.
+        // The rebuild is spread over steps, so no step pays for all of it: from half way there, the
+        // static bodies and then one of their shapes a step; the rest when it gets there.
         const uint64_t due = compactionChurn();
         if (churn >= due)
             compact();
-        else if (!nextWorld && churn >= due - due / 8)
-            prepareStatics();
+        else if (churn >= due / 2)
+            prepareStep();
         for (WheelJoint* j : joints) {
             if (j->dirty_) buildJoint(j);
             if (j->joint_) updateSpring(j);
