@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -85,21 +87,56 @@ void runSteps(benchmark::State& state, const b2World& world, Step&& step) {
     report(state, world, awake, touching);
 }
 
+// The spread of a run's times: median, 99th percentile and slowest, and the slowest against the median.
+void reportSpread(benchmark::State& state, std::vector<double> us, const char* prefix) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))]; };
+    const std::string p = prefix;
+    state.counters[p + "p50_us"] = at(0.5);
+    state.counters[p + "p99_us"] = at(0.99);
+    state.counters[p + "max_us"] = us.back();
+    state.counters[p + "max_per_p50"] = us.back() / std::max(at(0.5), 1e-9);
+}
+
+// Our step, with Box2D's own profile of where a step's time goes (averages over the run, in µs) and
+// the spread of the steps' times, the world's rebuilds included.
 void OurPhysicsStep(benchmark::State& state) {
     snapshot();
     hh::PhysicsWorld& world = hh::PhysicsWorld::current();
     // The layer may build its world anew between steps: look it up after each.
     double awake = 0, touching = 0;
+    b2Profile sum{};
+    std::vector<double> stepUs;
+    stepUs.reserve(static_cast<size_t>(state.max_iterations));
+    const uint64_t rebuildsBefore = world.compactions();
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         world.fixedStep(0.02f);
+        const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
+        stepUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         const bench::WorldState s = bench::stateOf(world.box2d());
         awake += s.awake;
         touching += s.touching;
+        const b2Profile& p = world.box2d().GetProfile();
+        sum.step += p.step;
+        sum.collide += p.collide;
+        sum.solve += p.solve;
+        sum.solveTOI += p.solveTOI;
+        sum.broadphase += p.broadphase;
         state.ResumeTiming();
     }
     report(state, world.box2d(), awake, touching);
-    state.counters["rebuilds"] = static_cast<double>(world.compactions());
+    state.counters["rebuilds"] = static_cast<double>(world.compactions() - rebuildsBefore);
+    const double ms =
+        1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["b2_step_us"] = sum.step * ms;
+    state.counters["b2_collide_us"] = sum.collide * ms;
+    state.counters["b2_solve_us"] = sum.solve * ms;
+    state.counters["b2_toi_us"] = sum.solveTOI * ms;
+    state.counters["b2_broadphase_us"] = sum.broadphase * ms;
+    reportSpread(state, std::move(stepUs), "step_");
 }
 
 void BareBox2dStep(benchmark::State& state) {
@@ -169,11 +206,35 @@ void OurStepVsFreshCopy(benchmark::State& state) {
     state.counters["rebuilds"] = static_cast<double>(layer.compactions());
 }
 
+// The world's rebuild alone, from the benchmarks' moment of the mission, a step between rebuilds.
+void WorldRebuild(benchmark::State& state) {
+    snapshot();
+    hh::PhysicsWorld& world = hh::PhysicsWorld::current();
+    for (auto _ : state) {
+        world.compact();
+        state.PauseTiming();
+        world.fixedStep(0.02f);
+        state.ResumeTiming();
+    }
+    state.counters["contacts"] = world.box2d().GetContactCount();
+    state.counters["proxies"] = world.box2d().GetProxyCount();
+}
+
 // The whole mission's frames (180 s at 60 frames a second) after the physics benchmarks' snapshot.
 void WholeFrame(benchmark::State& state) {
     Mission& m = mission();
-    for (auto _ : state)
+    std::vector<double> frameUs;
+    frameUs.reserve(static_cast<size_t>(state.max_iterations));
+    const uint64_t rebuildsBefore = hh::PhysicsWorld::current().compactions();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         m.engine->runHeadlessFrame();
+        frameUs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    reportSpread(state, std::move(frameUs), "frame_");
+    state.counters["rebuilds"] =
+        static_cast<double>(hh::PhysicsWorld::current().compactions() - rebuildsBefore);
     state.counters["bodies"] = static_cast<double>(hh::PhysicsWorld::current().bodyCount());
 }
 
@@ -187,6 +248,7 @@ BENCHMARK(OurPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 BENCHMARK(BareBox2dStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 BENCHMARK(SameWorldLayerVsBare)->Unit(benchmark::kMillisecond)->Iterations(kSteps / 10);
 BENCHMARK(OurStepVsFreshCopy)->Unit(benchmark::kMillisecond)->Iterations(kSteps / 10);
+BENCHMARK(WorldRebuild)->Unit(benchmark::kMicrosecond)->Iterations(kSteps / 10);
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace

@@ -7,9 +7,13 @@
 
 #include "LevelMission.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -22,6 +26,13 @@
 #include "vehicle/Movebutton.h"
 
 namespace {
+
+// The calling thread's CPU time in µs: the game's own work, whatever else the machine runs.
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 void LevelFrame(benchmark::State& state) {
     const std::filesystem::path dir = bench::prepareCar06Level04("level-frame");
@@ -48,17 +59,35 @@ void LevelFrame(benchmark::State& state) {
     frames(120);  // the mission taken, the engine running
     if (auto* controls = hh::GameObject::findObjectOfType<Movebutton>()) controls->MoveForwardEnable();
     frames(300);  // moving, the load settled on the bed
+    // Each frame's thread CPU time, for the spread: the world's rebuilds and text renders show there.
+    std::vector<double> frameUs;
+    frameUs.reserve(static_cast<size_t>(state.max_iterations));
+    const unsigned long long texts0 = renderer.textRenderCount();
+    const uint64_t rebuilds0 = hh::PhysicsWorld::current().compactions();
     for (auto _ : state) {
+        const double t0 = threadCpuUs();
         engine.runFrame(1.0 / 60);
+        frameUs.push_back(threadCpuUs() - t0);
         state.PauseTiming();
         renderer.present();
         state.ResumeTiming();
     }
     state.counters["bodies"] = static_cast<double>(hh::PhysicsWorld::current().bodyCount());
+    state.counters["texts_per_frame"] =
+        static_cast<double>(renderer.textRenderCount() - texts0) / static_cast<double>(frameUs.size());
+    state.counters["rebuilds"] = static_cast<double>(hh::PhysicsWorld::current().compactions() - rebuilds0);
+    std::sort(frameUs.begin(), frameUs.end());
+    auto at = [&](double q) {
+        return frameUs[std::min(frameUs.size() - 1, static_cast<size_t>(q * frameUs.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5) / 1000;
+    state.counters["p99_ms"] = at(0.99) / 1000;
+    state.counters["max_ms"] = frameUs.back() / 1000;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 
-BENCHMARK(LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 40 s of the drive, so the world's rebuilds are among the frames.
+BENCHMARK(LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(2400);
 
 }  // namespace

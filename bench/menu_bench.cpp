@@ -10,6 +10,9 @@
 //                   (the game's own work)
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,6 +72,45 @@ void FirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(FirstFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The resident memory of the process, in MB.
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Engine, window and renderer made and given back again and again, the start screen drawn in each:
+// what each cycle leaves behind in the process's memory (after a first cycle that fills what lasts).
+void WindowCycle(benchmark::State& state) {
+    useTempData();
+    auto cycle = [&] {
+        Engine engine{EngineConfig{.headless = true}};
+        engine.system<UiSystem>();
+        Renderer& renderer = engine.system<Renderer>();
+        std::unique_ptr<Window> window = Window::open("Hillhaul menu bench");
+        if (!window || !renderer.attachWindow(window->nativeWindow(), false)) return false;
+        engine.loadScene(0);
+        for (int i = 0; i < 3; ++i) {
+            engine.runFrame(1.0 / 60);
+            renderer.present();
+        }
+        return true;
+    };
+    if (!cycle()) {
+        state.SkipWithError("no display with OpenGL (run under xvfb-run -a)");
+        return;
+    }
+    const double before = residentMb();
+    for (auto _ : state)
+        cycle();
+    state.counters["rss_first_mb"] = before;
+    state.counters["mb_per_cycle"] = (residentMb() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(WindowCycle)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void MenuFrame(benchmark::State& state) {
     useTempData();

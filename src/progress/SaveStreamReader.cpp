@@ -131,14 +131,73 @@ std::string printable(std::string_view s) {
     return out;
 }
 
+// The parser's tables, kept from one read to the next (one set per thread) so that a read reuses
+// their memory instead of growing them anew.
+struct ParserTables {
+    std::vector<Object> objects;
+    std::vector<Value> values;
+    std::vector<float> floats;
+    std::vector<Member> members;
+    std::vector<ClassMeta> classes;
+    std::vector<int32_t> libraries;
+    std::array<std::vector<Value>, SaveStreamReader::kMaxDepth + 2> scratch;
+    std::vector<uint32_t> dense;
+    std::vector<std::pair<int32_t, uint32_t>> index;
+    std::vector<std::pair<int32_t, StringList>> lists;
+    std::vector<std::pair<int32_t, FloatArray>> arrays;
+
+    ParserTables() {
+        objects.reserve(128);
+        values.reserve(256);
+        members.reserve(80);
+        classes.reserve(4);
+    }
+    void clear() {
+        objects.clear();
+        values.clear();
+        floats.clear();
+        members.clear();
+        classes.clear();
+        libraries.clear();
+        for (auto& v : scratch)
+            v.clear();
+        dense.clear();
+        index.clear();
+        lists.clear();
+        arrays.clear();
+    }
+};
+
 class Parser {
 public:
-    explicit Parser(std::string_view in) : in_(in) {
-        objects_.reserve(128);
-        values_.reserve(256);
-        members_.reserve(80);
-        classes_.reserve(4);
+    Parser(std::string_view in, ParserTables& t)
+        : in_(in),
+          objects_(t.objects),
+          values_(t.values),
+          floats_(t.floats),
+          members_(t.members),
+          classes_(t.classes),
+          libraries_(t.libraries),
+          scratch_(t.scratch),
+          dense_(t.dense),
+          index_(t.index),
+          lists_(t.lists),
+          arrays_(t.arrays),
+          tables_(t) {
+        t.clear();
     }
+    // The lists and arrays read go with the record, not with the tables; tables grown far past a
+    // save's size by a strange stream give their memory back.
+    ~Parser() {
+        lists_.clear();
+        arrays_.clear();
+        constexpr size_t kKeep = 1 << 14;
+        if (values_.capacity() > kKeep || objects_.capacity() > kKeep || floats_.capacity() > kKeep ||
+            members_.capacity() > kKeep || dense_.capacity() > kKeep)
+            tables_ = ParserTables();
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     SaveReadResult run();
 
@@ -251,20 +310,21 @@ private:
     std::string_view in_;
     size_t pos_ = 0;
     std::string error_;
-    std::vector<Object> objects_;
-    std::vector<Value> values_;
-    std::vector<float> floats_;
-    std::vector<Member> members_;
-    std::vector<ClassMeta> classes_;
-    std::vector<int32_t> libraries_;
-    std::array<std::vector<Value>, SaveStreamReader::kMaxDepth + 2> scratch_;
+    std::vector<Object>& objects_;
+    std::vector<Value>& values_;
+    std::vector<float>& floats_;
+    std::vector<Member>& members_;
+    std::vector<ClassMeta>& classes_;
+    std::vector<int32_t>& libraries_;
+    std::array<std::vector<Value>, SaveStreamReader::kMaxDepth + 2>& scratch_;
     // Id to object: a table by id when the ids are small and positive (as writers number them),
     // else a sorted list.
     static constexpr uint32_t kNone = 0xFFFFFFFF;
-    std::vector<uint32_t> dense_;
-    std::vector<std::pair<int32_t, uint32_t>> index_;
-    std::vector<std::pair<int32_t, StringList>> lists_;
-    std::vector<std::pair<int32_t, FloatArray>> arrays_;
+    std::vector<uint32_t>& dense_;
+    std::vector<std::pair<int32_t, uint32_t>>& index_;
+    std::vector<std::pair<int32_t, StringList>>& lists_;
+    std::vector<std::pair<int32_t, FloatArray>>& arrays_;
+    ParserTables& tables_;
 };
 
 bool Parser::primitive(uint8_t p, Value& out) {
@@ -749,8 +809,9 @@ bool Parser::readString(const SaveMember& m, const Value& v, std::optional<std::
 }
 
 bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
-    std::string name(m.name);
-    if (v.kind != Value::Reference) return fail("member " + name + " is not a list of strings");
+    // The member's name, for a failure's message only.
+    const std::string_view name = m.name;
+    if (v.kind != Value::Reference) return fail("member " + std::string(name) + " is not a list of strings");
     for (auto& [id, list] : lists_)
         if (id == v.id) {
             out = list;
@@ -759,22 +820,22 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
     const Object* o = find(v.id);
     constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.String,";
     if (o->kind != Object::Class || classes_[o->meta].name.substr(0, kListPrefix.size()) != kListPrefix)
-        return fail("member " + name + " is not a list of strings");
+        return fail("member " + std::string(name) + " is not a list of strings");
     const ClassMeta& meta = classes_[o->meta];
     uint32_t itemsSlot = 0, sizeSlot = 0;
     if (!memberNamed(meta, "_items", 0, itemsSlot) || !memberNamed(meta, "_size", 1, sizeSlot))
-        return fail("the list of member " + name + " has no _items or _size");
+        return fail("the list of member " + std::string(name) + " has no _items or _size");
     const Value& items = values_[o->first + itemsSlot];
     const Value& size = values_[o->first + sizeSlot];
     if (size.kind != Value::Primitive || size.prim != kInt32)
-        return fail("the _size of member " + name + " is not an Int32");
+        return fail("the _size of member " + std::string(name) + " is not an Int32");
     const Object* array = items.kind == Value::Reference ? find(items.id) : nullptr;
     if (!array || array->kind != Object::ReferenceArray)
-        return fail("the _items of member " + name + " is not an array of strings");
+        return fail("the _items of member " + std::string(name) + " is not an array of strings");
     int32_t n = static_cast<int32_t>(static_cast<uint32_t>(size.bits));
     if (n < 0 || n > array->length)
-        return fail("the _size " + std::to_string(n) + " of member " + name + " is outside its array of " +
-                    std::to_string(array->length));
+        return fail("the _size " + std::to_string(n) + " of member " + std::string(name) +
+                    " is outside its array of " + std::to_string(array->length));
     auto list = newStringList();
     // Never more than the entries actually present: the unused capacity after _size costs nothing,
     // and null entries inside _size are kept only up to a fixed number.
@@ -787,14 +848,14 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
             run = std::min(run, static_cast<size_t>(n) - list->size());
             nulls += run;
             if (nulls > SaveStreamReader::kMaxListNulls)
-                return fail("the list of member " + name + " holds more than " +
+                return fail("the list of member " + std::string(name) + " holds more than " +
                             std::to_string(SaveStreamReader::kMaxListNulls) + " null entries");
             list->insert(list->end(), run, std::nullopt);
             continue;
         }
         const Object* s = entry.kind == Value::Reference ? find(entry.id) : nullptr;
         if (!s || s->kind != Object::String)
-            return fail("element " + std::to_string(list->size()) + " of member " + name +
+            return fail("element " + std::to_string(list->size()) + " of member " + std::string(name) +
                         " is not a string");
         list->emplace_back(std::in_place, s->text);
     }
@@ -804,8 +865,9 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
 }
 
 bool Parser::readFloats(const SaveMember& m, const Value& v, FloatArray& out) {
-    std::string name(m.name);
-    if (v.kind != Value::Reference) return fail("member " + name + " is not an array of floats");
+    // The member's name, for a failure's message only.
+    const std::string_view name = m.name;
+    if (v.kind != Value::Reference) return fail("member " + std::string(name) + " is not an array of floats");
     for (auto& [id, array] : arrays_)
         if (id == v.id) {
             out = array;
@@ -813,9 +875,10 @@ bool Parser::readFloats(const SaveMember& m, const Value& v, FloatArray& out) {
         }
     const Object* o = find(v.id);
     if (o->kind != Object::PrimitiveArray || o->prim != kSingle)
-        return fail("member " + name + " is not an array of floats");
+        return fail("member " + std::string(name) + " is not an array of floats");
     if (o->length != 10)
-        return fail("member " + name + " has " + std::to_string(o->length) + " entries instead of 10");
+        return fail("member " + std::string(name) + " has " + std::to_string(o->length) +
+                    " entries instead of 10");
     auto array =
         std::make_shared<std::vector<float>>(floats_.begin() + o->first, floats_.begin() + o->first + 10);
     arrays_.emplace_back(v.id, array);
@@ -875,5 +938,6 @@ bool Parser::interpret(const Object& root, PlayerData& record, std::vector<uint8
 }  // namespace
 
 SaveReadResult SaveStreamReader::read(std::string_view bytes) {
-    return Parser(bytes).run();
+    thread_local ParserTables tables;
+    return Parser(bytes, tables).run();
 }

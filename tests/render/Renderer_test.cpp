@@ -7,6 +7,9 @@
 #include "platform/render/Renderer.h"
 
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SvgArt.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
@@ -166,6 +170,86 @@ TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     texts[4]->color = Color::red();
     renderer->draw();
     EXPECT_EQ(renderer->textRenderCount(), texts0 + 2);
+}
+
+TEST_F(RendererTest, TextsShareRenderingsByStringAndStyle) {
+    SceneCatalog::add(
+        {994, "SharedTextScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
+    engine.loadScene(994);
+    open(320, 180);
+    GameObject* canvas = GameObject::find("Canvas");
+    Text* clock = uiElement(canvas, "Clock", {-300, 0}, {200, 60})->addComponent<Text>();
+    Text* twin = uiElement(canvas, "Twin", {300, 0}, {200, 60})->addComponent<Text>();
+    clock->text = twin->text = "1:00";
+    renderer->draw();
+    const unsigned long long first = renderer->textRenderCount();
+    EXPECT_EQ(first, 1u) << "two texts of one string and style share one rendering";
+    clock->text = "0:59";
+    renderer->draw();
+    clock->text = "1:00";
+    renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), first + 1) << "a string shown before is found, not rendered again";
+    // The same string in another style is a rendering of its own, and so is a new size.
+    twin->color = Color::red();
+    renderer->draw();
+    clock->fontSize *= 2;
+    renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), first + 3);
+    // Renderings no text draws any more go, and a text drawn again after that renders afresh.
+    twin->gameObject->setActive(false);
+    for (int i = 0; i < 300; ++i)
+        renderer->draw();
+    twin->gameObject->setActive(true);
+    renderer->draw();
+    EXPECT_EQ(renderer->textRenderCount(), first + 4);
+}
+
+// A window may go before the renderer drawing in it (the two are made and given back in either
+// order): the renderer gives back its textures and drawing context while the window is still there
+// (once it has gone, SDL cannot free them), then draws nothing and goes quietly.
+TEST(RendererWindowTest, AWindowClosedFirstTakesTheRenderersDrawingWithIt) {
+    Log::setEcho(false);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string before = driver ? driver : "";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real SDL window with OpenGL, no display needed
+#ifdef __SANITIZE_ADDRESS__
+    // The system's OpenGL driver keeps a little memory of its own for good; this test is about ours,
+    // whose size the window benchmark measures.
+    __lsan::ScopedDisabler driverMemory;
+#endif
+    for (bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "window closed first" : "renderer given back first");
+        auto engine = std::make_unique<Engine>(EngineConfig{.headless = true});
+        engine->system<UiSystem>();
+        Renderer& renderer = engine->system<Renderer>();
+        std::unique_ptr<Window> window = Window::open("Hillhaul renderer test", 320, 180);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(renderer.attachWindow(window->nativeWindow(), false));
+        SceneCatalog::add(
+            {995, "WindowScene", [](Scene& sc) { sc.createObject("Canvas")->addComponent<Canvas>(); }});
+        engine->loadScene(995);
+        GameObject* canvas = GameObject::find("Canvas");
+        GameObject* label = GameObject::create("Label", canvas);
+        label->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 0}, {300, 80});
+        label->addComponent<Text>()->text = "Hillhaul";
+        label->addComponent<Image>()->sprite = "ui/coin.svg";
+        renderer.draw();
+        EXPECT_EQ(renderer.textRenderCount(), 1u);
+        if (windowFirst) {
+            window.reset();
+            EXPECT_FALSE(renderer.attached());
+            renderer.draw();  // nothing to draw in, nothing touched
+            renderer.present();
+            engine.reset();
+        } else {
+            engine.reset();
+            window.reset();
+        }
+    }
+    if (driver)
+        ::setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(RendererTest, AShrunkTextFitsItsRectangleAgainWhenTheRectangleChanges) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -119,6 +120,9 @@ HH_EXPOSE(PrismaticImpulse, b2PrismaticJoint, b2Vec2, m_impulse)
 HH_EXPOSE(PrismaticMotorImpulse, b2PrismaticJoint, float, m_motorImpulse)
 HH_EXPOSE(PrismaticLowerImpulse, b2PrismaticJoint, float, m_lowerImpulse)
 HH_EXPOSE(PrismaticUpperImpulse, b2PrismaticJoint, float, m_upperImpulse)
+HH_EXPOSE(BroadPhaseTree, b2BroadPhase, b2DynamicTree, m_tree)
+HH_EXPOSE(BroadPhaseMoveBuffer, b2BroadPhase, int32*, m_moveBuffer)
+HH_EXPOSE(BroadPhaseMoveCount, b2BroadPhase, int32, m_moveCount)
 #undef HH_EXPOSE
 
 // Copies the hidden fields named by `tags` from one object to another of the same class.
@@ -164,6 +168,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     uint64_t step = 0;
     uint64_t compactions = 0;
     uint64_t churn = 0;  // contacts and shapes made since the world was last built anew
+    // The next rebuild's fresh world, its static bodies (the road, most of its shapes) made a few
+    // steps ahead so that the step that rebuilds need not make them too.
+    struct StaticCopy {
+        b2Body* from;
+        b2Body* copy;
+        b2Vec2 position;
+        float angle;
+        bool enabled;
+        std::vector<b2Fixture*> fixtures;                     // the original's, in the order copied
+        std::vector<std::pair<b2Fixture*, b2Fixture*>> made;  // original, copy
+    };
+    std::unique_ptr<b2World> nextWorld;
+    std::vector<StaticCopy> nextStatics;
     bool locked = false;
     std::vector<std::function<void()>> pending;
     std::vector<Rigidbody*> bodies;
@@ -895,57 +912,247 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     // statics first (the ground leading), the rest in the order they were made, each with its
     // shapes in their order; then the joints; then the contacts with the impulses they had, so what
     // was resting keeps resting. Pairs in touch stay in touch: no enter or exit comes of it.
-    void compact() {
-        churn = 0;
-        compactions += 1;
-        b2World& old = *world;
+    // A fresh world with the settings of `old` (its listeners are set when it takes over).
+    static std::unique_ptr<b2World> freshWorldLike(const b2World& old) {
         auto fresh = std::make_unique<b2World>(old.GetGravity());
-        fresh->SetContactListener(this);
-        fresh->SetDestructionListener(this);
-        fresh->SetContactFilter(this);
         fresh->SetAllowSleeping(old.GetAllowSleeping());
         fresh->SetWarmStarting(old.GetWarmStarting());
         fresh->SetContinuousPhysics(old.GetContinuousPhysics());
         fresh->SetSubStepping(old.GetSubStepping());
         fresh->SetAutoClearForces(old.GetAutoClearForces());
+        return fresh;
+    }
+
+    // Box2D keeps its lists newest first: the ground (made first) leads the statics, then the rest.
+    std::vector<b2Body*> bodiesInOrder(bool statics) const {
+        std::vector<b2Body*> newestFirst;
+        newestFirst.reserve(static_cast<size_t>(world->GetBodyCount()));
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            if ((b->GetType() == b2_staticBody) == statics) newestFirst.push_back(b);
+        std::reverse(newestFirst.begin(), newestFirst.end());
+        return newestFirst;
+    }
+
+    // A copy of body `b` in `to` with its shapes in their order; the pairs (original, copy) of the
+    // shapes go to `made`.
+    static b2Body* copyBody(b2Body& b, b2World& to, std::vector<std::pair<b2Fixture*, b2Fixture*>>& made) {
+        const b2BodyDef d = box2d::bodyDefOf(b);
+        b2Body* copy = to.CreateBody(&d);
+        const size_t first = made.size();
+        for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+            made.emplace_back(f, nullptr);
+        std::reverse(made.begin() + static_cast<std::ptrdiff_t>(first), made.end());
+        for (size_t i = first; i < made.size(); ++i) {
+            const b2FixtureDef fd = box2d::fixtureDefOf(*made[i].first);
+            made[i].second = copy->CreateFixture(&fd);
+        }
+        return copy;
+    }
+
+    // Starts the next rebuild's world: its static bodies, still without shapes; prepareMore() adds
+    // them one a step (the road's chains are thousands of pieces each).
+    void startPreparing() {
+        nextStatics.clear();
+        nextWorld = freshWorldLike(*world);
+        for (b2Body* b : bodiesInOrder(true)) {
+            b2BodyDef d = box2d::bodyDefOf(*b);
+            StaticCopy c{b, nextWorld->CreateBody(&d), b->GetPosition(), b->GetAngle(), b->IsEnabled(), {},
+                         {}};
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                c.fixtures.push_back(f);
+            std::reverse(c.fixtures.begin(), c.fixtures.end());
+            nextStatics.push_back(std::move(c));
+        }
+    }
+
+    // Copies the next shape still missing; false when all are there. Shapes are made in the order a
+    // rebuild at once makes them, so the broadphase numbers them alike.
+    bool prepareMore() {
+        for (StaticCopy& c : nextStatics)
+            if (c.made.size() < c.fixtures.size()) {
+                b2Fixture* f = c.fixtures[c.made.size()];
+                const b2FixtureDef fd = box2d::fixtureDefOf(*f);
+                c.made.emplace_back(f, c.copy->CreateFixture(&fd));
+                return true;
+            }
+        return false;
+    }
+
+    // One step's share of preparing the next rebuild, once it is near.
+    void prepareStep() {
+        if (!nextWorld) {
+            startPreparing();
+        } else if (!staticsKeepTheirShapes()) {
+            nextWorld.reset();  // something static came or went: start again next step
+            nextStatics.clear();
+        } else {
+            prepareMore();
+        }
+    }
+
+    // Whether two shapes are the same figures (a shape given back and another made in its place may
+    // come at the same address).
+    static bool sameShape(const b2Shape& x, const b2Shape& y) {
+        if (x.GetType() != y.GetType() || x.m_radius != y.m_radius) return false;
+        auto same = [](const b2Vec2* p, const b2Vec2* q, int32 n) {
+            return n == 0 || std::memcmp(p, q, sizeof(b2Vec2) * static_cast<size_t>(n)) == 0;
+        };
+        switch (x.GetType()) {
+            case b2Shape::e_circle:
+                return static_cast<const b2CircleShape&>(x).m_p == static_cast<const b2CircleShape&>(y).m_p;
+            case b2Shape::e_edge: {
+                const auto& a = static_cast<const b2EdgeShape&>(x);
+                const auto& b = static_cast<const b2EdgeShape&>(y);
+                return a.m_vertex0 == b.m_vertex0 && a.m_vertex1 == b.m_vertex1 &&
+                       a.m_vertex2 == b.m_vertex2 && a.m_vertex3 == b.m_vertex3 &&
+                       a.m_oneSided == b.m_oneSided;
+            }
+            case b2Shape::e_polygon: {
+                const auto& a = static_cast<const b2PolygonShape&>(x);
+                const auto& b = static_cast<const b2PolygonShape&>(y);
+                return a.m_count == b.m_count && same(a.m_vertices, b.m_vertices, a.m_count);
+            }
+            case b2Shape::e_chain: {
+                const auto& a = static_cast<const b2ChainShape&>(x);
+                const auto& b = static_cast<const b2ChainShape&>(y);
+                return a.m_count == b.m_count && same(a.m_vertices, b.m_vertices, a.m_count) &&
+                       a.m_prevVertex == b.m_prevVertex && a.m_nextVertex == b.m_nextVertex;
+            }
+            default:
+                return false;
+        }
+    }
+
+    // Whether the static bodies being made ahead are still those of the world: the same bodies in
+    // the same places with the same shapes in the same order, none of them a different kind, no chain
+    // (the road itself) changed.
+    bool staticsKeepTheirShapes() const {
+        if (!nextWorld) return false;
+        const std::vector<b2Body*> now = bodiesInOrder(true);
+        if (now.size() != nextStatics.size()) return false;
+        for (size_t i = 0; i < now.size(); ++i) {
+            const StaticCopy& c = nextStatics[i];
+            const b2Body& b = *now[i];
+            if (&b != c.from || !(b.GetPosition() == c.position) || b.GetAngle() != c.angle ||
+                b.IsEnabled() != c.enabled || b.GetType() != b2_staticBody)
+                return false;
+            size_t k = c.fixtures.size();
+            for (b2Fixture* f = now[i]->GetFixtureList(); f; f = f->GetNext()) {
+                if (k == 0 || c.fixtures[k - 1] != f) return false;
+                if (k - 1 < c.made.size()) {
+                    const b2Shape& copy = *c.made[k - 1].second->GetShape();
+                    if (f->GetShape()->GetType() != copy.GetType()) return false;
+                    if (copy.GetType() == b2Shape::e_chain && !sameShape(*f->GetShape(), copy)) return false;
+                }
+                --k;
+            }
+            if (k != 0) return false;
+        }
+        return true;
+    }
+
+    // Whether the static bodies made ahead can serve the rebuild: they are finished, and shapes that
+    // only changed their figures or settings since (the distance markers move along the road as the
+    // truck passes them) are brought up to date in the copy.
+    bool bringStaticsUpToDate() {
+        if (!staticsKeepTheirShapes()) return false;
+        while (prepareMore()) {
+        }
+        for (StaticCopy& c : nextStatics) {
+            bool moved = false;
+            for (auto& [f, copy] : c.made) {
+                if (!sameShape(*f->GetShape(), *copy->GetShape())) {
+                    b2Shape& to = *copy->GetShape();
+                    switch (to.GetType()) {
+                        case b2Shape::e_circle:
+                            static_cast<b2CircleShape&>(to) =
+                                static_cast<const b2CircleShape&>(*f->GetShape());
+                            break;
+                        case b2Shape::e_edge:
+                            static_cast<b2EdgeShape&>(to) = static_cast<const b2EdgeShape&>(*f->GetShape());
+                            break;
+                        case b2Shape::e_polygon:
+                            static_cast<b2PolygonShape&>(to) =
+                                static_cast<const b2PolygonShape&>(*f->GetShape());
+                            break;
+                        default:
+                            break;
+                    }
+                    moved = true;
+                }
+                if (f->IsSensor() != copy->IsSensor()) copy->SetSensor(f->IsSensor());
+                if (f->GetFriction() != copy->GetFriction()) copy->SetFriction(f->GetFriction());
+                if (f->GetRestitution() != copy->GetRestitution()) copy->SetRestitution(f->GetRestitution());
+                if (f->GetRestitutionThreshold() != copy->GetRestitutionThreshold())
+                    copy->SetRestitutionThreshold(f->GetRestitutionThreshold());
+                if (f->GetDensity() != copy->GetDensity()) copy->SetDensity(f->GetDensity());
+                copy->GetUserData().pointer = f->GetUserData().pointer;
+                const b2Filter& a = f->GetFilterData();
+                const b2Filter& b = copy->GetFilterData();
+                if (a.categoryBits != b.categoryBits || a.maskBits != b.maskBits ||
+                    a.groupIndex != b.groupIndex)
+                    copy->SetFilterData(a);
+            }
+            // Setting the pose it has brings the broadphase boxes of its changed shapes up to date.
+            if (moved) c.copy->SetTransform(c.copy->GetPosition(), c.copy->GetAngle());
+        }
+        return true;
+    }
+
+    void compact() {
+        churn = 0;
+        compactions += 1;
+        b2World& old = *world;
+        // The static bodies made ahead serve when nothing about them changed; else all is made now.
+        std::vector<StaticCopy> statics;
+        std::unique_ptr<b2World> fresh;
+        if (bringStaticsUpToDate()) {
+            fresh = std::move(nextWorld);
+            statics = std::move(nextStatics);
+        } else {
+            fresh = freshWorldLike(old);
+            for (b2Body* b : bodiesInOrder(true)) {
+                StaticCopy c{b, nullptr, {}, 0, false, {}, {}};
+                c.copy = copyBody(*b, *fresh, c.made);
+                statics.push_back(std::move(c));
+            }
+        }
+        nextWorld.reset();
+        nextStatics.clear();
+        fresh->SetContactListener(this);
+        fresh->SetDestructionListener(this);
+        fresh->SetContactFilter(this);
         copyHidden<WorldInvDt0>(old, *fresh);
 
-        // Box2D keeps its lists newest first: the ground (made first) leads the statics, then the rest.
-        std::vector<b2Body*> newestFirst;
-        newestFirst.reserve(static_cast<size_t>(old.GetBodyCount()));
-        for (b2Body* b = old.GetBodyList(); b; b = b->GetNext())
-            newestFirst.push_back(b);
-        std::vector<b2Body*> order;
-        order.reserve(newestFirst.size());
-        for (int pass = 0; pass < 2; ++pass)
-            for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-                if (((*it)->GetType() == b2_staticBody) == (pass == 0)) order.push_back(*it);
+        // The moving bodies after the statics, in the order they were made.
+        std::vector<std::pair<b2Body*, b2Body*>> order;
+        order.reserve(static_cast<size_t>(old.GetBodyCount()));
+        std::vector<std::pair<b2Fixture*, b2Fixture*>> made;
+        for (StaticCopy& c : statics) {
+            order.emplace_back(c.from, c.copy);
+            made.insert(made.end(), c.made.begin(), c.made.end());
+        }
+        for (b2Body* b : bodiesInOrder(false))
+            order.emplace_back(b, copyBody(*b, *fresh, made));
 
         std::unordered_map<const b2Body*, b2Body*> bodyMap;
         std::unordered_map<const b2Fixture*, b2Fixture*> fixtureMap;
         bodyMap.reserve(order.size());
-        std::vector<b2Fixture*> fixtures;
+        fixtureMap.reserve(made.size());
         std::vector<Collider*> colliders;
-        for (b2Body* b : order) {
-            const b2BodyDef d = box2d::bodyDefOf(*b);
-            b2Body* copy = fresh->CreateBody(&d);
+        for (auto& [from, to] : made) {
+            fixtureMap.emplace(from, to);
+            if (Collider* c = colliderOf(from)) colliders.push_back(c);
+        }
+        for (auto& [b, copy] : order) {
             bodyMap.emplace(b, copy);
-            fixtures.clear();
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-                fixtures.push_back(f);
-            std::reverse(fixtures.begin(), fixtures.end());
-            for (b2Fixture* f : fixtures) {
-                const b2FixtureDef fd = box2d::fixtureDefOf(*f);
-                fixtureMap.emplace(f, copy->CreateFixture(&fd));
-                if (Collider* c = colliderOf(f)) colliders.push_back(c);
-            }
             auto* rb = reinterpret_cast<Rigidbody*>(b->GetUserData().pointer);
             if (b == ground) {
                 ground = copy;
             } else if (rb) {
                 rb->body_ = copy;
             }
-            if (d.type == b2_dynamicBody) {
+            if (b->GetType() == b2_dynamicBody) {
                 if (rb) {
                     applyMass(rb);  // the same sums as the original's, so the very same figures
                 } else {
@@ -954,7 +1161,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
                     copy->SetMassData(&md);
                 }
             }
-            copy->SetAwake(d.awake);
+            copy->SetAwake(b->IsAwake());
             copyHidden<BodySleepTime, BodyForce, BodyTorque>(*b, *copy);
         }
         std::sort(colliders.begin(), colliders.end());
@@ -1002,6 +1209,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         // The fresh contacts are found and brought up to date now, sleeping bodies too (Box2D leaves
         // a contact alone while neither side is awake), so each pair in touch counts itself back in.
         auto& contacts = const_cast<b2ContactManager&>(world->GetContactManager());
+        forgetStaticMoves(contacts.m_broadPhase);
         contacts.FindNewContacts();
         std::vector<b2Body*> sleeping;
         for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
@@ -1043,6 +1251,29 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
                 break;
             }
         }
+    }
+
+    // Every shape just made waits in the broadphase's move buffer to look for its pairs, the road's
+    // thousands of edges too. A static shape's search can only find shapes made before it (each pair
+    // is found once, from its newer side), and in the fresh world those are static too: pairs that
+    // never make a contact. So the static shapes leave the buffer unsearched, and the pairs found, in
+    // their order, are the very same.
+    static void forgetStaticMoves(b2BroadPhase& broadPhase) {
+        int32* moves = broadPhase.*member(BroadPhaseMoveBuffer{});
+        int32& count = broadPhase.*member(BroadPhaseMoveCount{});
+        b2DynamicTree& tree = broadPhase.*member(BroadPhaseTree{});
+        int32 kept = 0;
+        for (int32 i = 0; i < count; ++i) {
+            const int32 id = moves[i];
+            if (id == b2BroadPhase::e_nullProxy) continue;
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id));
+            if (proxy->fixture->GetBody()->GetType() == b2_staticBody) {
+                tree.ClearMoved(id);  // as the search would have left it
+                continue;
+            }
+            moves[kept++] = id;
+        }
+        count = kept;
     }
 
     // A joint in the fresh world with the settings, impulses and owner the old one had.
@@ -1117,14 +1348,21 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         rb->gameObject->transform.setPoseFromPhysics(fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
     }
 
-    bool worthCompacting() const {
+    // The churn at which the world is built anew (none for a small world).
+    uint64_t compactionChurn() const {
         int32 proxies = world->GetProxyCount();
-        if (proxies < kCompactMinProxies) return false;
-        return churn >= kCompactChurn * static_cast<uint64_t>(proxies + world->GetContactCount());
+        if (proxies < kCompactMinProxies) return std::numeric_limits<uint64_t>::max();
+        return kCompactChurn * static_cast<uint64_t>(proxies + world->GetContactCount());
     }
 
     void stepOnce(float dt) {
-        if (worthCompacting()) compact();
+        // The rebuild is spread over steps, so no step pays for all of it: from half way there, the
+        // static bodies and then one of their shapes a step; the rest when it gets there.
+        const uint64_t due = compactionChurn();
+        if (churn >= due)
+            compact();
+        else if (churn >= due / 2)
+            prepareStep();
         for (WheelJoint* j : joints) {
             if (j->dirty_) buildJoint(j);
             if (j->joint_) updateSpring(j);

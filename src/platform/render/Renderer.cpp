@@ -48,6 +48,7 @@ int bucket(float pixels) {
     return std::min(4096, static_cast<int>(std::ceil(std::exp2(steps / 4.0f))));
 }
 
+// One rendering of a string in one style, shared by every text showing it.
 struct TextEntry {
     std::string text;   // the text's value
     std::string shown;  // what is drawn: the value, or its lines laid out to fit the rectangle
@@ -64,6 +65,21 @@ struct TextEntry {
     unsigned long long lastFrame = 0;
 };
 
+// What a text component last asked for, and the rendering it shares: a text that changes back to a
+// string it showed (a gauge, the clock, a pulsing size) finds its rendering in the cache.
+struct TextUse {
+    std::string text;
+    Color color;
+    int px = 0;
+    int fitW = -1;
+    int fitH = -1;
+    int outlinePx = 0;
+    Color outlineColor;
+    int align = 0;
+    TextEntry* entry = nullptr;
+    unsigned long long lastFrame = 0;
+};
+
 struct WorldItem {
     int layer, order;
     size_t seq;
@@ -74,8 +90,12 @@ struct WorldItem {
 
 }  // namespace
 
+// The window data naming the renderer that draws in a window.
+constexpr const char* kWindowRendererKey = "hillhaul.renderer";
+
 struct Renderer::Impl {
     SDL_Renderer* r = nullptr;
+    SDL_Window* window = nullptr;  // the window drawn in, if any
     SDL_Surface* surface = nullptr;
     RenderBackend backend = RenderBackend::Software;
     bool ttfStarted = false;
@@ -102,7 +122,9 @@ struct Renderer::Impl {
     ArtSlot map;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<long long, TTF_Font*> outlineFonts;
-    std::unordered_map<const Text*, TextEntry> texts;
+    // Renderings by string and style (the key: textKey), and each text component's last ask.
+    std::unordered_map<std::string, TextEntry> textCache;
+    std::unordered_map<const Text*, TextUse> texts;
 
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
@@ -126,19 +148,36 @@ struct Renderer::Impl {
     std::vector<Pending> pending;
 
     ~Impl() {
-        for (Page& p : pages)
-            SDL_DestroyTexture(p.tex);
-        for (SDL_Texture* t : ownTextures)
-            SDL_DestroyTexture(t);
-        for (auto& [k, e] : texts)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+        releaseDrawing();
         for (auto& [k, f] : fonts)
             TTF_CloseFont(f);
         for (auto& [k, f] : outlineFonts)
             TTF_CloseFont(f);
-        if (r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
         if (ttfStarted) TTF_Quit();
+    }
+
+    // Gives back the textures and the SDL renderer (and with it the window's OpenGL context). It must
+    // happen while the window is still there: once it has gone, SDL can no longer free the context,
+    // and the context keeps every texture made in it.
+    void releaseDrawing() {
+        for (Page& p : pages)
+            SDL_DestroyTexture(p.tex);
+        pages.clear();
+        for (SDL_Texture* t : ownTextures)
+            SDL_DestroyTexture(t);
+        ownTextures.clear();
+        textures.clear();
+        map = {};
+        for (auto& [k, e] : textCache)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        textCache.clear();
+        texts.clear();
+        current = nullptr;
+        if (r) SDL_DestroyRenderer(r);
+        r = nullptr;
+        if (window) SDL_SetWindowData(window, kWindowRendererKey, nullptr);
+        window = nullptr;
     }
 
     // ---- Art ----
@@ -256,6 +295,20 @@ struct Renderer::Impl {
             start = nl + 1;
         }
         return widest;
+    }
+
+    // The cache key of a text's string and style, into keyScratch (no allocation once it has grown).
+    void textKey(const TextUse& u) {
+        keyScratch.clear();
+        auto add = [&](const auto& v) { keyScratch.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        add(u.color);
+        add(u.px);
+        add(u.fitW);
+        add(u.fitH);
+        add(u.outlinePx);
+        add(u.outlineColor);
+        add(u.align);
+        keyScratch += u.text;
     }
 
     // Renders the drawn characters of `e.shown` in their runs' colours into e.texture.
@@ -615,6 +668,8 @@ bool Renderer::attachWindow(void* sdlWindow, bool vsync) {
         Log::write(std::string("Cannot draw in the window: ") + SDL_GetError());
         return false;
     }
+    impl_->window = window;
+    SDL_SetWindowData(window, kWindowRendererKey, impl_.get());
     startLibraries(*impl_);
     drawEveryFrame = true;
     installScreenshots(*this, engine_, *impl_);
@@ -634,6 +689,13 @@ bool Renderer::attachOffscreen(int width, int height) {
     drawEveryFrame = false;
     installScreenshots(*this, engine_, *impl_);
     return true;
+}
+
+void Renderer::windowClosing(void* sdlWindow) {
+    if (!sdlWindow) return;
+    if (auto* m =
+            static_cast<Impl*>(SDL_GetWindowData(static_cast<SDL_Window*>(sdlWindow), kWindowRendererKey)))
+        m->releaseDrawing();
 }
 
 bool Renderer::attached() const {
@@ -863,42 +925,56 @@ void drawText(Renderer::Impl& m, const UiElement& e, Text& t) {
                         ? std::clamp(static_cast<int>(std::lround(std::min(t.outline * k, px / 10.0f))), 1,
                                      std::max(1, px / 10))
                         : 0;
-    TextEntry& entry = m.texts[&t];
+    TextUse& use = m.texts[&t];
     // A text that shrinks to fit is measured again when its rectangle's width changes.
     float maxW = e.rect.w * k;
     int fitW = (t.shrinkToFit || t.wrap) && maxW > 0 ? static_cast<int>(std::lround(maxW)) : -1;
     int fitH = t.wrap && maxW > 0 ? static_cast<int>(std::lround(e.rect.h * k)) : -1;
-    auto stale = [&] {
-        return entry.text != t.text || !(entry.color == t.color) || entry.outlinePx != outlinePx ||
-               !(entry.outlineColor == t.outlineColor) || entry.align != static_cast<int>(t.align) ||
-               entry.fitW != fitW || entry.fitH != fitH;
-    };
-    if (stale() || entry.px != px) {
-        entry.text = t.text;
-        entry.color = t.color;
-        entry.px = px;
-        entry.outlinePx = outlinePx;
-        entry.outlineColor = t.outlineColor;
-        entry.align = static_cast<int>(t.align);
-        entry.fitW = fitW;
-        entry.fitH = fitH;
-        entry.shown = entry.text;
-        // Shrink so the widest line fits the rectangle, measured before the one render; or, for a
-        // wrapped text, lay it out in the lines the rectangle holds.
-        entry.renderPx = px;
-        if (fitH >= 0) {
-            TTF_Font* f = m.font(px);
-            const int skip = f ? std::max(1, TTF_FontLineSkip(f)) : px;
-            entry.shown =
-                wrapText(entry.text, static_cast<float>(fitW), fitH / skip, [&](std::string_view line) {
-                    return static_cast<float>(m.measureText(std::string(line), px));
-                });
-        } else if (fitW >= 0) {
-            int wide = m.measureText(entry.text, px);
-            if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
+    const int align = static_cast<int>(t.align);
+    if (!use.entry || use.text != t.text || !(use.color == t.color) || use.px != px ||
+        use.outlinePx != outlinePx || !(use.outlineColor == t.outlineColor) || use.align != align ||
+        use.fitW != fitW || use.fitH != fitH) {
+        use.text = t.text;
+        use.color = t.color;
+        use.px = px;
+        use.outlinePx = outlinePx;
+        use.outlineColor = t.outlineColor;
+        use.align = align;
+        use.fitW = fitW;
+        use.fitH = fitH;
+        m.textKey(use);
+        auto [it, made] = m.textCache.try_emplace(m.keyScratch);
+        TextEntry& entry = it->second;
+        if (made) {
+            entry.text = t.text;
+            entry.color = t.color;
+            entry.px = px;
+            entry.outlinePx = outlinePx;
+            entry.outlineColor = t.outlineColor;
+            entry.align = align;
+            entry.fitW = fitW;
+            entry.fitH = fitH;
+            entry.shown = entry.text;
+            // Shrink so the widest line fits the rectangle, measured before the one render; or, for
+            // a wrapped text, lay it out in the lines the rectangle holds.
+            entry.renderPx = px;
+            if (fitH >= 0) {
+                TTF_Font* f = m.font(px);
+                const int skip = f ? std::max(1, TTF_FontLineSkip(f)) : px;
+                entry.shown =
+                    wrapText(entry.text, static_cast<float>(fitW), fitH / skip, [&](std::string_view line) {
+                        return static_cast<float>(m.measureText(std::string(line), px));
+                    });
+            } else if (fitW >= 0) {
+                int wide = m.measureText(entry.text, px);
+                if (wide > maxW) entry.renderPx = std::max(4, static_cast<int>(px * maxW / wide));
+            }
+            m.renderText(entry);
         }
-        m.renderText(entry);
+        use.entry = &entry;
     }
+    use.lastFrame = m.frame;
+    TextEntry& entry = *use.entry;
     entry.lastFrame = m.frame;
     if (!entry.texture) return;
     float w = entry.w / k, h = entry.h / k;
@@ -962,12 +1038,14 @@ void Renderer::draw() {
         if (focused && focused->gameObject == e.object) drawFocusRing(m, e);
     });
     m.flush();
-    // Texts not drawn for a while give their textures back.
+    // Renderings not drawn for a while give their textures back. A text drawn since then drew its
+    // rendering in the same frame, so no text is left pointing at one that goes.
     if (m.frame % 120 == 0) {
-        for (auto it = m.texts.begin(); it != m.texts.end();) {
+        std::erase_if(m.texts, [&](const auto& kv) { return m.frame - kv.second.lastFrame > 120; });
+        for (auto it = m.textCache.begin(); it != m.textCache.end();) {
             if (m.frame - it->second.lastFrame > 120) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = m.texts.erase(it);
+                it = m.textCache.erase(it);
             } else {
                 ++it;
             }

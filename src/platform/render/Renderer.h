@@ -31,6 +31,9 @@ public:
     bool attached() const;
     // Whether presenting waits for the display's vertical sync (the driver may refuse it).
     bool vsync() const;
+    // A window is about to go: the renderer drawing in it (if any) gives back its textures and its
+    // drawing context first, and draws nothing from then on.
+    static void windowClosing(void* sdlWindow);
     RenderBackend backend() const;
     // The drawing size in pixels.
     Vec2 outputSize() const;

@@ -160,7 +160,10 @@ Window::~Window() {
     if (!impl_) return;
     for (auto& [id, pad] : impl_->pads)
         SDL_GameControllerClose(pad);
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (impl_->window) {
+        Renderer::windowClosing(impl_->window);
+        SDL_DestroyWindow(impl_->window);
+    }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
