@@ -70,6 +70,8 @@ public:
 
     void frameEnd() override;
     bool held(const hh::ControlBinding& binding, bool live) override;
+    // The bar's canvas: the recorded presses reach the level's controls as they did in the run.
+    const hh::GameObject* overlay() const override { return barRoot; }
 
 private:
     void begin();

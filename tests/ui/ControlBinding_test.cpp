@@ -146,6 +146,49 @@ TEST_F(Bindings, TakenAwayWhileHeldItReleasesWithoutAClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A replay lays its bar and a sheet over the whole game: the keys it plays back still press the
+// game's controls under the sheet, as they did in the run, and the bar's own keys press the bar's.
+TEST_F(Bindings, AnInputsOwnOverlayHidesNoControlItAnswersFor) {
+    struct Overlaid : BindingInput {
+        const GameObject* over = nullptr;
+        bool held(const ControlBinding&, bool live) override { return live; }
+        const GameObject* overlay() const override { return over; }
+    } input;
+    auto* pedal = control<HoldButton>("moveForward", {400, 0});
+    bindControl(*pedal->gameObject, {Key::Right});
+    GameObject* bar = GameObject::create("Overlay");
+    bar->addComponent<Canvas>()->sortOrder = 100;
+    GameObject* sheet = GameObject::create("sheet", bar);
+    sheet->addComponent<RectTransform>()->set({0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    sheet->addComponent<Image>();
+    GameObject* pause = GameObject::create("pause", bar);
+    pause->addComponent<RectTransform>()->set({0.5f, 0.5f}, {-400, 0}, {100, 100});
+    pause->addComponent<Image>();
+    auto* pauseButton = pause->addComponent<Button>();
+    bindControl(*pause, {Key::Space});
+    struct Case {
+        const char* what;
+        BindingInput* input;
+        const GameObject* over;
+        bool pedalPressed;
+    } cases[] = {
+        {"keys and pads as they are", nullptr, nullptr, false},
+        {"an input without an overlay", &input, nullptr, false},
+        {"an input with the sheet's canvas as its overlay", &input, bar, true},
+    };
+    for (const auto& c : cases) {
+        input.over = c.over;
+        ControlBinding::input = c.input;
+        key(Key::Right, true);
+        key(Key::Space, true);
+        EXPECT_EQ(pedal->held(), c.pedalPressed) << c.what;
+        EXPECT_TRUE(pauseButton->isPressed()) << c.what;
+        key(Key::Right, false);
+        key(Key::Space, false);
+    }
+    ControlBinding::input = nullptr;
+}
+
 TEST_F(Bindings, TheLegendListsEveryBinding) {
     auto* ignition = control<Button>("key", {0, 0});
     auto* zoomIn = control<HoldButton>("zoomIn", {200, 0});

@@ -14,11 +14,12 @@ namespace hh {
 namespace {
 
 // Whether a finger could press the control: drawn (not fully see-through), taking input, and not
-// behind an open modal panel.
+// behind an open modal panel (the input's own overlay aside).
 bool pressable(Selectable& s) {
     if (!s.isInteractable()) return false;
     float alpha = CanvasGroup::alphaOf(*s.gameObject);
-    return alpha > 0 && UiLayout::reachable(s);
+    const BindingInput* input = ControlBinding::input;
+    return alpha > 0 && UiLayout::reachable(s, input ? input->overlay() : nullptr);
 }
 
 PointerEvent centre(Selectable& s) {

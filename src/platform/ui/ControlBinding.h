@@ -29,6 +29,10 @@ public:
     virtual ~BindingInput() = default;
     // Whether `binding` counts as held now; `live` is what the keys and pads say.
     virtual bool held(const ControlBinding& binding, bool live) = 0;
+    // A canvas of the input's own laid over the game (a replay's playback bar and the sheet that keeps
+    // the viewer's fingers off the game): the controls it answers for are reached as if it were not
+    // there, as they were when their presses were recorded. Its own controls are reached as they stand.
+    virtual const GameObject* overlay() const { return nullptr; }
 };
 
 class ControlBinding : public Component {

@@ -9,6 +9,12 @@
 namespace hh {
 namespace {
 
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o && root; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
 void placeChild(const GameObject& o, const Affine2& parentM, const UiRect& parentRect, Affine2& m,
                 UiRect& r) {
     if (auto* rt = o.getComponent<RectTransform>()) {
@@ -89,15 +95,17 @@ bool UiLayout::contains(const UiElement& e, Vec2 p) {
     return e.rect.contains(e.toCanvas.inverse().apply(p));
 }
 
-GameObject* UiLayout::targetAt(Vec2 p) {
+GameObject* UiLayout::targetAt(Vec2 p, const GameObject* absent) {
     GameObject* top = nullptr;
-    forEach([&](const UiElement& e) {
+    auto visit = [&](const UiElement& e) {
         if (!e.blocksRaycasts) return;
         bool target = false;
         for (Graphic* g : e.object->getComponents<Graphic>())
             if (g->enabled() && g->raycastTarget) target = true;
         if (target && contains(e, p)) top = e.object;
-    });
+    };
+    for (Canvas* c : Canvas::drawOrder())
+        if (!within(c->gameObject, absent)) forEach(*c, visit);
     return top;
 }
 
@@ -112,11 +120,13 @@ Selectable* UiLayout::controlAt(Vec2 p) {
     return nullptr;
 }
 
-bool UiLayout::reachable(const Selectable& control) {
+bool UiLayout::reachable(const Selectable& control, const GameObject* absent) {
     Affine2 m;
     UiRect r;
     if (!resolve(*control.gameObject, m, r)) return true;
-    GameObject* top = targetAt(m.apply(r.center()));
+    // A control on the canvas left out is judged with it, as it stands.
+    if (within(control.gameObject, absent)) absent = nullptr;
+    GameObject* top = targetAt(m.apply(r.center()), absent);
     for (GameObject* o = top; o; o = o->parent())
         if (o == control.gameObject) return true;
     return top == nullptr;

@@ -35,12 +35,14 @@ public:
     // (itself or a parent) takes the pointer, interactable or not. Null when nothing is hit or the
     // topmost target belongs to no control.
     static Selectable* controlAt(Vec2 canvasPoint);
-    // The topmost raycast target under a canvas point, or null.
-    static GameObject* targetAt(Vec2 canvasPoint);
+    // The topmost raycast target under a canvas point, or null. `absent`, when given, is a canvas
+    // (and all on it) left out, as if it were not there.
+    static GameObject* targetAt(Vec2 canvasPoint, const GameObject* absent = nullptr);
     // Whether a finger on the control's centre would land on it: nothing drawn above it (an open
     // modal panel's dimmed layer, another control) takes the touch first. A control with no target
-    // of its own counts as reached when nothing else is hit there.
-    static bool reachable(const Selectable& control);
+    // of its own counts as reached when nothing else is hit there. `absent`, when given, is a canvas
+    // left out of the question for every control but its own.
+    static bool reachable(const Selectable& control, const GameObject* absent = nullptr);
     // Whether any graphic on the control's object is drawn with some colour: an invisible button
     // (all its graphics fully transparent) is not.
     static bool drawn(const Selectable& control);
