@@ -146,8 +146,12 @@ void Autopilot::frame() {
     // Up a steep climb the nose is held down, so the front wheels keep their grip and the
     // truck does not rear up and roll back.
     const bool climbing = !airborne && wantGas && slopeDegrees(p.x) > kSteepClimb && relative > -4;
-    const bool wantForward = !done && (climbing || relative > limit || (relative > lean && spin > 30));
-    const bool wantBack = !done && (relative < -limit || (relative < -lean && spin < -30));
+    // In the air a tilt is let go once the truck already turns that way quickly: held on, it
+    // overshoots the road below and the truck lands on its nose or tail and throws the load.
+    const bool turningDown = airborne && spin < -kAirSpin, turningUp = airborne && spin > kAirSpin;
+    const bool wantForward =
+        !done && !turningDown && (climbing || relative > limit || (relative > lean && spin > 30));
+    const bool wantBack = !done && !turningUp && (relative < -limit || (relative < -lean && spin < -30));
     // Never from one tilt straight into the other: the controller keeps the last direction
     // until both are let go.
     if (wantForward && tiltBack_)
