@@ -126,7 +126,11 @@ void Autopilot::frame() {
     lastSpeed_ = speed;
     lastAt_ = now;
     const bool eased = cargo && acceleration_ > kCargoAcceleration;
-    const bool wantGas = controls->engineon && !done && !airborne && !onPace_ && !eased && angle < 45;
+    // The pedal is let go when the truck rears up, before it goes over backwards; up a steep climb
+    // the truck stands steeper by itself and the nose is held down, so the pedal stays down longer
+    // there: let go at the foot, the truck loses the speed it needs to reach the top.
+    const float rearing = slopeDegrees(p.x) > kSteepClimb ? kClimbingRearing : kRearing;
+    const bool wantGas = controls->engineon && !done && !airborne && !onPace_ && !eased && angle < rearing;
     // The brake locks the wheels only below 20 on the gauge; above that it stops the body dead
     // and the load flies forward, so it is used only to crawl down at walking pace.
     const float gauge = 5 * speed;
