@@ -126,7 +126,11 @@ void Autopilot::frame() {
     lastSpeed_ = speed;
     lastAt_ = now;
     const bool eased = cargo && acceleration_ > kCargoAcceleration;
-    const bool wantGas = controls->engineon && !done && !airborne && !onPace_ && !eased && angle < 45;
+    // The pedal is let go when the truck rears up, before it goes over backwards; up a steep climb
+    // the truck stands steeper by itself and the nose is held down, so the pedal stays down longer
+    // there: let go at the foot, the truck loses the speed it needs to reach the top.
+    const float rearing = slopeDegrees(p.x) > kSteepClimb ? kClimbingRearing : kRearing;
+    const bool wantGas = controls->engineon && !done && !airborne && !onPace_ && !eased && angle < rearing;
     // The brake locks the wheels only below 20 on the gauge; above that it stops the body dead
     // and the load flies forward, so it is used only to crawl down at walking pace.
     const float gauge = 5 * speed;
@@ -146,8 +150,12 @@ void Autopilot::frame() {
     // Up a steep climb the nose is held down, so the front wheels keep their grip and the
     // truck does not rear up and roll back.
     const bool climbing = !airborne && wantGas && slopeDegrees(p.x) > kSteepClimb && relative > -4;
-    const bool wantForward = !done && (climbing || relative > limit || (relative > lean && spin > 30));
-    const bool wantBack = !done && (relative < -limit || (relative < -lean && spin < -30));
+    // In the air a tilt is let go once the truck already turns that way quickly: held on, it
+    // overshoots the road below and the truck lands on its nose or tail and throws the load.
+    const bool turningDown = airborne && spin < -kAirSpin, turningUp = airborne && spin > kAirSpin;
+    const bool wantForward =
+        !done && !turningDown && (climbing || relative > limit || (relative > lean && spin > 30));
+    const bool wantBack = !done && !turningUp && (relative < -limit || (relative < -lean && spin < -30));
     // Never from one tilt straight into the other: the controller keeps the last direction
     // until both are let go.
     if (wantForward && tiltBack_)

@@ -113,6 +113,9 @@ private:
     static constexpr float kSteepClimb = 17;           // degrees
     static constexpr float kRunUpSlope = 0.45f;
     static constexpr float kCargoHollowFloor = 6.5f;
+    static constexpr float kAirSpin = 40;          // degrees/s
+    static constexpr float kRearing = 45;          // degrees
+    static constexpr float kClimbingRearing = 52;  // degrees
     float bestX_ = -1e9f;
     double bestAt_ = 0;
 };

@@ -82,6 +82,20 @@ TEST(Sim, AStalledClimbIsTakenWithARunUp) {
     EXPECT_GE(r["run_ups"].get<int>(), 1) << a;
 }
 
+// Two roads a careless driver loses: car05 must keep the pedal down up the steep climb just after
+// the start of Level (10), or it runs out of fuel on repeated run-ups; car06 at full upgrades leaves
+// the first crest of Level (11) in the air and must not tilt past the road below with its 58 items.
+TEST(Sim, HardRoadsAreDrivenToTheFlag) {
+    for (const char* args : {"--seed 1 sim --truck car05 --level 10 --json",
+                             "--seed 1 sim --truck car06 --level 11 --full --json"}) {
+        const std::string a = run(args);
+        nlohmann::json r = nlohmann::json::parse(a, nullptr, false);
+        ASSERT_FALSE(r.is_discarded()) << args << "\n" << a;
+        EXPECT_EQ(r["outcome"], "finished") << args << "\n" << a;
+        EXPECT_GE(r["cargo_left"].get<int>(), r["cargo_required"].get<int>()) << args << "\n" << a;
+    }
+}
+
 // Drawing bodies between physics steps is drawing only: the same mission, with the camera following
 // the drawn truck and 10 s of it drawn offscreen, comes out the same with it and without.
 TEST(Sim, DrawingBetweenStepsLeavesTheMissionAsItWas) {
