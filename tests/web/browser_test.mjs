@@ -11,14 +11,14 @@ const AT = {
   truckSelected: [302, 291],
   levels: [753, 357],
   stage1: [194, 108],
-  takeMission: [421, 234],
+  takeMission: [505, 229],
   accelerator: [717, 334],
   tiltBack: [125, 253],
   update: [421, 274],
 };
 // A band of the hills behind the road: the camera follows the truck, so the hills go by as it drives.
 const HILLS = { x: 0, y: 190, width: 844, height: 60 };
-// The level's briefing panel, with its Take mission button.
+// The level's briefing panel, with its Take mission button (right of the prize card).
 const BRIEFING = { x: 250, y: 70, width: 344, height: 190 };
 
 async function tap(page, [x, y]) {
