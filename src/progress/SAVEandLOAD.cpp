@@ -3,23 +3,23 @@
 #include <cmath>
 #include <limits>
 
+#include "level/GameOver.h"
+#include "level/Score0.h"
+#include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
-#include "progress/PlayerData.h"
 #include "progress/LevelKeys.h"
+#include "progress/PlayerData.h"
 #include "progress/SaveSystem.h"
-#include "level/GameOver.h"
-#include "level/Score0.h"
 #include "services/Network_Ads.h"
 
 namespace {

@@ -192,9 +192,10 @@ GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls*
     // The briefing's prize card fills the panel's left part (the level scene adds it); the
     // instructions and the button sit at the right, clear of the tilt arrows at the screen's sides.
     GameObject* p = panel(s, canvasObj, "takeMissionPanel", "Take the mission", {0, 90}, {1400, 540});
-    caption(s, p, "takeMissionText",
-            "Bring the truck and its cargo to the flag.\nThe engine starts in D by itself: just hold the pedal.",
-            {230, 90}, {860, 120}, 34);
+    caption(
+        s, p, "takeMissionText",
+        "Bring the truck and its cargo to the flag.\nThe engine starts in D by itself: just hold the pedal.",
+        {230, 90}, {860, 120}, 34);
     caption(s, p, "keyBindings",
             "Enter (pad A): take mission   E (Start): key   G (Y): gear D/R\n"
             "Right, D (RT): accelerator   Left, A (LT): brake   Up, W: tilt back\n"

@@ -39,8 +39,8 @@
 #include "scenes/CargoLoads.h"
 #include "scenes/Dashboard.h"
 #include "scenes/Gauges.h"
-#include "scenes/TruckCameras.h"
 #include "scenes/ReplayScreens.h"
+#include "scenes/TruckCameras.h"
 #include "scenes/TruckPrefab.h"
 #include "services/Network_Ads.h"
 #include "terrain/SpriteShapScript.h"
@@ -142,7 +142,8 @@ World buildWorld(Scene& s, SAVEandLOAD* store) {
     GameObject* roadObj = s.createObject("spriteShapScript");
     w.road = roadObj->addComponent<SpriteShapScript>();
     for (int k = 0; k < 6; ++k) {
-        SplineGround* style = s.createObject("groundStyle" + std::to_string(k + 1), styles)->addComponent<SplineGround>();
+        SplineGround* style =
+            s.createObject("groundStyle" + std::to_string(k + 1), styles)->addComponent<SplineGround>();
         style->setProfile(kGroundStyles[k]);
         w.road->spriteShapeConAll[static_cast<size_t>(k)] = style;
     }
@@ -224,15 +225,20 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     sliced(clockObj, "ui/panel.svg", 40, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* clockIcon = element(s, clockObj, "clockIcon", {0.5f, 0.5f}, {-88, 2}, {70, 70});
     image(clockIcon, "level/clock.svg")->preserveAspect = true;
-    Text* timeText = outlined(caption(s, clockObj, "textDisplay", "03:0", {34, 0}, {170, 80}, 58, {1, 0, 0, 1}));
+    Text* timeText =
+        outlined(caption(s, clockObj, "textDisplay", "03:0", {34, 0}, {170, 80}, 58, {1, 0, 0, 1}));
     Animator* clockAnim = clockObj->addComponent<Animator>();
     clockAnim->addState("quiet");
     auto& ticking = clockAnim->addState("hurry", true);
     ticking.tracks.push_back(
-        {Animator::Property::Scale, clockIcon, {Animator::key(0, 1, 1), Animator::key(0.2f, 1.2f, 1.2f), Animator::key(0.45f, 1, 1)}});
+        {Animator::Property::Scale,
+         clockIcon,
+         {Animator::key(0, 1, 1), Animator::key(0.2f, 1.2f, 1.2f), Animator::key(0.45f, 1, 1)}});
     auto& alarm = clockAnim->addState("alarm", true);
-    alarm.tracks.push_back({Animator::Property::Rotation, clockIcon,
-                            {Animator::key(0, 0), Animator::key(0.05f, 14), Animator::key(0.1f, -14), Animator::key(0.15f, 0)}});
+    alarm.tracks.push_back(
+        {Animator::Property::Rotation,
+         clockIcon,
+         {Animator::key(0, 0), Animator::key(0.05f, 14), Animator::key(0.1f, -14), Animator::key(0.15f, 0)}});
     clockAnim->addTransition("", "hurry", {{"clockSoundBool2", true}, {"clockSoundBool3", false}});
     clockAnim->addTransition("", "alarm", {{"clockSoundBool3", true}});
     clockAnim->addTransition("hurry", "quiet", {{"clockSoundBool2", false}});
@@ -260,17 +266,21 @@ Hud buildHud(Scene& s, GameObject* ui, SAVEandLOAD* store, LevelsEnvaroment* env
     env->iconLoadedFill0->fillOrigin = 2;
     GameObject* icon = element(s, ring, "cargoIcon", {0.5f, 0.5f}, {0, 0}, {60, 60});
     image(icon, "level/cargo.svg")->preserveAspect = true;
-    env->currentItemText = outlined(caption(s, cargo, "currentItemText", "0", {0, 26}, {110, 64}, 50, Color::white()));
+    env->currentItemText =
+        outlined(caption(s, cargo, "currentItemText", "0", {0, 26}, {110, 64}, 50, Color::white()));
     caption(s, cargo, "itemSlash", "/", {66, 26}, {30, 64}, 46, Color::white());
-    env->totalItemText = outlined(caption(s, cargo, "totalItemText", "0", {132, 26}, {110, 64}, 50, Color::white()));
-    env->statusText = outlined(caption(s, cargo, "statusText", "Perfect !", {66, -36}, {280, 54}, 38, env->gree));
+    env->totalItemText =
+        outlined(caption(s, cargo, "totalItemText", "0", {132, 26}, {110, 64}, 50, Color::white()));
+    env->statusText =
+        outlined(caption(s, cargo, "statusText", "Perfect !", {66, -36}, {280, 54}, 38, env->gree));
 
     // Balance.
     GameObject* money = element(s, ui, "BalanceBar", {1, 1}, {-210, -200}, {260, 76});
     sliced(money, "ui/panel.svg", 36, {0.24f, 0.22f, 0.36f, 0.9f});
     GameObject* coin = element(s, money, "CoinIcon", {0, 0.5f}, {44, 0}, {56, 56});
     image(coin, "ui/coin.svg")->preserveAspect = true;
-    store->textBalance = outlined(caption(s, money, "textBalance", "0", {30, 0}, {170, 60}, 42, Color::white(), TextAlign::Left));
+    store->textBalance = outlined(
+        caption(s, money, "textBalance", "0", {30, 0}, {170, 60}, 42, Color::white(), TextAlign::Left));
     return h;
 }
 
@@ -286,13 +296,16 @@ void buildBriefing(Scene& s, GameObject* takePanel, Score0* score) {
                                 "TakeMissionPanalAcquiredTime"};
     for (int k = 0; k < 3; ++k) {
         const float y = 86 - 62.0f * static_cast<float>(k);
-        caption(s, card, std::string("briefingLine") + std::to_string(k + 1), names[k], {-80, y}, {260, 54}, 30, kInk,
-                TextAlign::Left);
-        *slots[k] = outlined(caption(s, card, textNames[k], "", {125, y}, {150, 54}, 36, Color::white(), TextAlign::Right), 3);
+        caption(s, card, std::string("briefingLine") + std::to_string(k + 1), names[k], {-80, y}, {260, 54},
+                30, kInk, TextAlign::Left);
+        *slots[k] = outlined(
+            caption(s, card, textNames[k], "", {125, y}, {150, 54}, 36, Color::white(), TextAlign::Right), 3);
     }
     caption(s, card, "briefingTotal", "Total", {-80, -110}, {260, 56}, 38, kInk, TextAlign::Left);
     score->TakeMissionPanalTotalReward =
-        outlined(caption(s, card, "TakeMissionPanalTotalReward", "", {125, -110}, {150, 60}, 42, Color::white(), TextAlign::Right), 3);
+        outlined(caption(s, card, "TakeMissionPanalTotalReward", "", {125, -110}, {150, 60}, 42,
+                         Color::white(), TextAlign::Right),
+                 3);
     GameObject* passed = element(s, card, "youPassedThiStageTextTake", {0.5f, 0.5f}, {0, -168}, {420, 44});
     caption(s, passed, "youPassedTakeText", "Passed before: repeat prizes", {0, 0}, {420, 44}, 28, kRed);
     passed->setActive(false);
@@ -312,7 +325,8 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     GameObject** starSlots[3] = {&score->starhappy1, &score->starhappy2, &score->starhappy3};
     for (int k = 0; k < 3; ++k) {
         const Vec2 at{-170.0f + 170.0f * static_cast<float>(k), 200.0f + (k == 1 ? 16.0f : 0.0f)};
-        GameObject* slot = element(s, card, std::string("starSlot") + std::to_string(k + 1), {0.5f, 0.5f}, at, {120, 120});
+        GameObject* slot =
+            element(s, card, std::string("starSlot") + std::to_string(k + 1), {0.5f, 0.5f}, at, {120, 120});
         image(slot, "level/star_empty.svg")->preserveAspect = true;
         GameObject* st = element(s, slot, starNames[k], {0.5f, 0.5f}, {0, 0}, {120, 120});
         image(st, "ui/star.svg")->preserveAspect = true;
@@ -325,24 +339,28 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
         GameObject** slot;
         Text** textSlot;
     } lines[4] = {
-        {"missionComplat", "Mission complete", "missionComplateText", &score->missionComplat, &score->missionComplateText},
+        {"missionComplat", "Mission complete", "missionComplateText", &score->missionComplat,
+         &score->missionComplateText},
         {"acquiredTime", "Time bonus", "acquiredTimeText", &score->acquiredTime, &score->acquiredTimeText},
-        {"vehiclevalidit", "Vehicle condition", "vehiclevalidityText", &score->vehiclevalidit, &score->vehiclevalidityText},
+        {"vehiclevalidit", "Vehicle condition", "vehiclevalidityText", &score->vehiclevalidit,
+         &score->vehiclevalidityText},
         {"totalearn", "Total", "totalEarnText", &score->totalearn, &score->totalEarnText},
     };
     for (int k = 0; k < 4; ++k) {
         const float y = 90 - 76.0f * static_cast<float>(k) - (k == 3 ? 14.0f : 0.0f);
         GameObject* row = element(s, card, lines[k].object, {0.5f, 0.5f}, {0, y}, {820, 66});
         rect(row, k == 3 ? Color{0.24f, 0.22f, 0.36f, 0.25f} : Color{0.24f, 0.22f, 0.36f, 0.1f});
-        caption(s, row, std::string(lines[k].object) + "Label", lines[k].label, {-200, 0}, {400, 60}, k == 3 ? 46 : 40, kInk,
-                TextAlign::Left);
-        *lines[k].textSlot = outlined(
-            caption(s, row, lines[k].text, "", {220, 0}, {360, 60}, k == 3 ? 50 : 44, Color::white(), TextAlign::Right), 3);
+        caption(s, row, std::string(lines[k].object) + "Label", lines[k].label, {-200, 0}, {400, 60},
+                k == 3 ? 46 : 40, kInk, TextAlign::Left);
+        *lines[k].textSlot = outlined(caption(s, row, lines[k].text, "", {220, 0}, {360, 60},
+                                              k == 3 ? 50 : 44, Color::white(), TextAlign::Right),
+                                      3);
         *lines[k].slot = row;
         row->setActive(false);
     }
     GameObject* passed = element(s, card, "youPassedThiStageTextLevel0", {0.5f, 0.5f}, {0, -230}, {800, 50});
-    caption(s, passed, "youPassedLevelText", "Stage passed before: repeat prizes", {0, 0}, {800, 50}, 32, kRed);
+    caption(s, passed, "youPassedLevelText", "Stage passed before: repeat prizes", {0, 0}, {800, 50}, 32,
+            kRed);
     passed->setActive(false);
     score->youPassedThiStageTextLevel0 = passed;
     GameObject* missed = element(s, card, "NotStarSoundObj", {0.5f, 0.5f}, {300, 250}, {160, 60});
@@ -366,8 +384,9 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     };
     for (int k = 0; k < 5; ++k) {
         auto op = navs[k].op;
-        bind(button(s, buttons, navs[k].name, navs[k].text, {-376.0f + 188.0f * static_cast<float>(k), 0}, {176, 100}, navs[k].color),
-               [over, op] { (over->*op)(); });
+        bind(button(s, buttons, navs[k].name, navs[k].text, {-376.0f + 188.0f * static_cast<float>(k), 0},
+                    {176, 100}, navs[k].color),
+             [over, op] { (over->*op)(); });
     }
     buttons->setActive(false);
     score->buttonList = buttons;
@@ -379,7 +398,7 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     caption(s, dbl, "doubleText", "Watch a video and get the pay again.", {-280, -28}, {500, 44}, 28);
     bind(button(s, dbl, "WatchADS", "Watch", {190, 0}, {230, 100}), [score] { score->WatchADS(); });
     bind(button(s, dbl, "HideDoubleScorePanal", "No thanks", {425, 0}, {220, 100}, kRed),
-           [score] { score->HideDoubleScorePanal(); });
+         [score] { score->HideDoubleScorePanal(); });
     dbl->setActive(false);
     score->doubleScorePanal = dbl;
 
@@ -387,8 +406,10 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     Animator* a = anim->addComponent<Animator>();
     a->addState("idle");
     auto& up = a->addState("plusBalance", true);
-    up.tracks.push_back({Animator::Property::Scale, lines[3].slot[0] ? *lines[3].slot : card,
-                         {Animator::key(0, 1, 1), Animator::key(0.08f, 1.05f, 1.05f), Animator::key(0.16f, 1, 1)}});
+    up.tracks.push_back(
+        {Animator::Property::Scale,
+         lines[3].slot[0] ? *lines[3].slot : card,
+         {Animator::key(0, 1, 1), Animator::key(0.08f, 1.05f, 1.05f), Animator::key(0.16f, 1, 1)}});
     a->addTransition("", "plusBalance", {{"plusBalance", true}});
     a->addTransition("plusBalance", "idle", {{"plusBalance", false}});
     score->BalanceAnim = a;
@@ -405,7 +426,9 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     over->saveAndLoad = store;
     GameObject* screen = fill(s, ui, "GameOverPanal");
     Animator* anim = screen->addComponent<Animator>();
-    for (const char* st : {"DefiultState00", "ExplosionPanalMenuAnim", "TimePanalMenuAnim", "fuelPanalMenuAnim"}) anim->addState(st);
+    for (const char* st :
+         {"DefiultState00", "ExplosionPanalMenuAnim", "TimePanalMenuAnim", "fuelPanalMenuAnim"})
+        anim->addState(st);
     anim->setDefaultState("DefiultState00");
     over->GameOverPanal = anim;
     StatePanels* panels = screen->addComponent<StatePanels>();
@@ -416,29 +439,38 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     GameObject* boom = panel(s, screen, "panalGameOverExplosion", "Mission failed", {0, 80}, {900, 460});
     FailureReason* why = boom->addComponent<FailureReason>();
     why->gameOver = over;
-    why->reasonText = caption(s, boom, "explosionText", "The truck or its cargo did not make it.", {0, 20}, {820, 80}, 38);
+    why->reasonText =
+        caption(s, boom, "explosionText", "The truck or its cargo did not make it.", {0, 20}, {820, 80}, 38);
     GameObject* clockPanel = panel(s, screen, "panalGameOverTime", "Time out!", {0, 80}, {900, 460});
     caption(s, clockPanel, "timeText", "The clock ran out before the finish.", {0, 50}, {800, 80}, 40);
     GameObject* more = element(s, clockPanel, "button_Add_Some_time", {0.5f, 0.5f}, {0, -80}, {520, 120});
-    bind(button(s, more, "Free_Time_Button", "+60 s for a video", {0, 0}, {520, 120}, kGreen), [over] { over->Free_Time_Button(); });
+    bind(button(s, more, "Free_Time_Button", "+60 s for a video", {0, 0}, {520, 120}, kGreen),
+         [over] { over->Free_Time_Button(); });
     over->button_Add_Some_time = more;
     GameObject* fuelPanel = panel(s, screen, "panalGameOverFuel", "Out of fuel!", {0, 80}, {900, 460});
     over->panalGameOverFuel = fuelPanel;
-    Button* buy = bind(button(s, fuelPanel, "BuyFuel", "", {-200, -40}, {340, 130}, kOrange), [over] { over->BuyFuel(); });
+    Button* buy = bind(button(s, fuelPanel, "BuyFuel", "", {-200, -40}, {340, 130}, kOrange),
+                       [over] { over->BuyFuel(); });
     if (GameObject* l = buy->gameObject->findChild("BuyFuelLabel")) l->setActive(false);
     caption(s, buy->gameObject, "BuyFuelCaption", "Full tank", {0, 28}, {320, 50}, 34, Color::white());
-    over->PriceReFuelText = outlined(caption(s, buy->gameObject, "PriceReFuelText", "", {0, -26}, {320, 56}, 42, Color::white()), 3);
+    over->PriceReFuelText = outlined(
+        caption(s, buy->gameObject, "PriceReFuelText", "", {0, -26}, {320, 56}, 42, Color::white()), 3);
     over->buyFuelButton = buy;
-    Button* freeBtn = bind(button(s, fuelPanel, "ViewAd", "Free tank (video)", {200, -40}, {340, 130}, kGreen), [over] { over->ViewAd(); });
+    Button* freeBtn =
+        bind(button(s, fuelPanel, "ViewAd", "Free tank (video)", {200, -40}, {340, 130}, kGreen),
+             [over] { over->ViewAd(); });
     over->freeFuelButton = freeBtn;
     GameObject* offer = panel(s, screen, "wathAdFuel", "Not enough coins", {0, 40}, {760, 360});
     caption(s, offer, "wathAdFuelText", "Watch a video for a free tank?", {0, 40}, {680, 80}, 38);
     bind(button(s, offer, "wathAdFuel0", "Watch", {-150, -90}, {260, 110}), [over] { over->wathAdFuel0(); });
-    bind(button(s, offer, "NoThanks", "No thanks", {150, -90}, {260, 110}, kRed), [over] { over->NoThanks(); });
+    bind(button(s, offer, "NoThanks", "No thanks", {150, -90}, {260, 110}, kRed),
+         [over] { over->NoThanks(); });
     over->wathAdFuel = offer;
     GameObject* counter = element(s, fuelPanel, "PriceAndLetrsBuytext", {0.5f, 0.5f}, {0, -170}, {700, 70});
-    over->tankIsFuelLitersText = outlined(caption(s, counter, "tankIsFuelLitersText", "", {-160, 0}, {300, 64}, 46, kGreen));
-    over->tankIsFuelPriceText = outlined(caption(s, counter, "tankIsFuelPriceText", "", {160, 0}, {300, 64}, 46, kYellow));
+    over->tankIsFuelLitersText =
+        outlined(caption(s, counter, "tankIsFuelLitersText", "", {-160, 0}, {300, 64}, 46, kGreen));
+    over->tankIsFuelPriceText =
+        outlined(caption(s, counter, "tankIsFuelPriceText", "", {160, 0}, {300, 64}, 46, kYellow));
     over->freeText = caption(s, fuelPanel, "freeText", "Free refill!", {0, 120}, {500, 60}, 40, kGreen);
     over->PriceAndLetrsBuytext = counter;
 
@@ -449,18 +481,24 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
         Color color;
         void (GameOver::*op)();
     } navs[5] = {
-        {"RestartMission", "Retry", kOrange, &GameOver::RestartMission}, {"NextMission", "Next", kGreen, &GameOver::NextMission},
-        {"GarageButton", "Garage", kBlue, &GameOver::GarageButton},    {"LevelMenu", "Levels", kBlue, &GameOver::LevelMenu},
+        {"RestartMission", "Retry", kOrange, &GameOver::RestartMission},
+        {"NextMission", "Next", kGreen, &GameOver::NextMission},
+        {"GarageButton", "Garage", kBlue, &GameOver::GarageButton},
+        {"LevelMenu", "Levels", kBlue, &GameOver::LevelMenu},
         {"MainMenu", "Menu", kBlue, &GameOver::MainMenu},
     };
     for (int k = 0; k < 5; ++k) {
         auto op = navs[k].op;
-        Button* b = bind(button(s, navRow, navs[k].name, navs[k].text, {-400.0f + 200.0f * static_cast<float>(k), 0}, {186, 104}, navs[k].color),
-                           [over, op] { (over->*op)(); });
+        Button* b = bind(button(s, navRow, navs[k].name, navs[k].text,
+                                {-400.0f + 200.0f * static_cast<float>(k), 0}, {186, 104}, navs[k].color),
+                         [over, op] { (over->*op)(); });
         if (k == 1) over->nextMissionButton = b->gameObject;
     }
-    panels->panels = {{"ExplosionPanalMenuAnim", boom}, {"TimePanalMenuAnim", clockPanel}, {"fuelPanalMenuAnim", fuelPanel}};
-    for (GameObject* p : {boom, clockPanel, fuelPanel}) p->setActive(false);
+    panels->panels = {{"ExplosionPanalMenuAnim", boom},
+                      {"TimePanalMenuAnim", clockPanel},
+                      {"fuelPanalMenuAnim", fuelPanel}};
+    for (GameObject* p : {boom, clockPanel, fuelPanel})
+        p->setActive(false);
     // The shared parts: the dim and the buttons come and go with any presentation.
     dimmer->setActive(false);
     navRow->setActive(false);
@@ -497,7 +535,8 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
     pause->Pause_Button->gameObject->getComponent<RectTransform>()->set({0, 1}, {80, -80}, {110, 110});
     // Escape or P (the gamepad's Back) pauses; while paused the same keys press Resume instead, as
     // the pause panel covers the pause button.
-    bindControl(*pause->Pause_Button->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back}).label = "pause";
+    bindControl(*pause->Pause_Button->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back}).label =
+        "pause";
     GameObject* screen = fill(s, overlay, "pauseMenu");
     rect(screen, kDim);
     GameObject* card = panel(s, screen, "pausePanel", "Paused", {0, 0}, {860, 620});
@@ -508,8 +547,8 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
     audio->soundMixer = volume;
     Button* resume = button(s, card, "Resume", "Resume", {0, 20}, {420, 120});
     bind(resume, [pause] { pause->Resume(); });
-    bindControl(*resume->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back, GamepadButton::East}).label =
-        "resume";
+    bindControl(*resume->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back, GamepadButton::East})
+        .label = "resume";
     struct Nav {
         const char* name;
         const char* text;
@@ -519,11 +558,12 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
                  {"MainMenu pause", "Menu", &GameOver::MainMenu}};
     for (int k = 0; k < 3; ++k) {
         auto op = navs[k].op;
-        bind(button(s, card, navs[k].name, navs[k].text, {-260.0f + 260.0f * static_cast<float>(k), -160}, {230, 110}, kBlue),
-               [pause, over, op] {
-                   pause->Resume00();
-                   (over->*op)();
-               });
+        bind(button(s, card, navs[k].name, navs[k].text, {-260.0f + 260.0f * static_cast<float>(k), -160},
+                    {230, 110}, kBlue),
+             [pause, over, op] {
+                 pause->Resume00();
+                 (over->*op)();
+             });
     }
     screen->setActive(false);
     pause->pauseMenu = screen;

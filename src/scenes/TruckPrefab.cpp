@@ -634,7 +634,8 @@ BuiltTruck buildTruck(Scene& s, GameObject* cars, CarControlls* car, int t, Vec2
 
 TruckPicture picture(int t) {
     const TruckShape& sh = kShapes[t];
-    return {sh.wheelScale, sh.pivot, sh.second, sh.secondAt, sh.secondScale, sh.secondPivot, sh.head, sh.headRadius};
+    return {sh.wheelScale,  sh.pivot,       sh.second, sh.secondAt,
+            sh.secondScale, sh.secondPivot, sh.head,   sh.headRadius};
 }
 
 int wheelCount(int t) {

@@ -356,18 +356,18 @@ std::string otherConformingForm(const PlayerData& r, bool barePrimitives = false
 
 TEST(SaveStream, OtherConformingRecordChoicesReadTheSame) {
     for (bool bare : {false, true})
-    for (const char* name : {"newgame", "after_level1", "shared_strings", "null_entries"}) {
-        SCOPED_TRACE(bare ? "bare primitives" : "wrapped primitives");
-        PlayerData r = readFixture(name);
-        SaveReadResult other = SaveStreamReader::read(otherConformingForm(r, bare));
-        ASSERT_EQ(other.status, Status::Record) << name << ": " << other.reason;
-        EXPECT_EQ(SaveJson::dump(*other.record), SaveJson::dump(r)) << name;
-        // That stream has the members in reverse order; the record remembers it for showing.
-        ASSERT_EQ(other.memberOrder.size(), kSaveMemberCount);
-        EXPECT_EQ(other.memberOrder.front(), kSaveMemberCount - 1);
-        EXPECT_EQ(other.memberOrder.back(), 0);
-        EXPECT_EQ(SaveJson::dump(*other.record, other.memberOrder).find("winSomeCoinBool000"), 5u);
-    }
+        for (const char* name : {"newgame", "after_level1", "shared_strings", "null_entries"}) {
+            SCOPED_TRACE(bare ? "bare primitives" : "wrapped primitives");
+            PlayerData r = readFixture(name);
+            SaveReadResult other = SaveStreamReader::read(otherConformingForm(r, bare));
+            ASSERT_EQ(other.status, Status::Record) << name << ": " << other.reason;
+            EXPECT_EQ(SaveJson::dump(*other.record), SaveJson::dump(r)) << name;
+            // That stream has the members in reverse order; the record remembers it for showing.
+            ASSERT_EQ(other.memberOrder.size(), kSaveMemberCount);
+            EXPECT_EQ(other.memberOrder.front(), kSaveMemberCount - 1);
+            EXPECT_EQ(other.memberOrder.back(), 0);
+            EXPECT_EQ(SaveJson::dump(*other.record, other.memberOrder).find("winSomeCoinBool000"), 5u);
+        }
 }
 
 struct Refusal {
@@ -414,7 +414,16 @@ TEST(SaveStream, MalformedStreamsAreRefusedWithAReason) {
         {"library unknown", Stream().header(1).u8(3).i32(3).text("C").i32(0).i32(8).bytes, "library 8"},
         // A record without member types may hold only members the game knows the types of.
         {"unknown member without types",
-         Stream().header(1).library(2).u8(3).i32(1).text("PlayerData").i32(1).text("fromAnotherBuild").i32(2).bytes,
+         Stream()
+             .header(1)
+             .library(2)
+             .u8(3)
+             .i32(1)
+             .text("PlayerData")
+             .i32(1)
+             .text("fromAnotherBuild")
+             .i32(2)
+             .bytes,
          "fromAnotherBuild of unknown type"},
         {"unknown list member without types",
          Stream().header(1).u8(2).i32(1).text(kStringListClassName).i32(1).text("_capacity").bytes,

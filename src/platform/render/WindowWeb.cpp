@@ -25,7 +25,8 @@ void pageFrame(void* arg) {
     Engine& engine = *loop.engine;
     // The same frame as the desktop's (events, the game's frame with its hitch clamp, the picture);
     // the browser's animation frames pace it.
-    if ((loop.maxFrames != 0 && loop.frames >= loop.maxFrames) || !loop.window->frame(engine, loop.renderer)) {
+    if ((loop.maxFrames != 0 && loop.frames >= loop.maxFrames) ||
+        !loop.window->frame(engine, loop.renderer)) {
         emscripten_cancel_main_loop();
         return;
     }
