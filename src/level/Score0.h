@@ -112,6 +112,5 @@ private:
     bool earned1_ = false;
     bool earned2_ = false;
     bool earned3_ = false;
-    bool balanceCounting_ = false;
     bool countUpDone_ = false;
 };

@@ -99,7 +99,7 @@ void Network_Ads::RequestBanner() {
         if (recoverWhenOffline()) return;
         invoke("RequestBanner", 20);
     };
-    b->OnAdOpening = [this, b] { hh::Log::write("sender" + b->source()); };
+    b->OnAdOpening = [b] { hh::Log::write("sender" + b->source()); };
     b->OnAdClosed = [this] {
         hh::MobileAds::SetApplicationVolume(1);
         hh::MobileAds::SetApplicationMuted(false);
