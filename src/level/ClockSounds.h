@@ -12,9 +12,9 @@ class AudioSource;
 class ClockSounds : public hh::Component {
 public:
     hh::Animator* clockAnim = nullptr;
-    hh::AudioSource* tick = nullptr;      // "clockSoundBool"
-    hh::AudioSource* hurry = nullptr;     // "clockSoundBool2"
-    hh::AudioSource* alarm = nullptr;     // "clockSoundBool3"
+    hh::AudioSource* tick = nullptr;   // "clockSoundBool"
+    hh::AudioSource* hurry = nullptr;  // "clockSoundBool2"
+    hh::AudioSource* alarm = nullptr;  // "clockSoundBool3"
 
     void onFrame() override;
 };

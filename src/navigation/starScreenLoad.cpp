@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "platform/services/Reachability.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/services/Reachability.h"
 #include "platform/ui/Slider.h"
 
 #include "services/UpdateGameScripts.h"

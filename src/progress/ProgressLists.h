@@ -29,7 +29,8 @@ inline IntArray newIntArray(size_t count = 10) {
 
 // True when the list holds the key; a null entry matches nothing, and a missing list holds nothing.
 inline bool listContains(const StringList& list, std::string_view key) {
-    return list && std::any_of(list->begin(), list->end(), [&](const ListEntry& e) { return e && *e == key; });
+    return list &&
+           std::any_of(list->begin(), list->end(), [&](const ListEntry& e) { return e && *e == key; });
 }
 // The entry's text, or "" for a null entry or an index past the end.
 inline std::string listText(const StringList& list, size_t index) {

@@ -44,12 +44,14 @@ protected:
         store->levelSelected = truck + level;
     }
     void frames(int n) {
-        for (int k = 0; k < n; ++k) engine.runHeadlessFrame();
+        for (int k = 0; k < n; ++k)
+            engine.runHeadlessFrame();
     }
     // Runs frames until `seconds` of game time have passed.
     void run(double seconds) {
         const double end = hh::Time::time() + seconds;
-        while (hh::Time::time() < end - 1e-9) engine.runHeadlessFrame();
+        while (hh::Time::time() < end - 1e-9)
+            engine.runHeadlessFrame();
     }
     PlayerData onDisk() {
         SaveReadResult r = SaveSystem::readRecord(SaveSystem::savePath());

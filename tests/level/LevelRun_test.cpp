@@ -31,7 +31,8 @@ protected:
         env = GameObject::create("earthAndSkyAllLevel")->addComponent<LevelsEnvaroment>();
         env->saveAndLoad = store;
         loads = GameObject::create("LoadedCar06");
-        for (int k = 0; k < 12; ++k) GameObject::create("load" + std::to_string(k + 1), loads)->setActive(false);
+        for (int k = 0; k < 12; ++k)
+            GameObject::create("load" + std::to_string(k + 1), loads)->setActive(false);
         env->LoadedCar06 = loads;
         GameObject* t = GameObject::create("StageTextObj");
         title = t->addComponent<hh::Text>();
@@ -82,7 +83,7 @@ TEST_F(Stage, VerdictBands) {
         int32_t required, loaded, left;
         const char* verdict;
     } cases[] = {
-        {10, 15, 15, "Perfect !"}, {10, 15, 12, "Perfect !"},     {10, 15, 11, "acceptable !"},
+        {10, 15, 15, "Perfect !"},    {10, 15, 12, "Perfect !"}, {10, 15, 11, "acceptable !"},
         {10, 15, 10, "acceptable !"}, {10, 15, 9, "Rejected !"}, {8, 8, 8, "Perfect !"},
         {8, 8, 7, "Rejected !"},
     };
@@ -174,7 +175,8 @@ TEST_F(Meter, BeforeTheRoadIsKnownTheBarStays) {
 TEST_F(Meter, ForwardFourBackTwo) {
     open();
     range->AddRange = 0.01f;
-    for (int k = 0; k < 4; ++k) range->MarkerPassed("metrsSum");
+    for (int k = 0; k < 4; ++k)
+        range->MarkerPassed("metrsSum");
     range->MarkerPassed("metrsSub");
     range->MarkerPassed("metrsSub");
     EXPECT_NEAR(bar->fillAmount(), 2 * 0.01f, 1e-6);

@@ -1,6 +1,6 @@
-// The finish rule (run by the truck body's trigger) and the result screen: what reaching the flag records and in which order it is
-// saved, the stars by health and time (equality earns), first-time and repeat prizes, the coins that
-// land in the file, and the briefing's lines.
+// The finish rule (run by the truck body's trigger) and the result screen: what reaching the flag records and
+// in which order it is saved, the stars by health and time (equality earns), first-time and repeat prizes,
+// the coins that land in the file, and the briefing's lines.
 #include "level/Score0.h"
 
 #include "LevelFixture.h"
@@ -121,7 +121,8 @@ TEST_F(Results, TheFirstSaveHoldsTheRecordBeforeTheCoins) {
 
 TEST_F(Results, RepeatFinishPaysTheRepeatPrize) {
     open("car01", "Level (01)");
-    for (const char* s : {"Star1", "Star2", "Star3"}) store->storgeStar->push_back(std::string("car01Level (01)") + s);
+    for (const char* s : {"Star1", "Star2", "Star3"})
+        store->storgeStar->push_back(std::string("car01Level (01)") + s);
     store->Balance00 = 0;
     frames(1);
     Earned e = finish(10, 100);
@@ -191,9 +192,11 @@ TEST_F(Results, BriefingForAFirstRun) {
 }
 
 TEST_F(Results, BriefingForALevelWithThreeStars) {
-    for (const char* s : {"Star1", "Star2", "Star3"}) store->storgeStar->push_back(std::string("car04Level (07)") + s);
+    for (const char* s : {"Star1", "Star2", "Star3"})
+        store->storgeStar->push_back(std::string("car04Level (07)") + s);
     open("car04", "Level (07)");
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(briefing[k]->text, "<color=#FFF600>400<color=#FF1200> $") << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(briefing[k]->text, "<color=#FFF600>400<color=#FF1200> $") << k;
     EXPECT_EQ(briefing[3]->text, "<color=#FFF806>1200<color=#FF1200> $");
     EXPECT_TRUE(passedTake->activeSelf());
 }

@@ -60,8 +60,9 @@ TEST(ScreenOption, TakesASizeAndRefusesOthers) {
     struct Case {
         const char* value;
         int w, h;  // 0: refused
-    } cases[] = {{"1440x1080", 1440, 1080}, {"844x390", 844, 390}, {"2520x1080", 2520, 1080}, {"12x10", 0, 0},
-                 {"1280", 0, 0},           {"axb", 0, 0},         {"1280x720x3", 0, 0},     {"99999x720", 0, 0}};
+    } cases[] = {{"1440x1080", 1440, 1080}, {"844x390", 844, 390}, {"2520x1080", 2520, 1080},
+                 {"12x10", 0, 0},           {"1280", 0, 0},        {"axb", 0, 0},
+                 {"1280x720x3", 0, 0},      {"99999x720", 0, 0}};
     for (const Case& c : cases) {
         std::string error;
         auto o = parse({"--screen", c.value}, error);
