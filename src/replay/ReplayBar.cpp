@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "replay/ReplayPlayer.h"
 
@@ -79,11 +80,24 @@ void ReplayBar::refresh() {
     shown_ = status;
     if (pauseText) pauseText->text = player->done() ? "Again" : paused ? "Play" : "Pause";
     if (verdictText) verdictText->text = player->checked() ? player->verdict() : "";
+    if (!placed_ || placedEnded_ != player->checked()) place(player->checked());
     const int speeds[3] = {1, 2, 4};
     for (int k = 0; k < 3; ++k)
         if (speedButtons[k])
             if (auto* img = speedButtons[k]->getComponent<hh::Image>())
                 img->color.a = player->speed == speeds[k] ? 1.0f : 0.45f;
+}
+
+void ReplayBar::place(bool ended) {
+    placed_ = true;
+    placedEnded_ = ended;
+    auto move = [](hh::RectTransform* rt, const Place& at) {
+        if (!rt) return;
+        const hh::Vec2 size = rt->sizeDelta;
+        rt->set(at.anchor, at.position, size, rt->pivot);
+    };
+    move(gameObject->getComponent<hh::RectTransform>(), ended ? barEnded : barPlaying);
+    move(verdictBox, ended ? verdictEnded : verdictPlaying);
 }
 
 void ReplayBar::inspect(hh::Inspector& in) {

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace hh {
 class Text;
 class GameObject;
+class RectTransform;
 }  // namespace hh
 class ReplayPlayer;
 
@@ -22,6 +24,14 @@ public:
     hh::GameObject* speedButtons[3] = {nullptr, nullptr, nullptr};
     // `hillhaul replay` quits at the way out; in the game it goes back to the level selection.
     bool standalone = true;
+    // Where the bar (this object) and the verdict line sit on the screen: while the run plays, and
+    // once it has ended, when the result card or a game-over panel fills the middle of the screen.
+    struct Place {
+        hh::Vec2 anchor;
+        hh::Vec2 position;
+    };
+    hh::RectTransform* verdictBox = nullptr;
+    Place barPlaying, barEnded, verdictPlaying, verdictEnded;
 
     // ---- Bound to the bar's buttons ----
     void PauseReplay();
@@ -34,5 +44,10 @@ public:
     void inspect(hh::Inspector& in) override;
 
 private:
+    // Moves the bar and the verdict to their places for a run that has or has not ended.
+    void place(bool ended);
+
     std::string shown_;
+    bool placedEnded_ = false;
+    bool placed_ = false;
 };

@@ -104,6 +104,13 @@ ReplayBar* buildBar(ReplayPlayer& player, bool standalone) {
     GameObject* verdict = element(s, root, "ReplayVerdict", {0.5f, 1}, {0, -322}, {1800, 60});
     bar->verdictText = caption(s, verdict, "verdictText", "", {0, 0}, {1800, 60}, 34, Color::white());
     bar->verdictText->outline = 3;
+    // Once the run has ended, the result card or a game-over panel fills the middle: the bar moves
+    // down over the dashboard, the verdict just above it, both clear of the card's title and buttons.
+    bar->verdictBox = verdict->getComponent<RectTransform>();
+    bar->barPlaying = {{0.5f, 1}, {0, -232}};
+    bar->barEnded = {{0.5f, 0}, {0, 62}};
+    bar->verdictPlaying = {{0.5f, 1}, {0, -322}};
+    bar->verdictEnded = {{0.5f, 0}, {0, 144}};
     player.barRoot = root;
     player.onTick = [bar] { bar->refresh(); };
     if (auto* ui = Engine::current().findSystem<UiSystem>()) ui->focusRoot = root;
@@ -112,6 +119,9 @@ ReplayBar* buildBar(ReplayPlayer& player, bool standalone) {
 }
 
 void addWatchButtons(Scene& s, GameOver* over, GameObject* resultButtons) {
+    // A level played back is already being watched: its panels offer no replay, and the bar's
+    // verdict takes the place under the game-over panels' buttons.
+    if (auto* player = Engine::current().findSystem<ReplayPlayer>(); player && player->playing()) return;
     // Under the game-over panels' row of buttons (shared by all three), and in the result card's top
     // corner, right of its title (it comes with the card's buttons).
     GameObject* row =
@@ -120,7 +130,7 @@ void addWatchButtons(Scene& s, GameOver* over, GameObject* resultButtons) {
         bound(button(s, row, "WatchReplay", "Watch replay", {0, -118}, {330, 92}, kBlue),
               [] { watchThisRun(); });
     if (resultButtons)
-        bound(button(s, resultButtons, "WatchReplay results", "Watch replay", {330, 612}, {228, 60}, kBlue),
+        bound(button(s, resultButtons, "WatchReplay results", "Watch replay", {396, 612}, {228, 60}, kBlue),
               [] { watchThisRun(); });
 }
 
