@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -23,6 +24,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/SaveJson.h"
+#include "progress/SaveSystem.h"
+#include "replay/ReplayBar.h"
+#include "replay/ReplayPlayer.h"
 
 namespace hh {
 namespace {
@@ -188,6 +193,66 @@ TEST_P(LayoutTest, NothingUnderTheBannerAndNoControlsOverlap) {
                 EXPECT_LE(a.box.overlap(b.box), 1.0f) << pathOf(a.object) << " overlaps " << pathOf(b.object);
             }
     }
+}
+
+// A mission driven to the flag and watched from the result card: at the replay's end the bar and
+// its verdict leave the card's title, stars and buttons in view.
+TEST_P(LayoutTest, AReplaysEndLeavesTheResultCardInView) {
+    SCOPED_TRACE(std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
+    std::string why;
+    std::optional<std::string> json = readFile(HILLHAUL_TEST_DATA_DIR "/level/car01_level01.json");
+    ASSERT_TRUE(json);
+    std::optional<PlayerData> save = SaveJson::parse(*json, why);
+    ASSERT_TRUE(save) << why;
+    ASSERT_TRUE(SaveSystem::writeRecord(SaveSystem::savePath(), *save));
+    Engine engine{EngineConfig{.headless = true}};
+    engine.system<UiSystem>();
+    ASSERT_NE(engine.automation, nullptr);
+    engine.loadScene(5);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine.runHeadlessFrame();
+    };
+    run(240);
+    ASSERT_EQ(engine.automation->click(*GameObject::find("starTransactions")), "");
+    run(180);
+    Input::queueKey(Key::Right, true);
+    GameObject* watch = nullptr;
+    for (int i = 0; i < 9000 && !(watch && engine.automation->visible(*watch) == true); i += 30) {
+        run(30);
+        watch = GameObject::find("WatchReplay results");
+    }
+    Input::queueKey(Key::Right, false);
+    ASSERT_TRUE(watch && engine.automation->visible(*watch) == true) << "the truck never reached the flag";
+    ASSERT_EQ(engine.automation->click(*watch), "");
+    run(3);
+    ASSERT_NE(GameObject::find("ReplaySpeed 4"), nullptr);
+    ASSERT_EQ(engine.automation->click(*GameObject::find("ReplaySpeed 4")), "");
+    ReplayPlayer& player = engine.system<ReplayPlayer>();
+    for (int i = 0; i < 4000 && !player.checked(); ++i)
+        run(1);
+    ASSERT_TRUE(player.checked());
+    run(30);
+    EXPECT_EQ(GameObject::find("WatchReplay results"), nullptr) << "a replay offers to watch itself";
+
+    auto under = [](const GameObject* o, const char* name) {
+        for (; o; o = o->parent())
+            if (o->name == name) return true;
+        return false;
+    };
+    const std::vector<Placed> shown = placedElements(*engine.automation);
+    size_t bar = 0, card = 0;
+    for (const Placed& a : shown) {
+        if (!under(a.object, "ReplayCanvas")) continue;
+        ++bar;
+        for (const Placed& b : shown) {
+            if (!under(b.object, "ResultCard")) continue;
+            ++card;
+            EXPECT_LE(a.box.overlap(b.box), 1.0f) << pathOf(a.object) << " covers " << pathOf(b.object);
+        }
+    }
+    EXPECT_GT(bar, 0u);
+    EXPECT_GT(card, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
