@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/Commands.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ TEST(ScreenOption, TakesASizeAndRefusesOthers) {
     struct Case {
         const char* value;
         int w, h;  // 0: refused
-    } cases[] = {{"1440x1080", 1440, 1080}, {"844x390", 844, 390}, {"2520x1080", 2520, 1080}, {"12x10", 0, 0},
-                 {"1280", 0, 0},           {"axb", 0, 0},         {"1280x720x3", 0, 0},     {"99999x720", 0, 0}};
+    } cases[] = {{"1440x1080", 1440, 1080}, {"844x390", 844, 390}, {"2520x1080", 2520, 1080},
+                 {"12x10", 0, 0},           {"1280", 0, 0},        {"axb", 0, 0},
+                 {"1280x720x3", 0, 0},      {"99999x720", 0, 0}};
     for (const Case& c : cases) {
         std::string error;
         auto o = parse({"--screen", c.value}, error);
@@ -78,8 +80,8 @@ TEST(ScreenOption, TakesASizeAndRefusesOthers) {
 
 TEST(ServicesOptions, ASettingsFileDrivesTheAdvertisementsOfARun) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("hillhaul-ads-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const hh::test::TempDir tmp;
+    const fs::path& dir = tmp.path();
     // Interstitial: no fill, internal error, then a fill; the rewarded one opens and earns in 1 s and
     // closes itself at 1.5 s.
     std::ofstream(dir / "run.scn") << R"(load 97
@@ -106,7 +108,6 @@ expect visible AdFullScreen false
         out += buf;
     int status = p ? ::pclose(p) : -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    fs::remove_all(dir);
 }
 
 }  // namespace

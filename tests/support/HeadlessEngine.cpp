@@ -9,19 +9,26 @@
 
 namespace hh::test {
 
-HeadlessEngine::HeadlessEngine(uint64_t seed, EngineConfig config, std::string_view folderName)
-    : dir_(folderName), config_(config) {
+HeadlessState::HeadlessState(uint64_t seed, std::string_view folderName) : dir_(folderName) {
     DataFolder::set(dir_.str());
     Settings::reload();
     Log::setEcho(false);
     Log::clear();
     Input::reset();
-    restart(seed);
+    Random::seed(seed);
+}
+
+HeadlessState::~HeadlessState() {
+    Input::reset();
+}
+
+HeadlessEngine::HeadlessEngine(uint64_t seed, EngineConfig config, std::string_view folderName)
+    : state_(seed, folderName), config_(config) {
+    restart();
 }
 
 HeadlessEngine::~HeadlessEngine() {
     engine_.reset();
-    Input::reset();
 }
 
 void HeadlessEngine::restart() {

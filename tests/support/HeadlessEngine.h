@@ -1,6 +1,6 @@
 // A headless engine for tests, in a private data folder: every process-wide state a test can
 // inherit from the one before it (data folder, settings, log, input, random numbers, time scale) is
-// reset here, in one place, before the engine starts.
+// reset here, in one place, before the test's engine starts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,9 +20,26 @@ inline EngineConfig headlessConfig() {
     return c;
 }
 
+// A test's process state before its engines start: a fresh TempDir as the save and settings folder
+// (named after `folderName`, else the running test), the settings read from it, the log empty and
+// quiet, no input held and the random numbers seeded with `seed`. For tests that make and drop
+// engines of their own; HeadlessEngine adds one.
+class HeadlessState {
+public:
+    explicit HeadlessState(uint64_t seed = 7, std::string_view folderName = {});
+    // Lets go of any input the test left held.
+    ~HeadlessState();
+    HeadlessState(const HeadlessState&) = delete;
+    HeadlessState& operator=(const HeadlessState&) = delete;
+
+    TempDir& dir() { return dir_; }
+
+private:
+    TempDir dir_;
+};
+
 class HeadlessEngine {
 public:
-    // The save and settings folder is a fresh TempDir named after `folderName` (else the running test).
     explicit HeadlessEngine(uint64_t seed = 7, EngineConfig config = headlessConfig(),
                             std::string_view folderName = {});
     // The engine goes first (its teardown may still write the save), then the folder.
@@ -31,7 +48,7 @@ public:
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 
     Engine& engine() { return *engine_; }
-    TempDir& dir() { return dir_; }
+    TempDir& dir() { return state_.dir(); }
 
     // A new engine over the same folder (what a restarted game finds on disk); the random numbers
     // go on where they were, or start again from `seed`.
@@ -44,9 +61,18 @@ public:
     void run(double seconds);
 
 private:
-    TempDir dir_;
+    HeadlessState state_;
     EngineConfig config_;
     std::unique_ptr<Engine> engine_;
+};
+
+// A test whose fixture owns a HeadlessState, for tests that make their engines themselves.
+class HeadlessStateTest : public ::testing::Test {
+protected:
+    explicit HeadlessStateTest(uint64_t seed = 7) : state_(seed) {}
+    TempDir& dir() { return state_.dir(); }
+
+    HeadlessState state_;
 };
 
 // A test whose fixture owns a HeadlessEngine, made before the fixture's own members so they may build
