@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "support/TempDir.h"
 
 namespace hh {
 namespace {
@@ -143,17 +144,13 @@ TEST(ScenarioRunnerTest, WaitingOnStoppedGameTimeFailsInsteadOfHanging) {
 }
 
 TEST(ScenarioRunnerTest, TheCommandLineExitsWithTheResult) {
-    auto dir = std::filesystem::temp_directory_path() / ("hillhaul-runner-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto write = [&](const char* name, const char* text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    };
+    const test::TempDir dir;
+    auto write = [&](const char* name, const char* text) { return dir.write(name, text).string(); };
     std::string good = write("good.scn", "load 90\nframes 1\nexpect log \"TestScene ready\"\n");
     std::string bad = write("bad.scn", "load 90\nexpect visible Sky false\n");
     auto run = [&](const std::string& script, std::string& out) {
         std::string cmd =
-            std::string(HILLHAUL_BINARY) + " --quiet --data-dir " + dir.string() + " --scenario " + script;
+            std::string(HILLHAUL_BINARY) + " --quiet --data-dir " + dir.str() + " --scenario " + script;
         FILE* p = popen(cmd.c_str(), "r");
         char buf[512];
         out.clear();
@@ -166,16 +163,15 @@ TEST(ScenarioRunnerTest, TheCommandLineExitsWithTheResult) {
     EXPECT_EQ(out, "1 passed, 0 failed\n");
     EXPECT_EQ(run(bad, out), 1);
     EXPECT_EQ(out, "FAIL 2: \"Sky\" visible false, found true\n0 passed, 1 failed\n");
-    EXPECT_EQ(run((dir / "missing.scn").string(), out), 1);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(run(dir.file("missing.scn").string(), out), 1);
 }
 
 TEST(CommandLineTest, ADisplayThatCannotBeReachedIsReportedNotPlayedUnseen) {
     // A display named but not there (a stale DISPLAY): the game says so and stops, it does not run
     // on an invisible fallback. `timeout` only keeps a broken build from holding the test run.
+    const test::TempDir data;
     std::string cmd = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4242 timeout 120 " +
-                      std::string(HILLHAUL_BINARY) + " --quiet --data-dir " +
-                      (std::filesystem::temp_directory_path() / "hillhaul-nodisplay").string() + " 2>&1";
+                      std::string(HILLHAUL_BINARY) + " --quiet --data-dir " + data.str() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

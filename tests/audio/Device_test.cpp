@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Mixer.h"
+#include "support/TempDir.h"
 
 namespace hh {
 namespace {
@@ -83,8 +84,8 @@ TEST(Device, DummyDevicePlaysSoundsToTheirEnd) {
 
 TEST(Device, WhatTheDeviceReceivesIsTheMix) {
     // SDL's disk driver writes what the callback hands it (float, stereo) to a file.
-    auto file =
-        std::filesystem::temp_directory_path() / ("hh_disk_audio_" + std::to_string(::getpid()) + ".raw");
+    const test::TempDir dir;
+    const auto file = dir.file("disk_audio.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -106,7 +107,6 @@ TEST(Device, WhatTheDeviceReceivesIsTheMix) {
     std::vector<float> raw;
     for (float x; in.read(reinterpret_cast<char*>(&x), sizeof x);)
         raw.push_back(x);
-    std::filesystem::remove(file);
     // 0.5 x volume 0.5 x listener 0.5, in both channels, for the clip's 9600 frames.
     size_t frames = 0;
     bool sameInBoth = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/SoundBank.h"
+#include "support/TempDir.h"
 
 namespace hh {
 namespace {
@@ -30,9 +31,8 @@ struct RenderCase {
 class SoundRender : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(SoundRender, WritesTheClipAtItsPitchedLength) {
-    auto dir = std::filesystem::temp_directory_path() / ("hh_sound_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto out = dir / "click.wav";
+    const test::TempDir dir;
+    auto out = dir.file("click.wav");
     std::string cmd = std::string(HILLHAUL_BINARY) + " --quiet sound render buttonClick " + out.string() +
                       " " + GetParam().pitch;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -46,7 +46,6 @@ TEST_P(SoundRender, WritesTheClipAtItsPitchedLength) {
     EXPECT_EQ(b.size(), 44u + frames * 2);
     double expected = static_cast<double>(SoundBank::get("buttonClick")->frameCount()) * GetParam().factor;
     EXPECT_NEAR(frames, expected, 1.0);
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, SoundRender,

@@ -58,7 +58,7 @@ TEST_F(MenuTest, BuyingATruckNeedsBothCoinsAndStarsAndNamesWhatIsShort) {
     };
     for (const BuyCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " coins, " + std::to_string(c.stars) + " stars");
-        newEngine();
+        restart();
         seed([&](SAVEandLOAD& s) {
             s.Balance00 = c.balance;
             s.storgeStar = stars(c.stars);
@@ -71,7 +71,7 @@ TEST_F(MenuTest, BuyingATruckNeedsBothCoinsAndStarsAndNamesWhatIsShort) {
         card->BuyAcar();
         EXPECT_EQ(listContains(s->StorgeBuyCar, "car02"), c.bought);
         EXPECT_EQ(screen->SubTextAnim->currentState(), c.state);
-        runSeconds(2.5);
+        run(2.5);
         // 2500 in 35 steps of 71 is 2485; stars are a threshold and are never spent.
         EXPECT_FLOAT_EQ(s->Balance00, c.bought ? c.balance - 2485 : c.balance);
         EXPECT_EQ(s->allStars, c.stars);
@@ -86,7 +86,7 @@ TEST_F(MenuTest, TheCountDownChargesWholeStepsAndStartsAtOnce) {
     } cases[] = {{1000, 980}, {34, 0}, {35, 35}, {0, 0}, {2500, 2485}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
-        newEngine();
+        restart();
         seed([](SAVEandLOAD& s) {
             s.Balance00 = 5000;
             s.storgeStar = stars(3);
@@ -102,7 +102,7 @@ TEST_F(MenuTest, TheCountDownChargesWholeStepsAndStartsAtOnce) {
         EXPECT_TRUE(card->carSubPriceText->gameObject->activeSelf());
         EXPECT_FLOAT_EQ(s->Balance00, 5000);
         EXPECT_EQ(card->payStepsLeft(), 35);
-        runSeconds(2.5);
+        run(2.5);
         EXPECT_FLOAT_EQ(s->Balance00, 5000 - c.charged);
         EXPECT_FALSE(card->carSubPriceText->gameObject->activeSelf());
     }
@@ -115,7 +115,7 @@ TEST_F(MenuTest, LeavingTruckSelectionDuringACountDownSavesTheFullCharge) {
     });
     SAVEandLOAD* s = open(2);
     on<ChingeCarColorAndTires1>("car02")->BuyAcar();
-    run(6);
+    frames(6);
     EXPECT_GT(s->Balance00, 5000 - 2485);
     on<SelectCarScript1>("SelectCarScript1")->BackButton();
     PlayerData saved = onDisk();
@@ -215,12 +215,12 @@ TEST_F(MenuTest, AnEngineStepRaisesTheStepThePriceAndIsSavedOnLeaving) {
     SAVEandLOAD* s = open(3);
     auto* garage = on<Garage2>("Garage2");
     garage->EngineButton();
-    run(2);
+    frames(2);
     auto* engine = on<SliderEngine_Garage2>("sliderEngineObj");
     EXPECT_EQ(engine->priceEngineInt, 220);
     engine->BuyEngineButton();
     EXPECT_FALSE(engine->engineButt->getComponentInChildren<hh::Button>()->interactable);
-    runSeconds(1.2);
+    run(1.2);
     EXPECT_EQ(listText(s->CarSelected_Save_Load, 4), "0.2");
     EXPECT_EQ(listText(s->storgeCar01Selected, 4), "0.2");
     EXPECT_EQ(engine->priceEngineInt, 330);
@@ -241,11 +241,11 @@ TEST_F(MenuTest, TheLastEngineStepShowsPerfectAndKeepsTheLastPrice) {
     });
     SAVEandLOAD* s = open(3);
     on<Garage2>("Garage2")->EngineButton();
-    run(2);
+    frames(2);
     auto* engine = on<SliderEngine_Garage2>("sliderEngineObj");
     EXPECT_EQ(engine->priceEngineInt, 2090);
     engine->BuyEngineButton();
-    runSeconds(1.2);
+    run(1.2);
     EXPECT_EQ(listText(s->CarSelected_Save_Load, 4), "1");
     EXPECT_FALSE(engine->engineButt->activeSelf());
     EXPECT_TRUE(engine->EnginePerfect->activeSelf());
@@ -259,17 +259,17 @@ TEST_F(MenuTest, HidingAPanelDuringAPurchaseFinishesIt) {
     SAVEandLOAD* s = open(3);
     auto* garage = on<Garage2>("Garage2");
     garage->EngineButton();
-    run(2);
+    frames(2);
     auto* engine = on<SliderEngine_Garage2>("sliderEngineObj");
     engine->BuyEngineButton();
-    run(4);
+    frames(4);
     garage->TankButton();  // the engine panel closes mid count-down
     EXPECT_FALSE(engine->paying());
     EXPECT_EQ(listText(s->CarSelected_Save_Load, 4), "0.2");
     EXPECT_FLOAT_EQ(s->Balance00, 10000 - 220);
     EXPECT_TRUE(engine->engineButt->getComponentInChildren<hh::Button>(hh::FindInactive::yes)->interactable);
     garage->EngineButton();
-    run(2);
+    frames(2);
     EXPECT_EQ(engine->priceEngineInt, 330);
 }
 
@@ -308,7 +308,7 @@ TEST_F(MenuTest, EachUpgradePanelBuysItsOwnStep) {
     for (const Panel& p : panels) {
         SCOPED_TRACE(p.object);
         (garage->*p.open)();
-        run(2);
+        frames(2);
         hh::GameObject* o = hh::GameObject::find(p.object, hh::FindInactive::yes);
         ASSERT_NE(o, nullptr);
         const float base = s->*p.basePrice;
@@ -320,7 +320,7 @@ TEST_F(MenuTest, EachUpgradePanelBuysItsOwnStep) {
         EXPECT_EQ(garage->GarageAnim->currentState(), p.state);
         for (const Panel& other : panels)
             EXPECT_EQ((garage->allSoundGarage2->*other.sound)->isPlaying(), &other == &p) << other.object;
-        runSeconds(1.2);
+        run(1.2);
         steps[p.entry] = "0.2";
         for (size_t e = 2; e <= 4; ++e)
             EXPECT_EQ(listText(s->CarSelected_Save_Load, e), steps[e]) << "entry " << e;
@@ -334,10 +334,10 @@ TEST_F(MenuTest, TooFewCoinsForAStepChangesNothing) {
     SAVEandLOAD* s = open(3);
     auto* garage = on<Garage2>("Garage2");
     garage->EngineButton();
-    run(2);
+    frames(2);
     on<SliderEngine_Garage2>("sliderEngineObj")->BuyEngineButton();
     EXPECT_EQ(garage->GarageAnim->currentState(), "noGoldAnim");
-    runSeconds(1);
+    run(1);
     EXPECT_EQ(listText(s->CarSelected_Save_Load, 4), "0.1");
     EXPECT_FLOAT_EQ(s->Balance00, 0);
 }
@@ -360,7 +360,7 @@ TEST_F(MenuTest, BuyingAColourOwnsFitsAndSavesItAtOnce) {
     seed([](SAVEandLOAD& s) { s.Balance00 = 1000; });
     SAVEandLOAD* s = open(3);
     on<Garage2>("Garage2")->ColorButton();
-    run(2);
+    frames(2);
     auto* color05 = on<BuyAndChingeColor_Garage2>("color05");
     EXPECT_EQ(color05->priceColorText->text, "400");
     color05->BuyCarColor();
@@ -370,7 +370,7 @@ TEST_F(MenuTest, BuyingAColourOwnsFitsAndSavesItAtOnce) {
     EXPECT_EQ(on<hh::Text>("colorTextSelected color05")->text, "Selected");
     EXPECT_EQ(on<hh::Text>("colorTextSelected color01")->text, "Un select");
     EXPECT_EQ(on<Garage2>("Garage2")->body[0]->color, s->color05);
-    runSeconds(1.5);
+    run(1.5);
     EXPECT_FLOAT_EQ(s->Balance00, 600);
     // A second press on an owned colour is refused.
     color05->BuyCarColor();
@@ -382,13 +382,13 @@ TEST_F(MenuTest, TryingAColourOrTyrePaintsOnlyThePicture) {
     SAVEandLOAD* s = open(3);
     auto* garage = on<Garage2>("Garage2");
     garage->ColorButton();
-    run(2);
+    frames(2);
     on<BuyAndChingeColor_Garage2>("color03")->CheckmarkSelectColor();
     EXPECT_EQ(garage->body[0]->color, s->color03);
     EXPECT_EQ(listText(s->CarSelected_Save_Load, 0), "color01car01");
     EXPECT_EQ(on<hh::Text>("colorTextSelected color01")->text, "Selected");
     garage->TiersButton();
-    run(2);
+    frames(2);
     on<BuyAndChingeTires_Garage2>("tire04")->ChingeCarTires();
     EXPECT_EQ(garage->wheel[0]->sprite, s->tiers[3]->sprite);
     EXPECT_EQ(listText(s->CarSelected_Save_Load, 1), "tire01car01");
@@ -400,7 +400,7 @@ TEST_F(MenuTest, BuyingATyreOwnsFitsAndSavesIt) {
     seed([](SAVEandLOAD& s) { s.Balance00 = 1000; });
     SAVEandLOAD* s = open(3);
     on<Garage2>("Garage2")->TiersButton();
-    run(2);
+    frames(2);
     auto* tire03 = on<BuyAndChingeTires_Garage2>("tire03");
     EXPECT_EQ(tire03->priceTire, 700);
     tire03->BuyCarTires();
@@ -408,7 +408,7 @@ TEST_F(MenuTest, BuyingATyreOwnsFitsAndSavesIt) {
     EXPECT_TRUE(listContains(saved.storgeCarTires0000, "tire03car01"));
     EXPECT_EQ(listText(saved.storgeCar01Selected0000, 1), "tire03car01");
     EXPECT_TRUE(tire03->boughtTireObj->activeSelf());
-    runSeconds(1.5);
+    run(1.5);
     EXPECT_FLOAT_EQ(s->Balance00, 300);
 }
 

@@ -62,19 +62,19 @@ TEST_F(MenuTest, TheTwinScreenOpensOnTheSelectedTruckAndShowsItsBalance) {
     EXPECT_EQ(twin->balnceText->text, " 12,500");
     EXPECT_EQ(twin->balnceText->color, hh::Color(0, 1, 0, 1));
     store()->Balance00 = 0.5f;
-    run(2);
+    frames(2);
     EXPECT_EQ(twin->balnceText->text, " 0.50");
     EXPECT_EQ(twin->balnceText->color, hh::Color(0, 1, 0, 1));
     store()->Balance00 = 0;
-    run(2);
+    frames(2);
     EXPECT_EQ(twin->balnceText->text, " 0");
     EXPECT_EQ(twin->balnceText->color, hh::Color(1, 0, 0, 1));
     // Going on saves, waits a second and loads the garage directly.
     twin->GoToCarSelected();
-    runSeconds(0.5);
-    EXPECT_EQ(engine_->activeScene()->buildIndex(), kTwinScene);
-    runSeconds(0.7);
-    EXPECT_EQ(engine_->activeScene()->buildIndex(), 3);
+    run(0.5);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), kTwinScene);
+    run(0.7);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 3);
 }
 
 TEST_F(MenuTest, TheScrollListColoursWhatThePlayerCanAfford) {

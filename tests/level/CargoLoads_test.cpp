@@ -25,7 +25,7 @@ Box worldBox(GameObject* o) {
 }
 
 TEST_F(LevelTest, EveryPileStandsBetweenItsRailsAndBelowTheirTops) {
-    engine.loadScene(5);
+    engine().loadScene(5);
     frames(1);
     auto* env = GameObject::find("earthAndSkyAllLevel")->getComponent<LevelsEnvaroment>();
     auto* cars = GameObject::findObjectOfType<CarControlls>(hh::FindInactive::yes);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         DriveTest::SetUp();
         open(DriveChoice{"car01", "tire01", "", {"0.1", "0.1", "0.1"}});
-        seconds(0.5);  // the gauges take the truck body after 0.3 s
+        run(0.5);  // the gauges take the truck body after 0.3 s
         ASSERT_EQ(gauges->target, car->rb);
     }
 };
@@ -82,12 +82,12 @@ TEST_F(GaugesTest, EmptyTankSwitchesTheEngineOffEveryStep) {
 TEST_F(GaugesTest, FuelOutSequenceOnlyWithAnEmptyTank) {
     gauges->fuel = 3;
     gauges->FuelAnim();
-    seconds(0.5);
+    run(0.5);
     EXPECT_NE(gauges->fuelLabel->text, "Fuel is Out");
     gauges->fuel = 0;
     gauges->FuelAnim();
     EXPECT_EQ(gauges->fuelLabel->text, "Fuel is Out");
-    seconds(1.9);
+    run(1.9);
     EXPECT_EQ(gauges->fuelLabel->text, "0.00 %");
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ TEST(Sim, HardRoadsAreDrivenToTheFlag) {
 // Drawing bodies between physics steps is drawing only: the same mission, with the camera following
 // the drawn truck and 10 s of it drawn offscreen, comes out the same with it and without.
 TEST(Sim, DrawingBetweenStepsLeavesTheMissionAsItWas) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hillhaul-sim-drawn-" + std::to_string(::getpid()));
+    const hh::test::TempDir tmp;
+    const std::filesystem::path& dir = tmp.path();
     auto sim = [&](const std::string& options, const char* shots) {
         return run(options + " --offscreen --seed 7 sim --truck car02 --level 1 --json --shots " +
                    (dir / shots).string() + " 10 20");
@@ -121,16 +122,12 @@ TEST(Sim, DrawingBetweenStepsLeavesTheMissionAsItWas) {
     }
     EXPECT_GT(frames, 35);
     EXPECT_GT(differ, frames / 2);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 // With a data folder the mission is played from that folder's save and adds to it, as the player's
 // own run would: the balance goes on from the saved one and the trucks owned stay owned.
 TEST(Sim, PlaysFromTheDataFoldersSaveAndAddsToIt) {
-    std::string why;
-    auto data = hh::TempFolder::make("hillhaul-sim-test-", why);
-    ASSERT_TRUE(data) << why;
+    const hh::test::TempDir data;
     std::ifstream in(std::string(HILLHAUL_TEST_DATA_DIR) + "/nrbf/newgame.json");
     std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto [from, to] :
@@ -139,11 +136,11 @@ TEST(Sim, PlaysFromTheDataFoldersSaveAndAddsToIt) {
         ASSERT_NE(json.find(from), std::string::npos) << from;
         json.replace(json.find(from), from.size(), to);
     }
-    const std::string save = data->path() + "/GameSaved.fun1";
-    std::ofstream(data->path() + "/start.json") << json;
-    run("save import " + data->path() + "/start.json " + save);
+    const std::string save = data.str() + "/GameSaved.fun1";
+    std::ofstream(data.str() + "/start.json") << json;
+    run("save import " + data.str() + "/start.json " + save);
     nlohmann::json r = nlohmann::json::parse(
-        run("--data-dir " + data->path() + " sim --truck car01 --level 1 --json"), nullptr, false);
+        run("--data-dir " + data.str() + " sim --truck car01 --level 1 --json"), nullptr, false);
     ASSERT_TRUE(r.is_object());
     EXPECT_DOUBLE_EQ(r["balance_before"].get<double>(), 123456);
     nlohmann::json after = nlohmann::json::parse(run("save dump " + save), nullptr, false);

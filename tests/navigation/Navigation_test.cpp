@@ -70,7 +70,7 @@ TEST_F(MenuTest, FinishedLevelsAndUnlocksArePerTruckAndStarsNeedTheFinishedKey) 
     EXPECT_FALSE(levels->LevelButton[4]->interactable);
 
     // The same progress seen with the second truck: its own unlock only.
-    newEngine();
+    restart();
     seed([](SAVEandLOAD& s) {
         s.carNameSelect = "car02";
         s.StorgeBuyCar = strings({"car01", "car02"});
@@ -123,7 +123,7 @@ TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStepAndTheLevelSceneGoe
     loader->LoadStageScene();
     EXPECT_TRUE(loader->loadingPanal->activeSelf());
     // 0.1 s, 0.03 s, then 33 waits of 0.03 s (about two frames each at 60 frames a second).
-    runSeconds(0.2);
+    run(0.2);
     EXPECT_EQ(loader->loadingText->text, "Loading...");
     EXPECT_GT(loader->slider_loading->value(), 0.0f);
     EXPECT_LT(loader->slider_loading->value(), 0.2f);
@@ -131,17 +131,17 @@ TEST_F(MenuTest, TheLevelOverlayCountsUpToItsThirtyFourthStepAndTheLevelSceneGoe
     // replaces this one.
     float highest = 0;
     int downloadingFrames = 0;  // frames drawn with "Downloading..." at 0.35 before the level came
-    for (int i = 0; i < 240 && engine_->activeScene()->buildIndex() == 4; ++i) {
+    for (int i = 0; i < 240 && engine().activeScene()->buildIndex() == 4; ++i) {
         highest = std::max(highest, loader->slider_loading->value());
-        run(1);
-        if (engine_->activeScene()->buildIndex() == 4 && loader->loadingText->text == "Downloading..." &&
+        frames(1);
+        if (engine().activeScene()->buildIndex() == 4 && loader->loadingText->text == "Downloading..." &&
             std::abs(loader->slider_loading->value() - 0.35f) < 1e-4f)
             ++downloadingFrames;
     }
     EXPECT_GE(highest, 0.34f - 1e-4f);
     EXPECT_LE(highest, 0.35f + 1e-4f);
     EXPECT_GE(downloadingFrames, 10);
-    ASSERT_EQ(engine_->activeScene()->buildIndex(), 5);
+    ASSERT_EQ(engine().activeScene()->buildIndex(), 5);
     loadingScript* level = store()->loadingScript;
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->loadingPanal->activeSelf());
@@ -152,9 +152,9 @@ TEST_F(MenuTest, AMenuLoadReplacesTheSceneWithoutAnOverlay) {
     SAVEandLOAD* s = open(1);
     s->loadingScript->lLoadLevelSpeed(2);
     EXPECT_FALSE(s->loadingScript->loadingPanal->activeSelf());
-    run(3);
-    ASSERT_NE(engine_->activeScene(), nullptr);
-    EXPECT_EQ(engine_->activeScene()->buildIndex(), 2);
+    frames(3);
+    ASSERT_NE(engine().activeScene(), nullptr);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 2);
 }
 
 // The slider sits in the hidden panel: until the panel has shown it the stored volume, its value is
@@ -168,7 +168,7 @@ TEST_F(MenuTest, OptionsOpenAndCloseAndSaveEachTime) {
     menu->Options();
     EXPECT_TRUE(menu->optionsObject->activeSelf());
     EXPECT_FLOAT_EQ(onDisk().gameVolume0001, 0.4f);
-    run(1);
+    frames(1);
     EXPECT_FLOAT_EQ(volume->value(), 0.4f);
     volume->setValue(0.3f);
     menu->Options();
@@ -184,15 +184,15 @@ TEST_F(MenuTest, ExitWritesTheSaveBeforeQuitting) {
     s->Balance00 = 321;
     on<StarGameScript>("StarGameScript")->ExitGame();
     EXPECT_FLOAT_EQ(onDisk().BalanceintSave, 321);
-    EXPECT_FALSE(engine_->quitRequested());
-    runSeconds(0.2);
-    EXPECT_TRUE(engine_->quitRequested());
+    EXPECT_FALSE(engine().quitRequested());
+    run(0.2);
+    EXPECT_TRUE(engine().quitRequested());
 }
 
 TEST_F(MenuTest, TheOpeningCounterCountsEachStartAndThePromptAsksOnItsCounts) {
     std::vector<bool> asked;
     for (int start = 1; start <= 4; ++start) {
-        newEngine();
+        restart();
         hh::Settings::reload();
         open(1);
         EXPECT_EQ(hh::Settings::getInt("gameOpenCounter"), start);
@@ -208,7 +208,7 @@ TEST_F(MenuTest, TheOpeningCounterCountsEachStartAndThePromptAsksOnItsCounts) {
 TEST_F(MenuTest, TheOpeningCounterStopsAtItsLargestValue) {
     for (int stored : {2147483646, 2147483647}) {
         hh::Settings::setInt("gameOpenCounter", stored);
-        newEngine();
+        restart();
         hh::Settings::reload();
         open(1);
         EXPECT_EQ(hh::Settings::getInt("gameOpenCounter"), 2147483647) << stored;

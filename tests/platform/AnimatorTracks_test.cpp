@@ -8,6 +8,7 @@
 #include "platform/Prefab.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
@@ -19,11 +20,9 @@ public:
     void onAnimatorCue() override { at.push_back(anim ? anim->stateTime() : -1); }
 };
 
-class AnimatorTracks : public ::testing::Test {
+class AnimatorTracks : public test::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
         key = GameObject::create("key");
         firework = GameObject::create("fireworks", key);
         anim = key->addComponent<Animator>();
@@ -44,9 +43,8 @@ protected:
             {Animator::Property::Sound, firework, {Animator::key(0, 1), Animator::key(0.5f, 1)}});
         blink.tracks.push_back({Animator::Property::Alpha, nullptr, {Animator::key(1, 1)}});
         anim->addTransition("", "missionComplate", {{"win", true}});
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     }
-    Engine engine{EngineConfig{.headless = true}};
     GameObject* key = nullptr;
     GameObject* firework = nullptr;
     Animator* anim = nullptr;
@@ -132,7 +130,7 @@ TEST_F(AnimatorTracks, ACopiedAnimatorKeepsItsTracksButNotTheListeners) {
     int calls = 0;
     anim->onEnterState("blink", [&] { ++calls; });
     GameObject* copy = Prefab::instantiate(*key);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     auto* a = copy->getComponent<Animator>();
     a->play("missionComplate");
     a->advance(0.75f);

@@ -8,16 +8,16 @@
 #include "platform/Graphic.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public test::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
         SceneCatalog::add({991, "AnimatorTestScene", [](Scene& s) { s.createObject("Lamp"); }});
-        engine.loadScene(991);
+        engine().loadScene(991);
         lamp = GameObject::find("Lamp");
         graphic = lamp->addComponent<Graphic>();
         anim = lamp->addComponent<Animator>();
@@ -37,11 +37,10 @@ protected:
             {Animator::Property::Fill, nullptr, {Animator::key(0, 0), Animator::key(1, 1)}});
         anim->addTransition("", "blink", {{"fuelIsOut", true}});
         anim->addTransition("blink", "off", {{"fuelIsOut", false}});
-        engine.runHeadlessFrame();  // starts in the first state
+        engine().runHeadlessFrame();  // starts in the first state
     }
     using State = Animator::State;
 
-    Engine engine{EngineConfig{.headless = true}};
     GameObject* lamp = nullptr;
     Graphic* graphic = nullptr;
     Animator* anim = nullptr;
@@ -93,13 +92,13 @@ TEST_F(AnimatorTest, StatesStayEditableWhileMoreAreAdded) {
 
 TEST_F(AnimatorTest, RunsOnGameTimeUnlessToldOtherwise) {
     anim->play("fuelLedGreenOn");
-    engine.clock.timeScale = 0;
+    engine().clock.timeScale = 0;
     for (int i = 0; i < 30; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(anim->stateTime(), 0) << "paused game time stops it";
     anim->unscaledTime = true;
     for (int i = 0; i < 30; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_NEAR(anim->stateTime(), 0.5f, 1e-3);
 }
 

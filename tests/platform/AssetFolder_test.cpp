@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "support/TempDir.h"
 
 namespace hh {
 namespace {
@@ -13,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AssetFolderTest, OverrideThenBesideTheProgramThenTheBuildTree) {
-    fs::path root = fs::temp_directory_path() / ("hillhaul-assets-" + std::to_string(::getpid()));
+    const test::TempDir tmp;
+    const fs::path& root = tmp.path();
     fs::create_directories(root / "prefix/bin");
     fs::create_directories(root / "prefix/share/hillhaul");
     fs::create_directories(root / "tree/assets");
@@ -51,7 +53,6 @@ TEST(AssetFolderTest, OverrideThenBesideTheProgramThenTheBuildTree) {
             << (c.override ? c.override : "(unset)") << " " << c.executable;
         EXPECT_EQ(looked, c.looked);
     }
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
@@ -30,49 +31,47 @@ public:
 SceneCatalog::Entry stepScene(201, "Steps",
                               [](Scene& s) { s.createObject("Counter")->addComponent<StepCounter>(); });
 
-struct FrameLoopTest : ::testing::Test {
+struct FrameLoopTest : test::HeadlessEngineTest {
     void SetUp() override {
-        Log::setEcho(false);
-        engine.loadScene(201);
+        engine().loadScene(201);
         counter = GameObject::find("Counter")->getComponent<StepCounter>();
     }
-    Engine engine{EngineConfig{.headless = true}};
     StepCounter* counter = nullptr;
 };
 
 TEST_F(FrameLoopTest, FiftyStepsPerSecondAtSixtyFrames) {
     for (int i = 0; i < 60; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(counter->steps, 50);
     EXPECT_FLOAT_EQ(counter->lastStepDelta, 0.02f);
     EXPECT_NEAR(counter->lastStepTime, 1.0, 1e-9);
 }
 
 TEST_F(FrameLoopTest, ALongFrameCatchesUpWithCappedSteps) {
-    engine.runFrame(0.1);
+    engine().runFrame(0.1);
     EXPECT_EQ(counter->steps, 5);
     // A two-second hitch counts as a third of a second: 16 steps (16.67 on average).
-    engine.runFrame(2.0);
+    engine().runFrame(2.0);
     EXPECT_EQ(counter->steps, 5 + 16);
-    engine.runFrame(2.0);
+    engine().runFrame(2.0);
     EXPECT_EQ(counter->steps, 5 + 16 + 17);
 }
 
 TEST_F(FrameLoopTest, TimeScaleZeroStopsStepsButNotFrames) {
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     Time::setTimeScale(0);
     int steps = counter->steps;
     int frames = counter->frames;
-    double unscaled = engine.clock.unscaledTime;
+    double unscaled = engine().clock.unscaledTime;
     for (int i = 0; i < 120; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(counter->steps, steps);
     EXPECT_EQ(counter->frames, frames + 120);
     EXPECT_FLOAT_EQ(counter->lastFrameDelta, 0.0f);
-    EXPECT_NEAR(engine.clock.unscaledTime - unscaled, 2.0, 1e-9);
+    EXPECT_NEAR(engine().clock.unscaledTime - unscaled, 2.0, 1e-9);
     Time::setTimeScale(0.5f);
     for (int i = 0; i < 60; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(counter->steps - steps, 25);
 }
 

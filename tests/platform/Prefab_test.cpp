@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
@@ -50,17 +51,12 @@ public:
     std::unique_ptr<int> owned = std::make_unique<int>(3);
 };
 
-class PrefabTest : public ::testing::Test {
+class PrefabTest : public test::HeadlessEngineTest {
 protected:
-    Engine engine{EngineConfig{true}};
-    void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
-        g_created = 0;
-    }
+    void SetUp() override { g_created = 0; }
     void step(int n = 1) {
         for (int i = 0; i < n; ++i)
-            engine.runFrame(0.02);
+            engine().runFrame(0.02);
     }
 
     // A small truck: body with a box, a wheel child on a joint, smoke with a sprite, a blast script.

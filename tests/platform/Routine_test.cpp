@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
@@ -97,34 +98,32 @@ public:
 SceneCatalog::Entry routineScene(202, "Routines",
                                  [](Scene& s) { s.createObject("W")->addComponent<Waiter>(); });
 
-struct RoutineTest : ::testing::Test {
+struct RoutineTest : test::HeadlessEngineTest {
     void SetUp() override {
-        Log::setEcho(false);
-        engine.loadScene(202);
+        engine().loadScene(202);
         waiter = GameObject::find("W")->getComponent<Waiter>();
     }
-    Engine engine{EngineConfig{.headless = true}};
     Waiter* waiter = nullptr;
 };
 
 TEST_F(RoutineTest, HalfSecondWaitResumesOnTheFirstFrameAtOrAfterHalfASecond) {
-    engine.runHeadlessFrame();  // frame 1, t = 1/60
+    engine().runHeadlessFrame();  // frame 1, t = 1/60
     waiter->startRoutine(waiter->WaitThenMark(0.5));
-    while (engine.clock.frameCount < 40)
-        engine.runHeadlessFrame();
+    while (engine().clock.frameCount < 40)
+        engine().runHeadlessFrame();
     // 1/60 + 0.5 = 31/60: frame 31, not the 32 a float clock would give.
     EXPECT_EQ(waiter->resumedFrame, 31u);
     EXPECT_NEAR(waiter->resumedAt, 31.0 / 60.0, 1e-9);
 }
 
 TEST_F(RoutineTest, ZeroAndTinyWaitsResumeNextFrameNeverTheSame) {
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     for (double t : {0.0, 0.001}) {
-        uint64_t frame = engine.clock.frameCount;
+        uint64_t frame = engine().clock.frameCount;
         waiter->resumedFrame = 0;
         waiter->startRoutine(waiter->WaitThenMark(t));
         EXPECT_EQ(waiter->resumedFrame, 0u) << "wait " << t;
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
         EXPECT_EQ(waiter->resumedFrame, frame + 1) << "wait " << t;
     }
 }
@@ -132,35 +131,35 @@ TEST_F(RoutineTest, ZeroAndTinyWaitsResumeNextFrameNeverTheSame) {
 TEST_F(RoutineTest, ARoutineRunsAtOnceToItsFirstSuspension) {
     waiter->startRoutine(waiter->TickEveryFrame());
     EXPECT_EQ(waiter->ticks, 1);
-    engine.runHeadlessFrame();
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_EQ(waiter->ticks, 3);
 }
 
 TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZero) {
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     waiter->startRoutine(waiter->WaitThenMark(0.1));
     Time::setTimeScale(0);
     for (int i = 0; i < 300; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(waiter->resumedFrame, 0u);
     Time::setTimeScale(1);
     for (int i = 0; i < 6; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_NE(waiter->resumedFrame, 0u);
 }
 
 TEST_F(RoutineTest, DeactivatingTheObjectEndsRoutinesDisablingTheComponentDoesNot) {
     waiter->startRoutine(waiter->TickEveryFrame());
     waiter->setEnabled(false);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_EQ(waiter->ticks, 2) << "disabling the component keeps its routines";
     waiter->setEnabled(true);
     waiter->gameObject->setActive(false);
-    EXPECT_EQ(engine.routines().liveCount(), 0u);
-    engine.runHeadlessFrame();
+    EXPECT_EQ(engine().routines().liveCount(), 0u);
+    engine().runHeadlessFrame();
     waiter->gameObject->setActive(true);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_EQ(waiter->ticks, 2) << "ended routines do not resume on reactivation";
 }
 
@@ -168,18 +167,18 @@ TEST_F(RoutineTest, DestroyingTheObjectEndsItsRoutines) {
     waiter->startRoutine(waiter->TickEveryFrame());
     waiter->startRoutine(waiter->WaitThenMark(5));
     GameObject::destroy(waiter->gameObject);
-    EXPECT_EQ(engine.routines().liveCount(), 0u);
-    engine.runHeadlessFrame();
+    EXPECT_EQ(engine().routines().liveCount(), 0u);
+    engine().runHeadlessFrame();
 }
 
 TEST_F(RoutineTest, AwaitingARoutineResumesWhenTheChildEnds) {
     waiter->startRoutine(waiter->Parent());
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_FALSE(waiter->reachedEnd);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_TRUE(waiter->reachedEnd);
     EXPECT_EQ(waiter->ticks, 100);
-    EXPECT_EQ(engine.routines().liveCount(), 0u);
+    EXPECT_EQ(engine().routines().liveCount(), 0u);
 }
 
 TEST_F(RoutineTest, NextFrameResumesInTheFollowingFrameFromEveryHook) {
@@ -187,7 +186,7 @@ TEST_F(RoutineTest, NextFrameResumesInTheFollowingFrameFromEveryHook) {
         auto* h = GameObject::create(std::string("H-") + hook)->addComponent<HookStarter>();
         h->where = hook;
         for (int i = 0; i < 8; ++i)
-            engine.runHeadlessFrame();
+            engine().runHeadlessFrame();
         ASSERT_NE(h->startedFrame, 0u) << hook;
         EXPECT_EQ(h->resumedFrame, h->startedFrame + 1) << "started in " << hook;
     }
@@ -198,11 +197,11 @@ TEST_F(RoutineTest, AChildThatEndsAtOnceLetsTheParentGoOn) {
     q->startRoutine(q->Parent());
     EXPECT_EQ(q->childRuns, 1);
     EXPECT_EQ(q->parentSteps, 1);
-    EXPECT_EQ(engine.routines().liveCount(), 1u);
-    engine.runHeadlessFrame();
+    EXPECT_EQ(engine().routines().liveCount(), 1u);
+    engine().runHeadlessFrame();
     EXPECT_EQ(q->childRuns, 2);
     EXPECT_EQ(q->parentSteps, 3);
-    EXPECT_EQ(engine.routines().liveCount(), 1u);
+    EXPECT_EQ(engine().routines().liveCount(), 1u);
 }
 
 TEST_F(RoutineTest, RoutinesStartedByAComponentOnItsWayOutEndWithIt) {
@@ -211,14 +210,14 @@ TEST_F(RoutineTest, RoutinesStartedByAComponentOnItsWayOutEndWithIt) {
         GameObject* o = GameObject::create("Leaving");
         auto* f = o->addComponent<Farewell>();
         f->steps = &steps;
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
         if (alone)
             GameObject::destroyComponent(f);
         else
             GameObject::destroy(o);
         for (int i = 0; i < 3; ++i)
-            engine.runHeadlessFrame();
-        EXPECT_EQ(engine.routines().liveCount(), 0u) << (alone ? "component alone" : "whole object");
+            engine().runHeadlessFrame();
+        EXPECT_EQ(engine().routines().liveCount(), 0u) << (alone ? "component alone" : "whole object");
         EXPECT_EQ(steps, 2) << "each ran up to its first wait only";
         if (alone) GameObject::destroy(o);
     }
@@ -229,7 +228,7 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
     waiter->startRoutine(waiter->WaitThenMark(0.05));
     waiter->stopRoutine(ticking);
     for (int i = 0; i < 5; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(waiter->ticks, 1);
     EXPECT_NE(waiter->resumedFrame, 0u);
 }

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
@@ -80,19 +81,15 @@ SceneCatalog::Entry sceneSplash(214, "Splash", [](Scene& s) {
 
 SceneCatalog::Entry sceneB(211, "SceneB", [](Scene& s) { s.createObject("InB"); });
 
-struct SceneTest : ::testing::Test {
-    void SetUp() override {
-        Log::setEcho(false);
-        g_destroyed = 0;
-    }
-    Engine engine{EngineConfig{.headless = true}};
+struct SceneTest : test::HeadlessEngineTest {
+    void SetUp() override { g_destroyed = 0; }
 };
 
 TEST_F(SceneTest, LoadingReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
-    engine.loadScene(210);
+    engine().loadScene(210);
     GameObject::find("Keeper")->keepAcrossLoads();
-    engine.loadScene(211);
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    engine().loadScene(211);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 211);
     EXPECT_EQ(g_destroyed, 1);
     EXPECT_EQ(GameObject::find("InA"), nullptr);
     EXPECT_NE(GameObject::find("InB"), nullptr);
@@ -100,7 +97,7 @@ TEST_F(SceneTest, LoadingReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
 }
 
 TEST_F(SceneTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
-    engine.loadScene(210);
+    engine().loadScene(210);
     static bool sawOld = false;
     class Loader : public Component {
     public:
@@ -110,65 +107,65 @@ TEST_F(SceneTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
         }
     };
     GameObject::find("Keeper")->addComponent<Loader>();
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_TRUE(sawOld) << "the old scene is still there for the rest of the frame";
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 211);
 }
 
 TEST_F(SceneTest, BackgroundLoadReportsProgressAndReplacesWhenDone) {
-    engine.loadScene(210);
-    auto load = engine.loadSceneAsync(211);
+    engine().loadScene(210);
+    auto load = engine().loadSceneAsync(211);
     EXPECT_FLOAT_EQ(load->progress, 0.0f);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_FLOAT_EQ(load->progress, 0.9f);
     EXPECT_FALSE(load->isDone);
     EXPECT_NE(GameObject::find("InA"), nullptr) << "the old scene stays until the load completes";
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_TRUE(load->isDone);
     EXPECT_FLOAT_EQ(load->progress, 1.0f);
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 211);
 }
 
 // A load held back from activating keeps the old scene (drawn) at 0.9 until it is let go; held loads
 // left over when another load replaces the scene are dropped rather than blocking later loads.
 TEST_F(SceneTest, AHeldBackgroundLoadWaitsToActivate) {
-    engine.loadScene(210);
-    auto held = engine.loadSceneAsync(211);
+    engine().loadScene(210);
+    auto held = engine().loadSceneAsync(211);
     held->allowSceneActivation = false;
     for (int i = 0; i < 5; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_FLOAT_EQ(held->progress, 0.9f);
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 210);
-    auto orphan = engine.loadSceneAsync(210);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 210);
+    auto orphan = engine().loadSceneAsync(210);
     orphan->allowSceneActivation = false;
     held->allowSceneActivation = true;
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_TRUE(held->isDone);
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
-    auto later = engine.loadSceneAsync(212);
-    engine.runHeadlessFrame();
-    engine.runHeadlessFrame();
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 211);
+    auto later = engine().loadSceneAsync(212);
+    engine().runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_TRUE(later->isDone);
     EXPECT_FALSE(orphan->isDone);
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 212);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 212);
 }
 
 TEST_F(SceneTest, ASurvivorsDelayedDestroyOutlivesTheLoad) {
-    engine.loadScene(210);
+    engine().loadScene(210);
     GameObject* keeper = GameObject::find("Keeper");
     keeper->keepAcrossLoads();
     GameObject::destroy(keeper, 0.1);
-    engine.loadScene(211);
+    engine().loadScene(211);
     for (int i = 0; i < 10; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(GameObject::find("Keeper"), nullptr) << "the destroy asked for still happens";
 }
 
 TEST_F(SceneTest, ObjectsThatDestroyOthersAsTheyGoUnloadSafely) {
     // Once outside a frame, once from inside one.
     for (bool inFrame : {false, true}) {
-        engine.loadScene(212);
-        engine.runHeadlessFrame();
+        engine().loadScene(212);
+        engine().runHeadlessFrame();
         g_destroyed = 0;
         if (inFrame) {
             class Loader : public Component {
@@ -176,20 +173,20 @@ TEST_F(SceneTest, ObjectsThatDestroyOthersAsTheyGoUnloadSafely) {
                 void onFrame() override { Engine::current().loadScene(211); }
             };
             GameObject::find("First")->addComponent<Loader>();
-            engine.runHeadlessFrame();
+            engine().runHeadlessFrame();
         } else {
-            engine.loadScene(211);
+            engine().loadScene(211);
         }
-        engine.runHeadlessFrame();
-        EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+        engine().runHeadlessFrame();
+        EXPECT_EQ(engine().activeScene()->buildIndex(), 211);
         EXPECT_EQ(g_destroyed, 1) << (inFrame ? "in a frame" : "outside a frame");
     }
 }
 
 TEST_F(SceneTest, DestroyingAnObjectThatDestroysOthersAsItGoes) {
     for (bool inFrame : {false, true}) {
-        engine.loadScene(212);
-        engine.runHeadlessFrame();
+        engine().loadScene(212);
+        engine().runHeadlessFrame();
         g_destroyed = 0;
         if (inFrame) {
             class Killer : public Component {
@@ -197,11 +194,11 @@ TEST_F(SceneTest, DestroyingAnObjectThatDestroysOthersAsItGoes) {
                 void onFrame() override { GameObject::destroy(GameObject::find("First")); }
             };
             GameObject::find("Second")->addComponent<Killer>();
-            engine.runHeadlessFrame();
+            engine().runHeadlessFrame();
         } else {
             GameObject::destroy(GameObject::find("First"));
         }
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
         EXPECT_EQ(GameObject::find("First", FindInactive::yes), nullptr);
         EXPECT_EQ(GameObject::find("Second", FindInactive::yes), nullptr);
         EXPECT_EQ(g_destroyed, 1) << (inFrame ? "in a frame" : "outside a frame");
@@ -210,31 +207,31 @@ TEST_F(SceneTest, DestroyingAnObjectThatDestroysOthersAsItGoes) {
 
 TEST_F(SceneTest, AnObjectThatKeepsOrRemovesItselfAsItWakesLeavesTheOthersAwake) {
     g_woken = 0;
-    engine.loadScene(213);  // the first Solo keeps itself
+    engine().loadScene(213);  // the first Solo keeps itself
     EXPECT_EQ(g_woken, 1);
-    engine.loadScene(213);  // the second one goes
+    engine().loadScene(213);  // the second one goes
     EXPECT_EQ(g_woken, 2);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_EQ(GameObject::findObjectsOfType<Singleton>().size(), 1u);
-    EXPECT_EQ(GameObject::find("Solo")->scene(), &engine.persistentScene());
+    EXPECT_EQ(GameObject::find("Solo")->scene(), &engine().persistentScene());
 }
 
 TEST_F(SceneTest, ASceneThatLoadsTheNextAsItWakesFinishesWakingFirst) {
-    engine.loadScene(214);
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 211);
+    engine().loadScene(214);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 211);
     EXPECT_EQ(g_destroyed, 1) << "the splash's other objects woke and went";
     EXPECT_NE(GameObject::find("InB"), nullptr);
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
-    engine.loadScene(210);
-    engine.loadScene(9999);
-    EXPECT_EQ(engine.activeScene()->buildIndex(), 210);
+    engine().loadScene(210);
+    engine().loadScene(9999);
+    EXPECT_EQ(engine().activeScene()->buildIndex(), 210);
     EXPECT_TRUE(Log::contains("Scene 9999 is not in the build"));
 }
 
 TEST_F(SceneTest, FindByPathAndByType) {
-    engine.loadScene(210);
+    engine().loadScene(210);
     EXPECT_EQ(GameObject::find("Keeper/Child")->name, "Child");
     EXPECT_EQ(GameObject::find("Keeper/Nope"), nullptr);
     EXPECT_EQ(GameObject::find("Keeper")->child(0)->name, "Child");

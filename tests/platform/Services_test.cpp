@@ -12,28 +12,14 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
 
-struct TempDataFolder {
-    std::filesystem::path path;
-    TempDataFolder() {
-        path = std::filesystem::temp_directory_path() / ("hillhaul-test-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(path);
-        DataFolder::set(path.string());
-        Settings::reload();
-    }
-    ~TempDataFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 TEST(SettingsTest, ValuesSurviveARestartAndMissingKeysGiveDefaults) {
     Log::setEcho(false);
-    TempDataFolder folder;
+    test::HeadlessState folder;
     EXPECT_EQ(Settings::getInt("gameOpenCounter"), 0);
     EXPECT_EQ(Settings::getInt("gameOpenCounter", 7), 7);
     EXPECT_EQ(Settings::getFloat("missing"), 0.0f);
@@ -52,7 +38,7 @@ TEST(SettingsTest, ValuesSurviveARestartAndMissingKeysGiveDefaults) {
 TEST(SettingsTest, ADamagedLineIsSkippedAndTheRestKept) {
     Log::setEcho(false);
     Log::clear();
-    TempDataFolder folder;
+    test::HeadlessState folder;
     ASSERT_TRUE(
         writeFileAtomically(DataFolder::path() + "/settings.txt", "i\ta\t5\ngarbage\ni\tb\tx7\ni\tc\t9\n"));
     Settings::reload();
@@ -66,7 +52,7 @@ TEST(SettingsTest, ADamagedLineIsSkippedAndTheRestKept) {
 TEST(SettingsTest, LinesEndingInCrLfKeepTheirValues) {
     Log::setEcho(false);
     Log::clear();
-    TempDataFolder folder;
+    test::HeadlessState folder;
     ASSERT_TRUE(writeFileAtomically(DataFolder::path() + "/settings.txt",
                                     "i\tgameOpenCounter\t12\r\nf\tvolume\t0.5\r\ns\tname\tcar03\r\n\r\n"));
     Settings::reload();
@@ -80,8 +66,8 @@ TEST(SettingsTest, LinesEndingInCrLfKeepTheirValues) {
 TEST(SettingsTest, AFolderForTheFileGivesTheDefaults) {
     Log::setEcho(false);
     Log::clear();
-    TempDataFolder folder;
-    std::filesystem::create_directory(folder.path / "settings.txt");
+    test::HeadlessState folder;
+    std::filesystem::create_directory(folder.dir().path() / "settings.txt");
     Settings::reload();
     EXPECT_EQ(Settings::getInt("gameOpenCounter", 4), 4);
     EXPECT_TRUE(Log::contains("settings.txt cannot be read (a folder, not a file); using the defaults"));
@@ -146,8 +132,8 @@ TEST(ApplicationTest, OnlyHttpAndHttpsLinksAreOpened) {
 }
 
 TEST(ApplicationTest, StartsAProgramWithAnArgumentVectorNotAShell) {
-    TempDataFolder folder;
-    std::string marker = (folder.path / "ran; rm -rf x").string();
+    test::HeadlessState folder;
+    std::string marker = (folder.dir().path() / "ran; rm -rf x").string();
     // The argument reaches the program as one word, shell characters and all.
     ASSERT_TRUE(Application::startProgram("/usr/bin/touch", {marker}));
     for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
@@ -175,7 +161,7 @@ TEST(ApplicationTest, StartsAProgramWithAnArgumentVectorNotAShell) {
 }
 
 TEST(ApplicationTest, ScreenshotNamesWithoutAnExtensionGetPng) {
-    TempDataFolder folder;
+    test::HeadlessState folder;
     const std::string data = DataFolder::path();
     struct Case {
         std::string name, path;
@@ -189,8 +175,8 @@ TEST(ApplicationTest, ScreenshotNamesWithoutAnExtensionGetPng) {
 }
 
 TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
-    TempDataFolder folder;
-    std::string path = (folder.path / "f.bin").string();
+    test::HeadlessState folder;
+    std::string path = (folder.dir().path() / "f.bin").string();
     ASSERT_TRUE(writeFileAtomically(path, std::string(10000, 'a')));
     // What a writer killed mid-write left behind goes with the next good write.
     pid_t gone = ::fork();
@@ -201,7 +187,7 @@ TEST(FilesTest, AtomicWriteReplacesTheWholeFile) {
     EXPECT_EQ(readFile(path).value(), "short");
     // No temporary files are left behind.
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(folder.path))
+    for (auto& e : std::filesystem::directory_iterator(folder.dir().path()))
         (void)e, ++files;
     EXPECT_EQ(files, 1);
 }

@@ -24,6 +24,7 @@
 #include "progress/SaveStreamWriter.h"
 #include "progress/SaveSystem.h"
 #include "progress/hackMoney.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
@@ -43,19 +44,9 @@ void buildStoreScene(hh::Scene& scene) {
 }
 hh::SceneCatalog::Entry storeScene(kStoreScene, "StoreTestScene", buildStoreScene);
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public hh::test::HeadlessStateTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hillhaul-store-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        hh::DataFolder::set(dir_.string());
-        hh::Log::setEcho(false);
-        hh::Log::clear();
-        hh::Random::seed(5);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    StoreTest() : HeadlessStateTest(5) {}
 
     // A fresh engine with the store's scene loaded (the store has been created, not yet started).
     SAVEandLOAD* open(hh::Engine& engine) {
@@ -70,18 +61,12 @@ protected:
     void writeFile(const std::string& bytes) {
         std::ofstream(SaveSystem::savePath(), std::ios::binary) << bytes;
     }
-
-    fs::path dir_;
 };
 
-hh::EngineConfig headless() {
-    hh::EngineConfig c;
-    c.headless = true;
-    return c;
-}
+using hh::test::headlessConfig;
 
 TEST_F(StoreTest, FirstStartCreatesAndWritesANewGame) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     EXPECT_TRUE(hh::Log::contains("NewGame"));
     EXPECT_TRUE(hh::Log::contains("Save file not found in") == false);
@@ -138,7 +123,7 @@ TEST_F(StoreTest, ANewGameEmptiesEverySelectionListBeforeFillingThem) {
 }
 
 TEST_F(StoreTest, TheWorkingSelectionListIsTheSelectedTrucksList) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     EXPECT_EQ(store->CarSelected_Save_Load, store->storgeCar01Selected);
     (*store->CarSelected_Save_Load)[2] = "0.5";
@@ -158,7 +143,7 @@ TEST_F(StoreTest, TheWorkingSelectionListIsTheSelectedTrucksList) {
 }
 
 TEST_F(StoreTest, ALoadAfterGetRefranceLeavesTheWorkingListOnTheEarlierObject) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     StringList before = store->CarSelected_Save_Load;
     store->LoadPlayer();
@@ -188,7 +173,7 @@ TEST_F(StoreTest, GetRefranceForEveryTruck) {
         {"car09", 5, -1, -1, 3500, 4000, 2000, 2500, 2650},
         {"car10", 6, -1, -1, 4000, 5000, 2400, 3500, 3200},
     };
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     for (int i = 0; i < 10; ++i) {
         const Truck& t = trucks[i];
@@ -244,7 +229,7 @@ TEST_F(StoreTest, BalanceTextAndColour) {
         {1500.99f, " 1,500", kGreen},
         {3e9f, " 2,147,483,647", kGreen},
     };
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     for (const Case& c : cases) {
         store->textBalance->color = kBefore;
@@ -257,7 +242,7 @@ TEST_F(StoreTest, BalanceTextAndColour) {
 
 TEST_F(StoreTest, PlayTimeCarriesOverRunsAndReArmsTheCoinOffer) {
     {
-        hh::Engine engine(headless());
+        hh::Engine engine(headlessConfig());
         SAVEandLOAD* store = open(engine);
         engine.runHeadlessFrame();
         store->winSomeCoinBool = false;
@@ -268,7 +253,7 @@ TEST_F(StoreTest, PlayTimeCarriesOverRunsAndReArmsTheCoinOffer) {
     EXPECT_GE(afterFirst.Time_Player000, 2000.0f);
     EXPECT_FALSE(afterFirst.winSomeCoinBool000);
     {
-        hh::EngineConfig config = headless();
+        hh::EngineConfig config = headlessConfig();
         config.headlessFrameStep = 0.25;
         hh::Engine engine(config);
         SAVEandLOAD* store = open(engine);
@@ -289,7 +274,7 @@ TEST_F(StoreTest, PlayTimeCarriesOverRunsAndReArmsTheCoinOffer) {
 
 TEST_F(StoreTest, QuitSavesAndTheNextSceneLoadsIt) {
     {
-        hh::Engine engine(headless());
+        hh::Engine engine(headlessConfig());
         SAVEandLOAD* store = open(engine);
         store->Balance00 = 1500.5f;
         store->carNameSelect = "car08";
@@ -303,7 +288,7 @@ TEST_F(StoreTest, QuitSavesAndTheNextSceneLoadsIt) {
     }
     EXPECT_TRUE(onDisk().missionComplatebool000);  // written...
     hh::Log::clear();
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     EXPECT_FALSE(store->missionComplatebool);  // ...but never read back
     EXPECT_EQ(store->Balance00, 1500.5f);
@@ -321,7 +306,7 @@ TEST_F(StoreTest, QuitSavesAndTheNextSceneLoadsIt) {
 }
 
 TEST_F(StoreTest, DeveloperCountersFireAtTheBuildSetting) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     hackMoney* hack = hh::GameObject::find("HackButtons")->getComponent<hackMoney>();
     const int n = hackMoney::kPresses;
@@ -348,7 +333,7 @@ TEST_F(StoreTest, DeveloperCountersFireAtTheBuildSetting) {
 }
 
 TEST_F(StoreTest, ScreenshotKeyCountsAndCaptures) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     engine.runHeadlessFrame();
     hh::Input::queueKey(hh::Key::C, true);
@@ -376,13 +361,13 @@ TEST_F(StoreTest, ASaveWithNullListEntriesLoads) {
     std::ifstream in(fs::path(HILLHAUL_TEST_DATA_DIR) / "nrbf" / "null_entries.fun1", std::ios::binary);
     writeFile(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     hh::Log::clear();
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     SAVEandLOAD* store = open(engine);
     EXPECT_FALSE(hh::Log::contains("NewGame"));
     EXPECT_FALSE(hh::Log::contains("unreadable"));
     EXPECT_EQ(store->storgeLevelComplate->size(), 5u);
     EXPECT_TRUE(listContains(store->storgeLevelComplate, "car01Level (01)"));
-    for (const auto& e : fs::directory_iterator(dir_))
+    for (const auto& e : fs::directory_iterator(dir().path()))
         EXPECT_FALSE(e.path().filename().string().starts_with("GameSaved.fun1.damaged-"));
 }
 
@@ -392,18 +377,17 @@ TEST_F(StoreTest, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
     const fs::path fixtures = fs::path(HILLHAUL_TEST_DATA_DIR) / "nrbf";
     for (const char* name :
          {"damaged/trunc_01293.fun1", "damaged/random_garbage.fun1", "not_playerdata.fun1"}) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir().clear();
         hh::Log::clear();
         std::ifstream in(fixtures / name, std::ios::binary);
         std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         writeFile(original);
-        hh::Engine engine(headless());
+        hh::Engine engine(headlessConfig());
         SAVEandLOAD* store = open(engine);
         EXPECT_TRUE(hh::Log::contains("NewGame")) << name;
         EXPECT_EQ(*store->StorgeBuyCar, Strings{"car01"}) << name;
         std::vector<fs::path> aside;
-        for (const auto& e : fs::directory_iterator(dir_))
+        for (const auto& e : fs::directory_iterator(dir().path()))
             if (e.path().filename().string().starts_with("GameSaved.fun1.damaged-"))
                 aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u) << name;

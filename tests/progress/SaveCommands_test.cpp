@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,14 +29,8 @@ std::string slurp(const fs::path& p) {
 
 class SaveCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hillhaul-savecmd-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     ToolRun save(const std::string& args) {
-        fs::path err = dir_ / "stderr.txt";
+        fs::path err = dir_.file("stderr.txt");
         std::string command = std::string(HILLHAUL_BINARY) + " --quiet save " + args + " 2>" + err.string();
         FILE* p = ::popen(command.c_str(), "r");
         ToolRun r{-1, "", ""};
@@ -46,9 +42,9 @@ protected:
         r.err = slurp(err);
         return r;
     }
-    std::string at(const char* name) { return (dir_ / name).string(); }
+    std::string at(const char* name) { return dir_.file(name).string(); }
 
-    fs::path dir_;
+    hh::test::TempDir dir_;
 };
 
 TEST_F(SaveCommands, NewWritesTheFirstStartsFile) {

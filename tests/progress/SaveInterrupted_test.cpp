@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/Files.h"
@@ -13,10 +12,9 @@
 #include "progress/PlayerData.h"
 #include "progress/SAVEandLOAD.h"
 #include "progress/SaveSystem.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 PlayerData newGame(float balance) {
     SAVEandLOAD store;
@@ -28,11 +26,7 @@ PlayerData newGame(float balance) {
 }
 
 TEST(SaveInterrupted, AWriterKilledMidWriteLeavesThePreviousSave) {
-    fs::path dir = fs::temp_directory_path() / ("hillhaul-interrupted-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    hh::DataFolder::set(dir.string());
-    hh::Log::setEcho(false);
+    const hh::test::HeadlessState state;
     const std::string path = SaveSystem::savePath();
     ASSERT_TRUE(SaveSystem::writeRecord(path, newGame(111)));
 
@@ -62,7 +56,6 @@ TEST(SaveInterrupted, AWriterKilledMidWriteLeavesThePreviousSave) {
         ASSERT_EQ(r.status, SaveReadResult::Status::Record) << "round " << round << ": " << r.reason;
         EXPECT_EQ(r.record->BalanceintSave, 111) << round;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

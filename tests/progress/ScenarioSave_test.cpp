@@ -1,7 +1,6 @@
 // `expect save MEMBER VALUE` in a scenario script reads the save file in the data folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
@@ -11,20 +10,16 @@
 #include "platform/Scene.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveSystem.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // An empty scene: the expectation needs no store, only the file.
 hh::SceneCatalog::Entry emptyScene(141, "SaveExpectScene",
                                    [](hh::Scene& scene) { scene.createObject("Empty"); });
 
 TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
-    fs::path dir = fs::temp_directory_path() / ("hillhaul-scnsave-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    hh::DataFolder::set(dir.string());
-    hh::Log::setEcho(false);
+    const hh::test::HeadlessState state;
     PlayerData record;
     record.BalanceintSave = 1350;
     record.StorgeBuyCar000->push_back("car01");
@@ -32,9 +27,7 @@ TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
     record.carNameSelect0000 = "car01";
     ASSERT_TRUE(SaveSystem::writeRecord(SaveSystem::savePath(), record));
 
-    hh::EngineConfig config;
-    config.headless = true;
-    hh::Engine engine(config);
+    hh::Engine engine(hh::test::headlessConfig());
     hh::ScenarioRunner runner(engine);
     std::ostringstream out;
     hh::ScenarioSummary s = runner.run(
@@ -51,7 +44,6 @@ TEST(ScenarioSave, ComparesMembersOfTheFileOnDisk) {
     EXPECT_EQ(s.passed, 6) << out.str();
     EXPECT_EQ(s.failed, 2) << out.str();
     EXPECT_NE(out.str().find("BalanceintSave = 1351, found 1350"), std::string::npos) << out.str();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -19,29 +19,25 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SvgArt.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
 
-class Effects : public ::testing::Test {
+class Effects : public test::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
         SceneCatalog::add({996, "EffectsScene", [](Scene& s) {
                                auto* cam = s.createObject("Cam")->addComponent<Camera>();
                                cam->backgroundColor = {0.2f, 0.2f, 0.2f, 1};
                                cam->orthographicSize = 5;
                            }});
-        engine.loadScene(996);
+        engine().loadScene(996);
         smoke = GameObject::create("smoke");
         emitter = smoke->addComponent<ParticleEmitter>();
         emitter->seed(7);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.runHeadlessFrame();
-    }
-    Engine engine{EngineConfig{.headless = true}};  // 1/60 s frames
+    // The engine runs 1/60 s frames.
     GameObject* smoke = nullptr;
     ParticleEmitter* emitter = nullptr;
 };
@@ -170,13 +166,9 @@ class EffectsDrawn : public Effects {
 protected:
     void SetUp() override {
         Effects::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("hillhaul-fx-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        DataFolder::set(dir.string());
-        renderer = &engine.system<Renderer>();
+        renderer = &engine().system<Renderer>();
         ASSERT_TRUE(renderer->attachOffscreen(100, 100));  // 10 world units high: 10 px a unit
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::array<int, 3> centre() {
         renderer->draw();
         Pixels p;
@@ -184,7 +176,6 @@ protected:
         const uint8_t* c = p.at(50, 50);
         return {c[0], c[1], c[2]};
     }
-    std::filesystem::path dir;
     Renderer* renderer = nullptr;
 };
 
@@ -211,7 +202,7 @@ TEST_F(EffectsDrawn, ParticlesAreDrawnWhereTheyAreAndNotWhenHidden) {
     emitter->startColor = emitter->endColor = {1, 1, 0, 1};
     emitter->lifetime = 10;
     emitter->burst(3);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     auto lit = centre();
     EXPECT_GT(lit[0], 200);
     EXPECT_LT(lit[2], 60);
@@ -223,7 +214,7 @@ TEST_F(EffectsDrawn, ParticlesAreDrawnWhereTheyAreAndNotWhenHidden) {
     smoke->setActive(true);
     smoke->transform.setPosition(Vec2{100, 0});
     emitter->burst(3);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     EXPECT_NEAR(centre()[0], 51, 1);
 }
 

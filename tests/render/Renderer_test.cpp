@@ -37,6 +37,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
@@ -47,20 +48,12 @@ namespace {
 constexpr int kChannelTolerance = 24;
 constexpr double kDifferingShare = 0.01;
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public test::HeadlessEngineTest {
 protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        dir = std::filesystem::temp_directory_path() / ("hillhaul-render-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        DataFolder::set(dir.string());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     void open(int w, int h) {
-        renderer = &engine.system<Renderer>();
+        renderer = &engine().system<Renderer>();
         ASSERT_TRUE(renderer->attachOffscreen(w, h));
-        engine.system<UiSystem>();
+        engine().system<UiSystem>();
     }
     GameObject* uiElement(GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
         GameObject* o = GameObject::create(name, parent);
@@ -72,8 +65,6 @@ protected:
         return {c[0], c[1], c[2], c[3]};
     }
 
-    std::filesystem::path dir;
-    Engine engine{EngineConfig{.headless = true}};
     Renderer* renderer = nullptr;
 };
 
@@ -82,7 +73,7 @@ TEST_F(RendererTest, ColourMultipliesTheArtExactly) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
                            s.createObject("Canvas")->addComponent<Canvas>();
                        }});
-    engine.loadScene(992);
+    engine().loadScene(992);
     open(192, 108);  // a tenth of the reference size
     GameObject* canvas = GameObject::find("Canvas");
     Image* quad = uiElement(canvas, "Quad", {-500, 0}, {400, 400})->addComponent<Image>();
@@ -131,7 +122,7 @@ TEST_F(RendererTest, AVerticalGradientRunsFromItsTopColourToItsBottomColour) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
                            s.createObject("Canvas")->addComponent<Canvas>();
                        }});
-    engine.loadScene(991);
+    engine().loadScene(991);
     open(192, 108);
     // The crate's face runs from a light #E8B36A at the top to a dark #B9772F at the bottom.
     Image* crate =
@@ -148,7 +139,7 @@ TEST_F(RendererTest, AVerticalGradientRunsFromItsTopColourToItsBottomColour) {
 
 TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     SceneCatalog::add({993, "TextScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
-    engine.loadScene(993);
+    engine().loadScene(993);
     open(320, 180);
     GameObject* canvas = GameObject::find("Canvas");
     std::vector<Text*> texts;
@@ -175,7 +166,7 @@ TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
 TEST_F(RendererTest, TextsShareRenderingsByStringAndStyle) {
     SceneCatalog::add(
         {994, "SharedTextScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
-    engine.loadScene(994);
+    engine().loadScene(994);
     open(320, 180);
     GameObject* canvas = GameObject::find("Canvas");
     Text* clock = uiElement(canvas, "Clock", {-300, 0}, {200, 60})->addComponent<Text>();
@@ -257,7 +248,7 @@ TEST_F(RendererTest, AShrunkTextFitsItsRectangleAgainWhenTheRectangleChanges) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
                            s.createObject("Canvas")->addComponent<Canvas>();
                        }});
-    engine.loadScene(998);
+    engine().loadScene(998);
     open(480, 270);  // a quarter of the reference size
     GameObject* o = uiElement(GameObject::find("Canvas"), "Caption", {0, 0}, {1800, 200});
     Text* t = o->addComponent<Text>();
@@ -295,13 +286,13 @@ TEST_F(RendererTest, AShrunkTextFitsItsRectangleAgainWhenTheRectangleChanges) {
 
 TEST_F(RendererTest, ScreenshotsGoToTheDataFolderScaledByAWholeFactor) {
     SceneCatalog::add({994, "EmptyScene", [](Scene& s) { s.createObject("Cam")->addComponent<Camera>(); }});
-    engine.loadScene(994);
+    engine().loadScene(994);
     open(64, 36);
     Application::captureScreenshot("Screenshot1");
     Application::captureScreenshot("Screenshot2", 2);
     Pixels one, two;
-    ASSERT_TRUE(PngFile::load((dir / "Screenshot1.png").string(), one));
-    ASSERT_TRUE(PngFile::load((dir / "Screenshot2.png").string(), two));
+    ASSERT_TRUE(PngFile::load((dir().path() / "Screenshot1.png").string(), one));
+    ASSERT_TRUE(PngFile::load((dir().path() / "Screenshot2.png").string(), two));
     EXPECT_EQ(one.width, 64);
     EXPECT_EQ(one.height, 36);
     EXPECT_EQ(two.width, 128);
@@ -318,13 +309,13 @@ TEST_F(RendererTest, AScreenshotNameWithoutAnExtensionGetsPng) {
                  {"shots.v2/Screenshot1", "shots.v2/Screenshot1.png"},
                  {"./Screenshot3", "./Screenshot3.png"}};
     for (const Case& c : cases)
-        EXPECT_EQ(Application::screenshotPath(c.name), (dir / c.file).string()) << c.name;
+        EXPECT_EQ(Application::screenshotPath(c.name), (dir().path() / c.file).string()) << c.name;
 }
 
 // Odd numbers from game code or scenes draw something sensible or nothing, never a crash.
 TEST_F(RendererTest, OddSizesAndMissingArtAreDrawnSafely) {
     SceneCatalog::add({997, "OddScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
-    engine.loadScene(997);
+    engine().loadScene(997);
     open(96, 54);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -379,7 +370,7 @@ TEST_P(BigArtTest, ShowsEveryCellOfThePictureInPlace) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
                            s.createObject("Canvas")->addComponent<Canvas>();
                        }});
-    engine.loadScene(989);
+    engine().loadScene(989);
     open(c.width, c.height);
     // Other art first, so the picture does not sit at the corner of an atlas page.
     std::vector<GameObject*> coins;
@@ -465,7 +456,7 @@ TEST_F(RendererTest, NeighbouringColumnsOfAMeshLeaveNoCrack) {
     SceneCatalog::add({987, "ColumnScene", [](Scene& s) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
                        }});
-    engine.loadScene(987);
+    engine().loadScene(987);
     open(64, 36);
     Camera::main()->orthographicSize = 18;  // one pixel a world unit, x = 32 + world x
     MeshRenderer* mesh = GameObject::create("Columns")->addComponent<MeshRenderer>();
@@ -489,7 +480,7 @@ TEST_F(RendererTest, TheFocusedControlShowsARing) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
                            s.createObject("Canvas")->addComponent<Canvas>();
                        }});
-    engine.loadScene(988);
+    engine().loadScene(988);
     open(960, 540);
     GameObject* o = uiElement(GameObject::find("Canvas"), "Button", {0, 0}, {600, 300});
     o->addComponent<Image>()->color = Color::white();
@@ -501,9 +492,9 @@ TEST_F(RendererTest, TheFocusedControlShowsARing) {
     ASSERT_TRUE(renderer->readPixels(p));
     EXPECT_EQ(pixel(p, x, y), (std::array<int, 4>{0, 0, 0, 255}));
     Input::queueGamepadButton(GamepadButton::DpadDown, true);
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     Input::reset();  // the pad's state stays with this test
-    ASSERT_NE(engine.system<UiSystem>().focused(), nullptr);
+    ASSERT_NE(engine().system<UiSystem>().focused(), nullptr);
     renderer->draw();
     ASSERT_TRUE(renderer->readPixels(p));
     std::array<int, 4> ring = pixel(p, x, y);
@@ -528,22 +519,22 @@ TEST_F(RendererTest, AScreenshotTakenDuringAFrameHoldsThatFrame) {
                            s.createObject("Shooter")->addComponent<ShotOnFrame>();
                            s.createObject("Canvas")->addComponent<Canvas>();
                        }});
-    engine.loadScene(996);
+    engine().loadScene(996);
     open(64, 36);
-    engine.runHeadlessFrame();
-    EXPECT_FALSE(std::filesystem::exists(dir / "InFrame.png"));
+    engine().runHeadlessFrame();
+    EXPECT_FALSE(std::filesystem::exists(dir().path() / "InFrame.png"));
     // Shown by the frame that asks: a quad that appears in that very frame is in the picture.
     Image* quad = uiElement(GameObject::find("Canvas"), "Quad", {0, 0}, {4000, 4000})->addComponent<Image>();
     quad->color = Color::red();
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     Pixels p;
-    ASSERT_TRUE(PngFile::load((dir / "InFrame.png").string(), p));
+    ASSERT_TRUE(PngFile::load((dir().path() / "InFrame.png").string(), p));
     EXPECT_EQ(pixel(p, 32, 18), (std::array<int, 4>{255, 0, 0, 255}));
 }
 
 TEST_F(RendererTest, SpriteBoundsAreKnownInWorldUnits) {
     SceneCatalog::add({995, "SpriteScene", [](Scene& s) { s.createObject("Coin"); }});
-    engine.loadScene(995);
+    engine().loadScene(995);
     GameObject* coin = GameObject::find("Coin");
     SpriteRenderer* sr = coin->addComponent<SpriteRenderer>();
     sr->sprite = "ui/coin.svg";  // 100 x 100 art units, 100 a world unit
@@ -638,25 +629,25 @@ void compareWithGolden(Renderer& renderer, const std::string& name) {
 
 TEST_F(RendererTest, GalleryAsItOpens) {
     open(480, 270);
-    engine.loadScene(100);
-    engine.runHeadlessFrame();
-    engine.runHeadlessFrame();
+    engine().loadScene(100);
+    engine().runHeadlessFrame();
+    engine().runHeadlessFrame();
     renderer->draw();
     compareWithGolden(*renderer, "gallery_open");
 }
 
 TEST_F(RendererTest, GalleryAfterThePlayerUsedTheControls) {
     open(480, 270);
-    engine.loadScene(100);
-    engine.runHeadlessFrame();
-    UiAutomation& ui = *engine.automation;
+    engine().loadScene(100);
+    engine().runHeadlessFrame();
+    UiAutomation& ui = *engine().automation;
     ASSERT_EQ(ui.click(*GameObject::find("SoundToggle")), "");
     ASSERT_EQ(ui.click(*GameObject::find("GearSwitch")), "");
     ASSERT_EQ(ui.click(*GameObject::find("IgnitionKey")), "");
     ASSERT_EQ(ui.press(*GameObject::find("GasPedal"), true), "");
     GameObject::find("VolumeSlider")->getComponent<Slider>()->setValue(0.3f);
     for (int i = 0; i < 10; ++i)
-        engine.runHeadlessFrame();  // tints fade in 0.1 s
+        engine().runHeadlessFrame();  // tints fade in 0.1 s
     renderer->draw();
     compareWithGolden(*renderer, "gallery_used");
 }

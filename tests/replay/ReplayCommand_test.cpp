@@ -21,6 +21,7 @@
 #include "progress/SaveSystem.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
+#include "support/HeadlessEngine.h"
 
 namespace fs = std::filesystem;
 
@@ -46,20 +47,13 @@ Result run(const std::string& args) {
 
 class ReplayFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("hillhaul-replay-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    hh::test::TempDir dir;
 };
 
 // Two trucks, one finishing plainly and one that backs up for a run-up on a climb that stalls it.
 TEST_F(ReplayFolder, ARecordedMissionReplaysHeadlessToTheSameJsonAndLeavesTheSaveAlone) {
     for (const char* truck : {"car01 --level 1", "car05 --level 10"}) {
-        const fs::path data = dir / std::string(truck).substr(0, 5);
+        const fs::path data = dir.path() / std::string(truck).substr(0, 5);
         fs::create_directories(data);
         Result sim = run("--seed 1 --data-dir " + data.string() + " sim --truck " + truck + " --json");
         nlohmann::json simJson = nlohmann::json::parse(sim.out, nullptr, false);
@@ -102,7 +96,7 @@ TEST(ReplayCommand, DamagedFilesAndOtherVersionsAreRefusedInOneLine) {
 }
 
 TEST_F(ReplayFolder, TheLast20AndEveryKeptOneStay) {
-    hh::DataFolder::set(dir.string());
+    hh::DataFolder::set(dir.str());
     ReplayRun run;
     run.truck = "car02";
     run.level = 3;
@@ -132,10 +126,7 @@ TEST_F(ReplayFolder, TheLast20AndEveryKeptOneStay) {
 // A run played in real time, with frame times that wander as a window's do, is recorded with its
 // times in whole milliseconds and replays headless to the bit.
 TEST(ReplayCommand, WanderingFrameTimesReplayToTheBit) {
-    const fs::path dir = fs::temp_directory_path() / ("hillhaul-realtime-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    hh::DataFolder::set(dir.string());
+    const hh::test::HeadlessState state(5);
     std::string why;
     std::optional<std::string> json = hh::readFile(HILLHAUL_TEST_DATA_DIR "/level/car01_level01.json");
     ASSERT_TRUE(json);
@@ -143,7 +134,6 @@ TEST(ReplayCommand, WanderingFrameTimesReplayToTheBit) {
     ASSERT_TRUE(save) << why;
     ASSERT_TRUE(SaveSystem::writeRecord(SaveSystem::savePath(), *save));
     {
-        hh::Random::seed(5);
         hh::EngineConfig config;
         config.headless = false;  // frame times as the window measures them
         hh::Engine engine(config);
@@ -183,7 +173,6 @@ TEST(ReplayCommand, WanderingFrameTimesReplayToTheBit) {
     ASSERT_FALSE(out.is_discarded());
     EXPECT_EQ(out["diverged"], false) << out.dump();
     EXPECT_EQ(out["steps"].get<uint64_t>() > 500, true) << out.dump();
-    fs::remove_all(dir);
 }
 
 }  // namespace

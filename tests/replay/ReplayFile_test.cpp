@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -159,9 +160,8 @@ TEST(ReplayFile, HostileAndOversizedFilesAreRefused) {
     EXPECT_FALSE(ReplayFile::decode(hostile, why));
     EXPECT_EQ(why, "it is cut short (in the events)");
 
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("replay-file-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const hh::test::TempDir tmp;
+    const std::filesystem::path& dir = tmp.path();
     const std::string big = (dir / "big.hhr").string();
     {
         std::ofstream out(big, std::ios::binary);
@@ -174,7 +174,6 @@ TEST(ReplayFile, HostileAndOversizedFilesAreRefused) {
     EXPECT_NE(why.find("not a plain file"), std::string::npos) << why;
     EXPECT_FALSE(ReplayFile::read((dir / "none.hhr").string(), why));
     EXPECT_NE(why.find("does not exist"), std::string::npos) << why;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -54,12 +54,12 @@ TEST_F(CargoInView, EveryTrucksCargoIsShownInsideTheViewAndUncovered) {
             s.carNameSelect = r.truck;
             s.levelSelected = std::string(r.truck) + r.level;
         });
-        engine_->system<hh::UiSystem>();
+        engine().system<hh::UiSystem>();
         open(5, 200);  // past the loading overlay
         GameObject* take = GameObject::find("starTransactions");
         ASSERT_NE(take, nullptr);
-        ASSERT_EQ(engine_->automation->click(*take), "");
-        runSeconds(1);
+        ASSERT_EQ(engine().automation->click(*take), "");
+        run(1);
         auto* cars = GameObject::findObjectOfType<CarControlls>();
         ASSERT_TRUE(cars && cars->carNameSelected);
         ASSERT_EQ(cars->carNameSelected->name, r.truck);

@@ -1,9 +1,6 @@
 // Headless runs are reproducible: the same seed and the same inputs give the same game, to the bit.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,29 +11,23 @@
 #include "platform/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Drive.h"
+#include "support/HeadlessEngine.h"
 #include "vehicle/CarControlls.h"
 
 namespace hh {
 namespace {
 
 std::vector<float> driveTruck(uint64_t seed, int frames) {
-    Log::setEcho(false);
     // Each run starts from a new game in a folder of its own.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hillhaul-determinism-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    DataFolder::set(dir.string());
-    Random::seed(seed);
-    Engine engine{EngineConfig{.headless = true}};
-    engine.loadScene(kDriveSceneIndex);
+    test::HeadlessEngine headless(seed);
+    headless.engine().loadScene(kDriveSceneIndex);
     auto* driver = GameObject::findObjectOfType<DriveDriver>();
     EXPECT_NE(driver, nullptr);
     if (!driver) return {};
     driver->autopilot = true;
     std::vector<float> trace;
     for (int i = 0; i < frames; ++i) {
-        engine.runHeadlessFrame();
+        headless.frames(1);
         if (!driver->cars->rb) continue;
         Vec3 p = driver->cars->rb->gameObject->transform.position();
         trace.insert(trace.end(), {p.x, p.y, driver->cars->rb->gameObject->transform.rotation()});

@@ -5,10 +5,8 @@
 // text, a colour, a position, a sound playing, the scene, the save file or a stored setting. A short
 // list per state names the controls that are meant to do nothing there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,12 +41,11 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/SAVEandLOAD.h"
+#include "support/HeadlessEngine.h"
 #include "vehicle/CarBodycollisioHit.h"
 
 namespace hh {
 namespace {
-
-namespace fs = std::filesystem;
 
 using Snapshot = std::map<std::string, std::string>;
 
@@ -66,47 +63,33 @@ struct State {
 
 class Game {
 public:
-    explicit Game(const fs::path& dir) : dir_(dir) {}
-    ~Game() {
-        engine_.reset();
-        Input::reset();
-    }
-
+    // Every start is a new game: a new engine in an empty data folder.
     bool start(const State& st) {
-        engine_.reset();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        DataFolder::set(dir_.string());
-        Settings::reload();
-        Log::setEcho(false);
-        Log::clear();
-        Input::reset();
-        Random::seed(3);
-        engine_ = std::make_unique<Engine>(EngineConfig{true});
-        Time::setTimeScale(1);
-        engine_->system<UiSystem>();
+        headless_.reset();
+        headless_ = std::make_unique<test::HeadlessEngine>(3);
+        engine().system<UiSystem>();
         if (st.save) {
-            engine_->loadScene(1);
+            engine().loadScene(1);
             frames(1);
             SAVEandLOAD* s = store();
             if (!s) return false;
             st.save(*s);
             s->SavePlayer();
         }
-        engine_->loadScene(st.scene);
+        engine().loadScene(st.scene);
         return st.reach ? st.reach() : true;
     }
 
     void frames(int n) {
-        for (int i = 0; i < n && !engine_->quitRequested(); ++i)
-            engine_->runHeadlessFrame();
+        for (int i = 0; i < n && !engine().quitRequested(); ++i)
+            engine().runHeadlessFrame();
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     // Runs until `done` holds, at most `limit` seconds of frames.
     bool until(const std::function<bool()>& done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit * 60) && !engine_->quitRequested(); ++i) {
+        for (int i = 0; i < static_cast<int>(limit * 60) && !engine().quitRequested(); ++i) {
             if (done()) return true;
-            engine_->runHeadlessFrame();
+            engine().runHeadlessFrame();
         }
         return done();
     }
@@ -154,14 +137,14 @@ public:
 
     Snapshot snapshot() {
         Snapshot out;
-        Scene* scene = engine_->activeScene();
+        Scene* scene = engine().activeScene();
         out["scene"] = std::to_string(scene ? scene->buildIndex() : -1);
-        out["quit"] = engine_->quitRequested() ? "yes" : "no";
+        out["quit"] = engine().quitRequested() ? "yes" : "no";
         out["timeScale"] = std::to_string(Time::timeScale());
-        out["save"] = readFile((dir_ / "GameSaved.fun1").string()).value_or("");
-        out["settings"] = readFile((dir_ / "settings.txt").string()).value_or("");
+        out["save"] = headless_->dir().read("GameSaved.fun1").value_or("");
+        out["settings"] = headless_->dir().read("settings.txt").value_or("");
         int root = 0;
-        engine_->forEachLoadedRoot([&](GameObject& o) { visit(o, std::to_string(root++), out); });
+        engine().forEachLoadedRoot([&](GameObject& o) { visit(o, std::to_string(root++), out); });
         return out;
     }
 
@@ -208,8 +191,9 @@ private:
             visit(*o.child(i), key + "." + std::to_string(i), out);
     }
 
-    fs::path dir_;
-    std::unique_ptr<Engine> engine_;
+    Engine& engine() { return headless_->engine(); }
+
+    std::unique_ptr<test::HeadlessEngine> headless_;
 };
 
 // ---- The states ----
@@ -310,17 +294,13 @@ const std::vector<State>& states() {
 class EveryControl : public ::testing::TestWithParam<size_t> {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hillhaul-controls-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
-        game_ = std::make_unique<Game>(dir_);
+        game_ = std::make_unique<Game>();
         g_game = game_.get();
     }
     void TearDown() override {
         game_.reset();
         g_game = nullptr;
-        fs::remove_all(dir_);
     }
-    fs::path dir_;
     std::unique_ptr<Game> game_;
 };
 

@@ -31,16 +31,16 @@ TEST_F(FailureReasonTest, TheFailedPanelSaysWhyTheRunEnded) {
             s.carNameSelect = "car03";
             s.levelSelected = "car03Level (02)";
         });
-        engine_->system<hh::UiSystem>();
+        engine().system<hh::UiSystem>();
         open(5, 200);
         GameObject* take = GameObject::find("starTransactions");
         ASSERT_NE(take, nullptr);
-        ASSERT_EQ(engine_->automation->click(*take), "");
-        runSeconds(3);
+        ASSERT_EQ(engine().automation->click(*take), "");
+        run(3);
         auto* gauges = on<CunterSpeed>("cunterSpeed01");
         ASSERT_TRUE(gauges && store());
         c.end(*store(), *gauges);
-        runSeconds(6);
+        run(6);
         GameObject* line = GameObject::find("explosionText");
         ASSERT_NE(line, nullptr) << "the failed panel is not shown";
         EXPECT_EQ(line->getComponent<hh::Text>()->text.rfind(c.line, 0), 0u)

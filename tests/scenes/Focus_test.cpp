@@ -1,10 +1,7 @@
 // Tab and the d-pad move the focus only over controls a finger could press: never onto an invisible
 // control (the developer corners), never behind an open modal panel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -18,38 +15,19 @@
 #include "platform/Settings.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
 
-namespace fs = std::filesystem;
-
-class Focus : public ::testing::Test {
+class Focus : public test::HeadlessEngineTest {
 protected:
+    Focus() : HeadlessEngineTest(5) {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hillhaul-focus-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        DataFolder::set(dir_.string());
-        Settings::reload();
-        Log::setEcho(false);
-        Input::reset();
-        Random::seed(5);
         Application::setDeveloperMode(true);  // the corners are there, invisible
-        engine_ = std::make_unique<Engine>(EngineConfig{true});
-        ui_ = &engine_->system<UiSystem>();
+        ui_ = &engine().system<UiSystem>();
     }
-    void TearDown() override {
-        Application::setDeveloperMode(false);
-        engine_.reset();
-        Input::reset();
-        fs::remove_all(dir_);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine_->runHeadlessFrame();
-    }
+    void TearDown() override { Application::setDeveloperMode(false); }
     // Where the focus lands over `steps` presses of Tab and of the d-pad, by object path.
     std::set<std::string> cycle(int steps) {
         std::set<std::string> seen;
@@ -72,13 +50,11 @@ protected:
             p = q->name + "/" + p;
         return p;
     }
-    fs::path dir_;
-    std::unique_ptr<Engine> engine_;
     UiSystem* ui_ = nullptr;
 };
 
 TEST_F(Focus, NeverOnInvisibleControlsNorBehindAModalPanel) {
-    engine_->loadScene(1);
+    engine().loadScene(1);
     frames(30);
     std::set<std::string> menu = cycle(12);
     EXPECT_TRUE(menu.count("Canvas/GoToCarSelect"));

@@ -2,7 +2,6 @@
 // control, counter or title sits in the advertising banner's strip at the top, and no two controls a
 // finger can press overlap.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "progress/SaveSystem.h"
 #include "replay/ReplayBar.h"
 #include "replay/ReplayPlayer.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
@@ -114,25 +114,14 @@ struct Stage {
     bool wreck = false;               // then the truck is wrecked and the failed panel comes up
 };
 
-class LayoutTest : public ::testing::TestWithParam<Screen> {
+class LayoutTest : public test::HeadlessEngineTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hillhaul-layout-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().w));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        DataFolder::set(dir_.string());
-        Settings::reload();
-        Log::setEcho(false);
-        Random::seed(3);
-        Canvas::setScreenSize(GetParam().w, GetParam().h);
-    }
+    LayoutTest() : HeadlessEngineTest(3) {}
+    void SetUp() override { Canvas::setScreenSize(GetParam().w, GetParam().h); }
     void TearDown() override {
         Canvas::setScreenSize(static_cast<int>(Canvas::kReferenceWidth),
                               static_cast<int>(Canvas::kReferenceHeight));
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
 };
 
 TEST_P(LayoutTest, NothingUnderTheBannerAndNoControlsOverlap) {
@@ -155,31 +144,27 @@ TEST_P(LayoutTest, NothingUnderTheBannerAndNoControlsOverlap) {
     for (const Stage& st : stages) {
         SCOPED_TRACE(std::string(st.name) + " at " + std::to_string(GetParam().w) + "x" +
                      std::to_string(GetParam().h));
-        Engine engine{EngineConfig{.headless = true}};
-        engine.system<UiSystem>();
-        ASSERT_NE(engine.automation, nullptr);
-        engine.loadScene(st.scene);
-        auto run = [&](int frames) {
-            for (int i = 0; i < frames; ++i)
-                engine.runHeadlessFrame();
-        };
-        run(st.scene == 5 ? 240 : 30);  // the level's loading overlay runs about two seconds
+        restart();  // each stage a new game over the same data folder
+        engine().system<UiSystem>();
+        ASSERT_NE(engine().automation, nullptr);
+        engine().loadScene(st.scene);
+        frames(st.scene == 5 ? 240 : 30);  // the level's loading overlay runs about two seconds
         for (const char* name : st.clicks) {
             GameObject* o = GameObject::find(name);
             ASSERT_NE(o, nullptr) << name;
-            EXPECT_EQ(engine.automation->click(*o), "") << name;
-            run(60);
+            EXPECT_EQ(engine().automation->click(*o), "") << name;
+            frames(60);
         }
         if (st.wreck) {
             auto* gauges = GameObject::find("cunterSpeed01")->getComponent<CunterSpeed>();
             ASSERT_NE(gauges, nullptr);
             gauges->health = 0;
-            run(400);
+            frames(400);
             ASSERT_NE(GameObject::find("panalGameOverExplosion"), nullptr) << "no failed panel";
         }
         const UiRect s = AdOverlay::bannerStrip();
         const Box strip{s.x, s.y, s.x + s.w, s.y + s.h};
-        std::vector<Placed> shown = placedElements(*engine.automation);
+        std::vector<Placed> shown = placedElements(*engine().automation);
         EXPECT_FALSE(shown.empty());
         for (const Placed& p : shown)
             EXPECT_LE(p.box.overlap(strip), 1.0f) << pathOf(p.object) << " sits under the banner's strip";
@@ -205,14 +190,12 @@ TEST_P(LayoutTest, AReplaysEndLeavesTheResultCardInView) {
     std::optional<PlayerData> save = SaveJson::parse(*json, why);
     ASSERT_TRUE(save) << why;
     ASSERT_TRUE(SaveSystem::writeRecord(SaveSystem::savePath(), *save));
-    Engine engine{EngineConfig{.headless = true}};
+    restart();  // a new game over the imported save
+    Engine& engine = this->engine();
     engine.system<UiSystem>();
     ASSERT_NE(engine.automation, nullptr);
     engine.loadScene(5);
-    auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i)
-            engine.runHeadlessFrame();
-    };
+    auto run = [&](int n) { frames(n); };
     run(240);
     ASSERT_EQ(engine.automation->click(*GameObject::find("starTransactions")), "");
     run(180);

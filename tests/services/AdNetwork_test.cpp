@@ -17,14 +17,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
 #include "services/te.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
-hh::EngineConfig headless() {
-    hh::EngineConfig c;
-    c.headless = true;
-    return c;
-}
+using hh::test::headlessConfig;
 
 // Every event an advertisement raises, with the unscaled time it arrived.
 struct Recorder {
@@ -48,11 +45,9 @@ struct Recorder {
     }
 };
 
-class AdNetworkTest : public ::testing::Test {
+class AdNetworkTest : public hh::test::HeadlessStateTest {
 protected:
     void SetUp() override {
-        hh::Log::setEcho(false);
-        hh::Log::clear();
         hh::NetworkReachability::setOverride(hh::Reachability::ViaLocalNetwork);
         settings_ = hh::AdSettings{};
         settings_.interstitial.latency = 1;
@@ -73,7 +68,7 @@ protected:
 TEST_F(AdNetworkTest, LoadsTakeTheirOutcomesInTurnAfterTheLatency) {
     settings_.interstitial.outcomes = {hh::AdOutcome::NoFill, hh::AdOutcome::Error, hh::AdOutcome::Fill};
     hh::AdNetwork::configure(settings_);
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     Recorder rec{{}, &engine};
     hh::MobileAds::Initialize();
     auto ad = hh::InterstitialAd::create("unit");
@@ -93,7 +88,7 @@ TEST_F(AdNetworkTest, LoadsTakeTheirOutcomesInTurnAfterTheLatency) {
 
 TEST_F(AdNetworkTest, WithoutANetworkOrBeforeInitialisingLoadsFail) {
     hh::AdNetwork::configure(settings_);
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     Recorder rec{{}, &engine};
     auto early = hh::RewardedAd::create("unit");
     rec.hook(*early);
@@ -116,7 +111,7 @@ TEST_F(AdNetworkTest, WithoutANetworkOrBeforeInitialisingLoadsFail) {
 
 TEST_F(AdNetworkTest, ADestroyedAdvertisementRaisesNothingMore) {
     hh::AdNetwork::configure(settings_);
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     Recorder rec{{}, &engine};
     hh::MobileAds::Initialize();
     auto loading = hh::InterstitialAd::create("a");
@@ -140,7 +135,7 @@ TEST_F(AdNetworkTest, ARewardIsEarnedAfterFiveSecondsOpenNotBefore) {
     hh::AdNetwork::configure(settings_);
     for (double closeAt : {4.9, 6.0}) {
         SCOPED_TRACE(closeAt);
-        hh::Engine engine(headless());
+        hh::Engine engine(headlessConfig());
         Recorder rec{{}, &engine};
         hh::MobileAds::Initialize();
         auto ad = hh::RewardedAd::create("unit");
@@ -171,7 +166,7 @@ TEST_F(AdNetworkTest, ARewardIsEarnedAfterFiveSecondsOpenNotBefore) {
 
 TEST_F(AdNetworkTest, AnInterstitialClosesOnlyAfterTwoSeconds) {
     hh::AdNetwork::configure(settings_);
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     hh::MobileAds::Initialize();
     auto ad = hh::InterstitialAd::create("unit");
     ad->LoadAd();
@@ -193,7 +188,7 @@ TEST_F(AdNetworkTest, TheSameSettingsGiveTheSameEvents) {
     settings_.autoCloseAfter = 5.5;
     hh::AdNetwork::configure(settings_);
     auto run = [&] {
-        hh::Engine engine(headless());
+        hh::Engine engine(headlessConfig());
         Recorder rec{{}, &engine};
         hh::MobileAds::Initialize();
         auto banner = hh::BannerView::create("b", hh::AdSize::Banner, hh::AdPosition::Top);
@@ -250,7 +245,7 @@ TEST_F(AdNetworkTest, TheTestComponentRunsTheSmallestCycle) {
     settings_.interstitial.outcomes = {hh::AdOutcome::NoFill, hh::AdOutcome::Fill};
     settings_.autoCloseAfter = 2;
     hh::AdNetwork::configure(settings_);
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     engine.loadScene(kTeScene);
     te* t = hh::GameObject::find("te")->getComponent<te>();
     runFor(engine, 4.1);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/Commands.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ TEST(ScreenOption, TakesASizeAndRefusesOthers) {
 
 TEST(ServicesOptions, ASettingsFileDrivesTheAdvertisementsOfARun) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("hillhaul-ads-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const hh::test::TempDir tmp;
+    const fs::path& dir = tmp.path();
     // Interstitial: no fill, internal error, then a fill; the rewarded one opens and earns in 1 s and
     // closes itself at 1.5 s.
     std::ofstream(dir / "run.scn") << R"(load 97
@@ -107,7 +108,6 @@ expect visible AdFullScreen false
         out += buf;
     int status = p ? ::pclose(p) : -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    fs::remove_all(dir);
 }
 
 }  // namespace

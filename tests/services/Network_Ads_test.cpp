@@ -24,6 +24,7 @@
 #include "progress/SaveSystem.h"
 #include "scenes/Build.h"
 #include "scenes/CoinOffer.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
@@ -43,23 +44,12 @@ void buildOther(hh::Scene& s) {
 hh::SceneCatalog::Entry menu(kMenuScene, "AdsMenuTestScene", buildMenu);
 hh::SceneCatalog::Entry other(kOtherScene, "AdsOtherTestScene", buildOther);
 
-hh::EngineConfig headless() {
-    hh::EngineConfig c;
-    c.headless = true;
-    return c;
-}
+using hh::test::headlessConfig;
 
-class NetworkAdsTest : public ::testing::Test {
+class NetworkAdsTest : public hh::test::HeadlessStateTest {
 protected:
+    NetworkAdsTest() : HeadlessStateTest(3) {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hillhaul-ads-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        hh::DataFolder::set(dir_.string());
-        hh::Log::setEcho(false);
-        hh::Log::clear();
-        hh::Random::seed(3);
         hh::NetworkReachability::setOverride(hh::Reachability::ViaLocalNetwork);
         settings_.banner.latency = 0.5;
         settings_.interstitial.latency = 1;
@@ -69,7 +59,6 @@ protected:
     void TearDown() override {
         hh::NetworkReachability::setOverride(std::nullopt);
         hh::AdNetwork::configure(hh::AdSettings{});
-        fs::remove_all(dir_);
     }
     // Runs headless frames until the unscaled clock reaches `t`.
     void runTo(hh::Engine& e, double t) {
@@ -80,12 +69,11 @@ protected:
     SAVEandLOAD* store() { return hh::GameObject::findObjectOfType<SAVEandLOAD>(hh::FindInactive::yes); }
     int requested(hh::AdFormat f) { return hh::AdNetwork::current().loadsRequested(f); }
 
-    fs::path dir_;
     hh::AdSettings settings_;
 };
 
 TEST_F(NetworkAdsTest, RequestsFollowTheTimetableAfterStart) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     engine.loadScene(kMenuScene);
     runTo(engine, 2.9);
     EXPECT_FALSE(ads()->banner);
@@ -120,7 +108,7 @@ TEST_F(NetworkAdsTest, FailedLoadsAreRetriedOnTheirDelays) {
     settings_.interstitial.outcomes = {hh::AdOutcome::NoFill, hh::AdOutcome::Fill};
     settings_.rewarded.outcomes = {hh::AdOutcome::NoFill, hh::AdOutcome::Fill};
     hh::AdNetwork::configure(settings_);
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     engine.loadScene(kMenuScene);
     // Interstitial: asked at 10, fails at 11, asked again 18 s later.
     runTo(engine, 28.95);
@@ -139,7 +127,7 @@ TEST_F(NetworkAdsTest, FailedLoadsAreRetriedOnTheirDelays) {
 
 TEST_F(NetworkAdsTest, WithoutANetworkRecoveryWaitsForTheConnection) {
     hh::NetworkReachability::setOverride(hh::Reachability::NotReachable);
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     engine.loadScene(kMenuScene);
     runTo(engine, 11.05);  // the interstitial's load failed: "no network"
     EXPECT_TRUE(hh::Log::contains("Interstitial failed to load: no network"));
@@ -160,7 +148,7 @@ TEST_F(NetworkAdsTest, WithoutANetworkRecoveryWaitsForTheConnection) {
 }
 
 TEST_F(NetworkAdsTest, AnOpenInterstitialStopsTheGameAndItsSound) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     engine.loadScene(kMenuScene);
     runTo(engine, 11.1);
     ASSERT_TRUE(ads()->InterIsLoded);
@@ -207,7 +195,7 @@ TEST_F(NetworkAdsTest, EachFullScreenKindStopsTheGameAndIsAskedForAgainAfterItsC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        hh::Engine engine(headless());
+        hh::Engine engine(headlessConfig());
         engine.loadScene(kMenuScene);
         runTo(engine, c.loadedBy);
         ASSERT_TRUE(ads()->*c.loaded);
@@ -245,7 +233,7 @@ TEST_F(NetworkAdsTest, TheCoinGiftIsPaidOnceAndOnlyWhenEarned) {
         SCOPED_TRACE(watchToTheEnd ? "watched" : "closed early");
         fs::remove(SaveSystem::savePath());
         hh::Log::clear();
-        hh::Engine engine(headless());
+        hh::Engine engine(headlessConfig());
         engine.loadScene(kMenuScene);
         runTo(engine, 16.1);
         ASSERT_TRUE(ads()->RewardedIsLoaded);
@@ -302,7 +290,7 @@ TEST_F(NetworkAdsTest, TheCoinGiftIsPaidOnceAndOnlyWhenEarned) {
 }
 
 TEST_F(NetworkAdsTest, AGiftEarnedJustBeforeTheSceneEndsIsStillPaid) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     engine.loadScene(kMenuScene);
     runTo(engine, 16.1);
     SAVEandLOAD* s = store();
@@ -318,7 +306,7 @@ TEST_F(NetworkAdsTest, AGiftEarnedJustBeforeTheSceneEndsIsStillPaid) {
 }
 
 TEST_F(NetworkAdsTest, EachRewardCodeIsDispatchedToItsResult) {
-    hh::Engine engine(headless());
+    hh::Engine engine(headlessConfig());
     engine.loadScene(kMenuScene);
     SAVEandLOAD* s = store();
     struct Case {

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
@@ -26,16 +27,9 @@ const std::string kGood =
     R"({"assignmentId": "as-7", "settings": {"AppBundleVersion": 8, "LastBundleVersion": 7, "forceUpdate": true,
         "UrlUpdate": "https://example.org/get", "DescriptionUpdateText": "New trucks", "ratio": 0.5}})";
 
-class RemoteConfigTest : public ::testing::Test {
+class RemoteConfigTest : public hh::test::HeadlessStateTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hillhaul-remote-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        hh::DataFolder::set(dir_.string());
-        hh::Log::setEcho(false);
-        hh::Log::clear();
         hh::RemoteConfig::setUrl(std::nullopt);
         hh::RemoteConfig::setCaFile(std::nullopt);
         hh::RemoteConfig::setTimeouts(0, 0);
@@ -44,7 +38,6 @@ protected:
         hh::RemoteConfig::setUrl(std::nullopt);
         hh::RemoteConfig::setCaFile(std::nullopt);
         hh::RemoteConfig::setTimeouts(0, 0);
-        fs::remove_all(dir_);
     }
 
     // Fetches once from `url` on a headless engine and runs frames until it completes (bounded).
@@ -56,9 +49,7 @@ protected:
     };
     Outcome fetch(std::optional<std::string> url, double runFor = 0) {
         hh::RemoteConfig::setUrl(std::move(url));
-        hh::EngineConfig c;
-        c.headless = true;
-        hh::Engine engine(c);
+        hh::Engine engine(hh::test::headlessConfig());
         Outcome out;
         auto& client = engine.system<hh::RemoteConfig>();
         client.addFetchCompleted([&](const hh::ConfigResponse& r) { out.responses.push_back(r); });
@@ -72,8 +63,6 @@ protected:
         out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         return out;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(RemoteConfigTest, AGoodAnswerIsRemoteTypedAndKept) {
@@ -256,15 +245,16 @@ bool makeCertificate(const fs::path& dir, const std::string& name, const std::st
 TEST_F(RemoteConfigTest, HttpsIsVerified) {
     if (std::system("command -v openssl >/dev/null && command -v python3 >/dev/null") != 0)
         GTEST_SKIP() << "needs openssl and python3";
-    ASSERT_TRUE(makeCertificate(dir_, "good", "DNS:localhost,IP:127.0.0.1"));
-    ASSERT_TRUE(makeCertificate(dir_, "stranger", "DNS:localhost,IP:127.0.0.1"));
-    ASSERT_TRUE(makeCertificate(dir_, "elsewhere", "DNS:settings.example.org"));
-    std::string pem = (dir_ / "good.pem").string();
-    std::string elsewherePem = (dir_ / "elsewhere.pem").string();
-    TlsServer good(dir_, "good", pem, (dir_ / "good.key").string(), kGood);
-    TlsServer stranger(dir_, "stranger", (dir_ / "stranger.pem").string(), (dir_ / "stranger.key").string(),
-                       kGood);
-    TlsServer elsewhere(dir_, "elsewhere", elsewherePem, (dir_ / "elsewhere.key").string(), kGood);
+    const fs::path& certs = dir().path();
+    ASSERT_TRUE(makeCertificate(certs, "good", "DNS:localhost,IP:127.0.0.1"));
+    ASSERT_TRUE(makeCertificate(certs, "stranger", "DNS:localhost,IP:127.0.0.1"));
+    ASSERT_TRUE(makeCertificate(certs, "elsewhere", "DNS:settings.example.org"));
+    std::string pem = (certs / "good.pem").string();
+    std::string elsewherePem = (certs / "elsewhere.pem").string();
+    TlsServer good(certs, "good", pem, (certs / "good.key").string(), kGood);
+    TlsServer stranger(certs, "stranger", (certs / "stranger.pem").string(),
+                       (certs / "stranger.key").string(), kGood);
+    TlsServer elsewhere(certs, "elsewhere", elsewherePem, (certs / "elsewhere.key").string(), kGood);
     ASSERT_GT(good.port(), 0);
 
     // Trusted and for this host: used.

@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "services/UpdateGameScripts.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
@@ -36,29 +37,22 @@ std::string answer(int app, int last, bool force) {
               "UrlUpdate": "https://example.org/update"}})";
 }
 
-class StartScreenTest : public ::testing::Test {
+// The game's data folder is the "data" folder inside the test's own, beside the scenario scripts.
+class StartScreenTest : public hh::test::HeadlessStateTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hillhaul-start-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        hh::DataFolder::set((dir_ / "data").string());
-        hh::Log::setEcho(false);
-        hh::Log::clear();
+        fs::create_directories(dir().path() / "data");
+        hh::DataFolder::set((dir().path() / "data").string());
     }
-    void TearDown() override {
-        hh::RemoteConfig::setUrl(std::nullopt);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { hh::RemoteConfig::setUrl(std::nullopt); }
 
     // Runs a scenario script through the game binary against `url`; returns its exit code.
     int scenario(const std::string& script, const std::string& url, std::string& output) {
-        fs::path file = dir_ / "run.scn";
+        fs::path file = dir().path() / "run.scn";
         std::ofstream(file) << script;
         std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + HILLHAUL_BINARY +
-                          " --quiet --data-dir " + (dir_ / "data").string() + " --remote-settings " + url +
-                          " --scenario " + file.string() + " 2>&1";
+                          " --quiet --data-dir " + (dir().path() / "data").string() + " --remote-settings " +
+                          url + " --scenario " + file.string() + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         char buf[512];
         while (p && std::fgets(buf, sizeof buf, p))
@@ -66,8 +60,6 @@ protected:
         int status = p ? ::pclose(p) : -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(StartScreenTest, EqualVersionsStartTheGameThroughTheStartScreen) {
@@ -124,7 +116,7 @@ scene 96
 
 TEST_F(StartScreenTest, ACachedAnswerChangesNothing) {
     // Kept from an earlier start: a forced update. This start's fetch fails, so the cache is served.
-    std::ofstream(dir_ / "data" / "remote-settings.json") << answer(8, 7, true);
+    std::ofstream(dir().path() / "data" / "remote-settings.json") << answer(8, 7, true);
     std::string out;
     int rc = scenario(R"(load 96
 wait 0.6
@@ -182,12 +174,6 @@ Start open(hh::Engine& engine) {
             hh::GameObject::find("starScreenLoad")->getComponent<starScreenLoad>()};
 }
 
-hh::EngineConfig headless() {
-    hh::EngineConfig c;
-    c.headless = true;
-    return c;
-}
-
 TEST_F(StartScreenTest, TheLampShowsTheDecisionAndTheBarWaitsForIt) {
     struct Case {
         int app, last;
@@ -200,7 +186,7 @@ TEST_F(StartScreenTest, TheLampShowsTheDecisionAndTheBarWaitsForIt) {
         SCOPED_TRACE(std::to_string(c.app) + (c.force ? " forced" : ""));
         LocalServer server({200, answer(c.app, c.last, c.force)});
         hh::RemoteConfig::setUrl(server.url());
-        hh::Engine engine(headless());
+        hh::Engine engine(hh::test::headlessConfig());
         Start s = open(engine);
         for (int i = 0; i < 60 * 3; ++i)
             engine.runHeadlessFrame();
@@ -222,7 +208,7 @@ TEST_F(StartScreenTest, AServerThatNeverAnswersLeavesTheDecisionAtHalfASecond) {
     hung.hang = true;
     LocalServer server(hung);
     hh::RemoteConfig::setUrl(server.url());
-    hh::Engine engine(headless());
+    hh::Engine engine(hh::test::headlessConfig());
     auto wall = std::chrono::steady_clock::now();
     Start s = open(engine);
     while (!s.check->Updated && engine.clock.gameTime < 2)

@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/world/SplineGround.h"
 #include "progress/SAVEandLOAD.h"
+#include "support/HeadlessEngine.h"
 #include "terrain/SpriteShapScript.h"
 
 namespace {
@@ -96,9 +97,8 @@ TEST(RoadSettings, UnknownTruckAndLevelLeaveTheValues) {
 
 // A level scene's road pieces: the store, the environment with its ground, flag and colliders, the
 // distance meter and the game-over component the generator reports to.
-class Road : public ::testing::Test {
+class Road : public hh::test::HeadlessEngineTest {
 protected:
-    hh::Engine engine{hh::EngineConfig{true}};
     GameObject* storeObj = GameObject::create("SAVEandLoadScript");
     SAVEandLOAD* store = nullptr;
     GameObject* envObj = GameObject::create("earthAndSkyAllLevel");
@@ -114,8 +114,6 @@ protected:
     SpriteShapScript* gen = nullptr;
 
     void SetUp() override {
-        hh::Log::clear();
-        hh::Log::setEcho(false);
         store = storeObj->addComponent<SAVEandLOAD>();
         flag->addComponent<hh::BoxCollider>();
         earth->addComponent<hh::EdgeCollider>();
@@ -150,11 +148,6 @@ protected:
         gen->trees = trees;
         for (int k = 0; k < 10; ++k)
             gen->grassAndTree[static_cast<size_t>(k)] = templ;
-    }
-
-    void frames(int n) {
-        for (int k = 0; k < n; ++k)
-            engine.runHeadlessFrame();
     }
 };
 

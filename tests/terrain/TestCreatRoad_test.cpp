@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/world/SplineGround.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
@@ -49,17 +50,14 @@ TEST(TestRoadSettings, TruckTableLevelRuleAndMultipliers) {
     }
 }
 
-class TestRoad : public ::testing::Test {
+class TestRoad : public hh::test::HeadlessEngineTest {
 protected:
-    hh::Engine engine{hh::EngineConfig{true}};
     GameObject* earth = GameObject::create("earth");
     hh::SplineGround* ground = earth->addComponent<hh::SplineGround>();
     GameObject* trees = GameObject::create("trees");
     TestCreatRoad* road = nullptr;
 
     void SetUp() override {
-        hh::Log::clear();
-        hh::Log::setEcho(false);
         ground->insertPoint(0, {-20, -150, 0});
         ground->insertPoint(1, {-20, 0, 0});
         ground->insertPoint(2, {0, 0, 0});
@@ -79,10 +77,6 @@ protected:
         templ->setActive(false);
         for (int k = 0; k < 10; ++k)
             road->grassAndTree[static_cast<size_t>(k)] = templ;
-    }
-    void frames(int n) {
-        for (int k = 0; k < n; ++k)
-            engine.runHeadlessFrame();
     }
 };
 

@@ -19,22 +19,21 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
 
-class Bindings : public ::testing::Test {
+class Bindings : public test::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Input::reset();
         Canvas::setScreenSize(1920, 1080);
         SceneCatalog::add(
             {993, "BindingTestScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
-        engine.loadScene(993);
-        engine.system<UiSystem>();
+        engine().loadScene(993);
+        engine().system<UiSystem>();
         canvas = GameObject::find("Canvas");
     }
-    void TearDown() override { Input::reset(); }
 
     template <class T>
     T* control(const char* name, Vec2 pos) {
@@ -43,13 +42,12 @@ protected:
         o->addComponent<Image>();
         return o->addComponent<T>();
     }
-    void frame() { engine.runHeadlessFrame(); }
+    void frame() { engine().runHeadlessFrame(); }
     void key(Key k, bool down) {
         Input::queueKey(k, down);
         frame();
     }
 
-    Engine engine{EngineConfig{.headless = true}};
     GameObject* canvas = nullptr;
 };
 

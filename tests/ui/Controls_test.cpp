@@ -24,23 +24,22 @@
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
 
 // A live scene with a 1920x1080 canvas; pointers are given in canvas units (y up).
-class UiTest : public ::testing::Test {
+class UiTest : public test::HeadlessEngineTest {
 protected:
     void SetUp() override {
-        Input::reset();
         Canvas::setScreenSize(1920, 1080);
         SceneCatalog::add(
             {990, "UiTestScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
-        engine.loadScene(990);
-        ui = &engine.system<UiSystem>();
+        engine().loadScene(990);
+        ui = &engine().system<UiSystem>();
         canvas = GameObject::find("Canvas");
     }
-    void TearDown() override { Input::reset(); }
 
     GameObject* element(const char* name, Vec2 pos, Vec2 size, GameObject* parent = nullptr) {
         GameObject* o = GameObject::create(name, parent ? parent : canvas);
@@ -59,9 +58,8 @@ protected:
     void down(int id, Vec2 p) { Input::queuePointer(id, screen(p), true); }
     void up(int id, Vec2 p) { Input::queuePointer(id, screen(p), false); }
     void move(int id, Vec2 p) { Input::queuePointerMove(id, screen(p)); }
-    void frame() { engine.runHeadlessFrame(); }
+    void frame() { engine().runHeadlessFrame(); }
 
-    Engine engine{EngineConfig{.headless = true}};
     UiSystem* ui = nullptr;
     GameObject* canvas = nullptr;
 };

@@ -18,7 +18,7 @@ protected:
         open(DriveChoice{truck, "", "", {}});
         camera = GameObject::findObjectOfType<CameraController>();
         ASSERT_NE(camera, nullptr);
-        seconds(1.1);  // the camera routine waits 1 s
+        run(1.1);  // the camera routine waits 1 s
         ASSERT_NE(camera->CinmaChinCamera, nullptr);
     }
     float size() const { return camera->CinmaChinCamera->lens.orthographicSize; }
@@ -60,19 +60,19 @@ TEST_F(CameraTest, Car02ZoomsOnlyBetweenItsLimitsWhicheverWayItIsHeld) {
         EXPECT_FALSE(camera->cameraCar01->activeSelf());
         EXPECT_FLOAT_EQ(size(), 8.5f);
         way.hold(false, true);
-        seconds(0.3);
+        run(0.3);
         EXPECT_NEAR(size(), 8.5f + 2 * 0.3f, 0.07f);  // 2 units a second
-        seconds(0.35);
+        run(0.35);
         EXPECT_GE(size(), 9.8f - 0.04f);  // about 0.65 s from 8.5 to 9.8
-        seconds(1);
+        run(1);
         EXPECT_GE(size(), 9.8f);
         EXPECT_LT(size(), 9.8f + 0.04f + 1e-4f);
         way.hold(true, true);  // both held: zooms in (at the near limit the held zoom-out steps back once)
-        seconds(1);
+        run(1);
         EXPECT_LE(size(), 8.5f + 0.04f + 1e-4f);
         EXPECT_GT(size(), 8.5f - 0.04f - 1e-4f);
         way.hold(false, false);
-        seconds(0.1);
+        run(0.1);
         EXPECT_LE(size(), 8.5f);
         way.hold(true, false);
         frames(2);
@@ -87,19 +87,19 @@ TEST_F(CameraTest, PullBackRunsOnceWhateverItsCallers) {
     EXPECT_FLOAT_EQ(start, 12.5f);
     camera->zoomCamera();
     camera->zoomCamera();
-    seconds(1);
+    run(1);
     EXPECT_NEAR(size(), start + 3.2f, 1e-4);  // ten steps of 0.32, ignoring maxZoom 14.2
     camera->zoomCamera();
-    seconds(1);
+    run(1);
     EXPECT_NEAR(size(), start + 3.2f, 1e-4);
 }
 
 TEST_F(CameraTest, SmallTrucksPullBackSlowly) {
     openTruck("car01");
     camera->zoomCamera();
-    seconds(1.6);
+    run(1.6);
     EXPECT_NEAR(size(), 10 + 0.11f * 5, 0.12f);
-    seconds(1.6);
+    run(1.6);
     EXPECT_NEAR(size(), 11.1f, 1e-4);
 }
 

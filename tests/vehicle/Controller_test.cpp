@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(DriveTest, EngineOffGivesNoTorqueNoDragChangeAndNoTilt) {
     open(DriveChoice{"car01", "", "", {}});
-    seconds(2);                          // settle on the flat start
+    run(2);                              // settle on the flat start
     controls->moveForwardEnable = true;  // the flag alone, engine off
     controls->downArrowEnable = true;
     car->rb->setDrag(0.7f);
@@ -26,7 +26,7 @@ TEST_F(DriveTest, RunningEngineTurnsTheWheelsForward) {
     open(DriveChoice{"car01", "", "", {}});
     startEngine();
     controls->MoveForwardEnable();
-    seconds(2);
+    run(2);
     EXPECT_LT(car->rbFrontWheel->angularVelocity(), -100);  // clockwise: towards +x
     EXPECT_GT(car->rb->velocity().x, 3);
 }
@@ -102,7 +102,7 @@ TEST_F(DriveTest, BothTiltButtonsGiveOneImpulse) {
 TEST_F(DriveTest, TiltForwardWinsAndTurnsTheNoseDown) {
     open(DriveChoice{"car01", "", "", {}});
     startEngine();
-    seconds(1);
+    run(1);
     controls->upArrowEnable = false;
     controls->downArrowEnable = true;
     frames(10);
@@ -114,16 +114,16 @@ TEST_F(DriveTest, TiltForwardWinsAndTurnsTheNoseDown) {
 TEST_F(DriveTest, GearSwitchBrakesForOneSecond) {
     open(DriveChoice{"car01", "", "", {}});
     startEngine();
-    seconds(1.2);
+    run(1.2);
     controls->GearButton();
     EXPECT_EQ(controls->GearBoxint, 0);
     EXPECT_TRUE(controls->gearBoxBack_R);
     for (Rigidbody* r : {car->rb, car->rbFrontWheel, car->rbBackWheel})
         EXPECT_FLOAT_EQ(r->drag(), 6);
-    seconds(0.5);
+    run(0.5);
     EXPECT_FLOAT_EQ(car->rbFrontWheel->drag(), 6);
     EXPECT_FLOAT_EQ(car->rbBackWheel->drag(), 6);
-    seconds(0.6);
+    run(0.6);
     EXPECT_FLOAT_EQ(car->rbFrontWheel->drag(), 0);
     EXPECT_FLOAT_EQ(car->rbBackWheel->drag(), 0);
     EXPECT_FLOAT_EQ(car->rb->drag(), car->carDrag);
@@ -160,7 +160,7 @@ TEST_F(DriveTest, KeyBeforeTheMissionRefusesAndTheSecondPressOnlySwitchesOff) {
     controls->Engine();
     EXPECT_TRUE(controls->engine);
     EXPECT_FALSE(controls->engineon);
-    seconds(0.3);
+    run(0.3);
     EXPECT_FALSE(controls->engineon);
     controls->Engine();
     EXPECT_FALSE(controls->engine);
@@ -171,13 +171,13 @@ TEST_F(DriveTest, TakingTheMissionReleasesTheTruckAndStartsTheEngine) {
     open(DriveChoice{"car04", "", "", {}});
     EXPECT_TRUE(car->takeMissionPanel->activeSelf());
     car->starTransactions();
-    seconds(0.3);
+    run(0.3);
     EXPECT_TRUE(car->takeMission);
     EXPECT_TRUE(car->takeMission2);
-    seconds(0.5);
+    run(0.5);
     EXPECT_FALSE(car->takeMissionPanel->activeSelf());
     EXPECT_FLOAT_EQ(car->rb->drag(), 10);  // held still while the engine turns over
-    seconds(1.2);
+    run(1.2);
     EXPECT_FALSE(car->takeMission2);
     EXPECT_TRUE(controls->engineon);
     EXPECT_EQ(controls->GearBoxint, 1);

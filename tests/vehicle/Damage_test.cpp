@@ -37,14 +37,14 @@ TEST_F(DamageTest, TwoBodyHitsWithinASecondCostOne) {
     body->onTriggerEnter(bodyEdge);
     body->onTriggerEnter(bodyEdge);
     EXPECT_FLOAT_EQ(gauges->health, 9);
-    seconds(0.5);
+    run(0.5);
     body->onTriggerEnter(bodyEdge);
     EXPECT_FLOAT_EQ(gauges->health, 9);
-    seconds(0.6);
+    run(0.6);
     body->onTriggerEnter(bodyEdge);
     EXPECT_FLOAT_EQ(gauges->health, 8);
     // The wheel-hit edge is no body hit.
-    seconds(1.1);
+    run(1.1);
     body->onTriggerEnter(wheelEdge);
     EXPECT_FLOAT_EQ(gauges->health, 8);
 }
@@ -56,7 +56,7 @@ TEST_F(DamageTest, HardLandingOnBothWheelsCostsOneAndSetsFireWithoutExploding) {
     back->onTriggerEnter(wheelEdge);
     EXPECT_NEAR(gauges->health, 0.4f, 1e-6);
     EXPECT_TRUE(front->carfire->activeSelf());
-    seconds(1);
+    run(1);
     EXPECT_TRUE(car->carNameSelected->activeSelf());
     EXPECT_TRUE(front->explosionbool);
     // The body-hit edge is no wheel hit.
@@ -71,7 +71,7 @@ TEST_F(DamageTest, LastWheelHitWrecksTheTruckAndStopsFurtherHits) {
     EXPECT_LE(gauges->health, 0);
     EXPECT_FALSE(wheelEdge->enabled());
     EXPECT_FALSE(bodyEdge->enabled());
-    seconds(1.5);
+    run(1.5);
     EXPECT_FALSE(front->explosionbool);
     EXPECT_FALSE(car->carNameSelected->activeSelf());  // hidden in the blast
     EXPECT_TRUE(driver->figures().exploded);
@@ -85,9 +85,9 @@ TEST_F(DamageTest, DriversHeadOnTheGroundBlowsTheTruckUpAndThrowsItsParts) {
     frames(2);
     EXPECT_FLOAT_EQ(gauges->health, 0);
     EXPECT_TRUE(front->bigFire->activeSelf());
-    seconds(1.5);
+    run(1.5);
     EXPECT_TRUE(car->carNameSelected->activeSelf());  // the blast comes 1.8 s after the hit
-    seconds(1.0);
+    run(1.0);
     EXPECT_FALSE(car->carNameSelected->activeSelf());
     // The loose parts are shown although the body that carries their component is hidden.
     Car_part_explosion* parts = car->car_Part_Explosion;
@@ -158,7 +158,7 @@ TEST_F(DamageTest, EngineThatNothingHeatsDoesNotExplode) {
     openTruck();
     startEngine();
     car->EngineHoot();
-    seconds(7);
+    run(7);
     EXPECT_FLOAT_EQ(gauges->health, 10);
     EXPECT_TRUE(car->carNameSelected->activeSelf());
 }

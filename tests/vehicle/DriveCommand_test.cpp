@@ -16,7 +16,7 @@
 namespace hh::test {
 namespace {
 
-std::string run(const std::string& args) {
+std::string hillhaul(const std::string& args) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(
         popen((std::string(HILLHAUL_BINARY) + " " + args).c_str(), "r"), pclose);
     std::array<char, 1024> buf{};
@@ -31,7 +31,7 @@ TEST_F(DriveTest, AutopilotDrivesForwardOnItsRoadAndRepeatsWithTheSeed) {
     auto drive = [&](uint64_t seed) {
         open(DriveChoice{"car05", "", "", {}}, seed);
         driver->autopilot = true;
-        seconds(12);
+        run(12);
         driver->measure();
         return driver->figures();
     };
@@ -52,7 +52,7 @@ TEST_F(DriveTest, AutopilotDrivesForwardOnItsRoadAndRepeatsWithTheSeed) {
 TEST_F(DriveTest, LongTrucksCarryEveryWheelOnTheirAxles) {
     for (const char* t : {"car08", "car10"}) {
         open(DriveChoice{t, "", "", {}});
-        seconds(2);
+        run(2);
         std::vector<Rigidbody*> bodies;
         car->carNameSelected->getComponentsInChildren<Rigidbody>(bodies);
         const float bodyY = car->rb->position().y;
@@ -69,7 +69,7 @@ TEST_F(DriveTest, EveryTruckStandsOnItsTyresUnhurtAtTheStart) {
     for (int t = 1; t <= 10; ++t) {
         const std::string name = (t < 10 ? "car0" : "car") + std::to_string(t);
         open(DriveChoice{name, "", "", {}});
-        seconds(1);
+        run(1);
         driver->measure();
         const DriveFigures f = driver->figures();
         EXPECT_GT(f.minClearance, -0.02f) << name;
@@ -86,13 +86,13 @@ TEST_F(DriveTest, EveryTruckStandsOnItsTyresUnhurtAtTheStart) {
 }
 
 TEST_F(DriveTest, CommandPrintsTheFiguresAsOneJsonLineAndKeepsTheSave) {
-    DataFolder::set(dir_.string());
-    run("--quiet save new " + SaveSystem::savePath());
+    DataFolder::set(dir().str());
+    hillhaul("--quiet save new " + SaveSystem::savePath());
     ASSERT_TRUE(fileExists(SaveSystem::savePath()));
-    const std::string args = "--headless --quiet --data-dir " + dir_.string() +
+    const std::string args = "--headless --quiet --data-dir " + dir().str() +
                              " drive --truck car09 --tyre tire04 --steps 0.2,0.3,1 --colour color05 --seed 3 "
                              "--seconds 3 --json";
-    std::string out = run(args);
+    std::string out = hillhaul(args);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1);  // one line
     for (const char* key : {"{\"truck\": \"car09\"", "\"wheels\": 5", "\"drawn_step_cv\": ", "\"distance\": ",
@@ -112,7 +112,7 @@ TEST_F(DriveTest, CommandRefusesBadChoices) {
          {"--truck car11", "--tyre tire00", "--colour color13", "--steps 0.1,0.2", "--steps 0.1,2,0.3",
           "--seconds -1", "--wheels 4", "--frame-rate 0", "--frame-rate fast"}) {
         std::string out =
-            run("--headless --quiet --data-dir " + dir_.string() + " drive " + bad + " 2>&1; echo rc=$?");
+            hillhaul("--headless --quiet --data-dir " + dir().str() + " drive " + bad + " 2>&1; echo rc=$?");
         EXPECT_NE(out.find("rc=2"), std::string::npos) << bad << ": " << out;
     }
 }
@@ -125,8 +125,8 @@ TEST_F(DriveTest, CommandRefusesBadChoices) {
 TEST_F(DriveTest, DrawnBetweenStepsTheTruckMovesEvenlyFrameByFrame) {
     auto drive = [&](const std::string& options, int hz) {
         std::string out =
-            run("--headless --quiet " + options + " --data-dir " + dir_.string() +
-                " drive --truck car03 --seed 1 --seconds 10 --json --frame-rate " + std::to_string(hz));
+            hillhaul("--headless --quiet " + options + " --data-dir " + dir().str() +
+                     " drive --truck car03 --seed 1 --seconds 10 --json --frame-rate " + std::to_string(hz));
         const size_t at = out.find("\"drawn_step_cv\": ");
         EXPECT_NE(at, std::string::npos) << out;
         return std::make_pair(out.substr(0, at),

@@ -128,7 +128,7 @@ TEST_F(DriveTest, TwoAxleTruckCarriesItsThirdJointSwitchedOff) {
     ASSERT_NE(car->backWheelJoint2, nullptr);
     EXPECT_FALSE(car->backWheelJoint2->enabled());
     EXPECT_FALSE(car->backWheelJoint2->built());
-    seconds(1);
+    run(1);
     EXPECT_FALSE(car->backWheelJoint2->built());
 }
 

@@ -6,13 +6,13 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/world/FollowCamera.h"
+#include "support/HeadlessEngine.h"
 
 namespace hh {
 namespace {
 
-class Follow : public ::testing::Test {
+class Follow : public test::HeadlessEngineTest {
 protected:
-    Engine engine{EngineConfig{true}};
     GameObject* mainObj = GameObject::create("Main Camera");
     Camera* main = mainObj->addComponent<Camera>();
     GameObject* truck = GameObject::create("truck");
@@ -24,10 +24,6 @@ protected:
         fc->offset = {0, 0};
         fc->lens.orthographicSize = size;
         return fc;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.runHeadlessFrame();
     }
 };
 
