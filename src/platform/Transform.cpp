@@ -98,13 +98,6 @@ void Transform::setRotation(float zDegrees) {
     changed();
 }
 
-Vec3 Transform::eulerAngles() const {
-    Vec3 e = localEuler_;
-    for (GameObject* p = owner_->parent(); p; p = p->parent())
-        e = e + p->transform.localEuler_;
-    return e;
-}
-
 Vec2 Transform::lossyScale() const {
     Vec2 s{localScale_.x * std::cos(localEuler_.y * kDegToRad),
            localScale_.y * std::cos(localEuler_.x * kDegToRad)};

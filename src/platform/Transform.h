@@ -42,7 +42,6 @@ public:
     // World rotation about the screen axis, in degrees (sum of the z angles up the hierarchy).
     float rotation() const;
     void setRotation(float zDegrees);
-    Vec3 eulerAngles() const;
     // The product of the scales up the hierarchy, flips included as negative factors.
     Vec2 lossyScale() const;
 

@@ -19,10 +19,6 @@ void SplineGround::insertPoint(int index, Vec3 position) {
     points_.insert(points_.begin() + static_cast<long>(at), p);
 }
 
-void SplineGround::removePoint(int index) {
-    points_.erase(points_.begin() + index);
-}
-
 void SplineGround::setLeftTangent(int index, Vec3 tangent) {
     points_.at(static_cast<size_t>(index)).leftTangent = tangent;
 }

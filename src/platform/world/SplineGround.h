@@ -54,7 +54,6 @@ public:
     void setPosition(int index, Vec3 position);
     // Inserts before `index` (pointCount() appends).
     void insertPoint(int index, Vec3 position);
-    void removePoint(int index);
     void clear() { points_.clear(); }
 
     Vec3 leftTangent(int index) const { return point(index).leftTangent; }
