@@ -199,35 +199,44 @@ std::string expectText(Engine&, Args a) {
     return {};
 }
 
-std::string expectVisible(Engine& engine, Args a) {
+// `expect visible` and `expect interactable`: a yes or no about the object NAME, against true|false.
+// `read` gives the object's answer, or says why it has none.
+template <class Read>
+std::string expectFlag(Args a, const char* kind, Read read) {
     bool want;
     if (!parseBool(a[1], want)) return "true or false, found " + quote(a[1]);
     GameObject* o;
     if (auto e = findObject(a[0], o); !e.empty()) return e;
-    std::optional<bool> got;
-    if (engine.automation) got = engine.automation->visible(*o);
-    if (!got) got = o->activeInHierarchy();
-    // An object whose graphics are all switched off is not drawn, though it is active.
-    if (*got) {
-        std::vector<Graphic*> graphics = o->getComponents<Graphic>();
-        if (!graphics.empty() &&
-            std::none_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->enabled(); }))
-            got = false;
-    }
-    if (*got != want) return quote(a[0]) + " visible " + a[1] + ", found " + (*got ? "true" : "false");
+    bool got = false;
+    if (auto why = read(*o, got); !why.empty()) return why;
+    if (got != want) return quote(a[0]) + " " + kind + " " + a[1] + ", found " + (got ? "true" : "false");
     return {};
 }
 
+std::string expectVisible(Engine& engine, Args a) {
+    return expectFlag(a, "visible", [&engine](GameObject& o, bool& got) {
+        std::optional<bool> drawn;
+        if (engine.automation) drawn = engine.automation->visible(o);
+        got = drawn.value_or(o.activeInHierarchy());
+        // An object whose graphics are all switched off is not drawn, though it is active.
+        if (got) {
+            std::vector<Graphic*> graphics = o.getComponents<Graphic>();
+            if (!graphics.empty() &&
+                std::none_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->enabled(); }))
+                got = false;
+        }
+        return std::string();
+    });
+}
+
 std::string expectInteractable(Engine& engine, Args a) {
-    bool want;
-    if (!parseBool(a[1], want)) return "true or false, found " + quote(a[1]);
-    GameObject* o;
-    if (auto e = findObject(a[0], o); !e.empty()) return e;
-    if (!engine.automation) return "a UI layer to ask, none is running";
-    std::optional<bool> got = engine.automation->interactable(*o);
-    if (!got) return "a control on " + quote(a[0]) + ", it has none";
-    if (*got != want) return quote(a[0]) + " interactable " + a[1] + ", found " + (*got ? "true" : "false");
-    return {};
+    return expectFlag(a, "interactable", [&engine, &a](GameObject& o, bool& got) {
+        if (!engine.automation) return std::string("a UI layer to ask, none is running");
+        std::optional<bool> takes = engine.automation->interactable(o);
+        if (!takes) return "a control on " + quote(a[0]) + ", it has none";
+        got = *takes;
+        return std::string();
+    });
 }
 
 std::vector<ScenarioCommand> builtInCommands() {

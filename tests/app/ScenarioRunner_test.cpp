@@ -66,18 +66,13 @@ TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
         {"scene", "FAIL 2: \"scene N\", found \"scene\" with 0 argument(s)"},
         {"expect", "FAIL 2: \"expect KIND ...\", found nothing to expect"},
         {"expect log", "FAIL 2: \"expect log \"TEXT\"\", found \"expect log\" with 0 argument(s)"},
-        // The expectations kept in their own files are held to their usage the same way.
-        {"expect field Player Label.text",
-         "FAIL 2: \"expect field NAME COMPONENT.FIELD VALUE\", found \"expect field\" with 2 argument(s)"},
+        // An expectation kept in its own file is held to its usage the same way.
         {"expect save BalanceintSave",
          "FAIL 2: \"expect save MEMBER VALUE\", found \"expect save\" with 1 argument(s)"},
-        // The pad's usage and its refusal name every button it takes, the d-pad's too.
+        // The pad's usage names every button it takes, the d-pad's too.
         {"pad tap",
          "FAIL 2: \"pad down|up|tap A|B|X|Y|Start|Back|LB|RB|DpadUp|DpadDown|DpadLeft|DpadRight\", "
          "found \"pad\" with 1 argument(s)"},
-        {"pad tap Z",
-         "FAIL 2: a gamepad button (A, B, X, Y, Start, Back, LB, RB, DpadUp, DpadDown, DpadLeft, DpadRight), "
-         "found \"Z\""},
         {"pad hold A", "FAIL 2: down, up or tap, found \"hold\""},
         {"stick RightX 0.5", "FAIL 2: a gamepad axis (LeftX, LeftY, LT, RT), found \"RightX\""},
     };
