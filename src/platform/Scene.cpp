@@ -42,11 +42,4 @@ const SceneDefinition* SceneCatalog::byIndex(int buildIndex) {
     return it == catalog().end() ? nullptr : &it->second;
 }
 
-std::vector<const SceneDefinition*> SceneCatalog::all() {
-    std::vector<const SceneDefinition*> out;
-    for (const auto& [index, def] : catalog())
-        out.push_back(&def);
-    return out;
-}
-
 }  // namespace hh

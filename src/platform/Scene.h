@@ -46,13 +46,12 @@ struct SceneDefinition {
     std::function<void(Scene&)> build;
 };
 
-// Every scene the game can load, by build index and by name. Scene builders add themselves with a
+// Every scene the game can load, by build index. Scene builders add themselves with a
 // static SceneCatalog::Entry in their own source file.
 class SceneCatalog {
 public:
     static void add(SceneDefinition definition);
     static const SceneDefinition* byIndex(int buildIndex);
-    static std::vector<const SceneDefinition*> all();
 
     struct Entry {
         Entry(int buildIndex, std::string name, std::function<void(Scene&)> build) {

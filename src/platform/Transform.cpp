@@ -109,12 +109,6 @@ Vec2 Transform::lossyScale() const {
     return s;
 }
 
-Vec2 Transform::right() const {
-    Vec2 v = localToWorld().applyVector({1, 0});
-    float l = v.length();
-    return l > 0 ? v / l : Vec2(1, 0);
-}
-
 Vec2 Transform::up() const {
     Vec2 v = localToWorld().applyVector({0, 1});
     float l = v.length();

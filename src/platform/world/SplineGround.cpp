@@ -8,10 +8,6 @@
 
 namespace hh {
 
-void SplineGround::setPosition(int index, Vec3 position) {
-    points_.at(static_cast<size_t>(index)).position = position;
-}
-
 void SplineGround::insertPoint(int index, Vec3 position) {
     size_t at = static_cast<size_t>(std::clamp(index, 0, pointCount()));
     SplinePoint p;
