@@ -15,10 +15,7 @@ std::string quote(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-std::string expectField(const std::vector<std::string>& words) {
-    if (words.size() != 3)
-        return "\"expect field NAME COMPONENT.FIELD VALUE\", found " + std::to_string(words.size()) +
-               " argument(s)";
+std::string expectField(Engine&, ScenarioCommand::Args words) {
     const std::string& name = words[0];
     const std::string& path = words[1];
     const std::string& want = words[2];
@@ -59,7 +56,9 @@ std::string expectField(const std::vector<std::string>& words) {
     return name + " " + path + " = " + want + ", found " + found;
 }
 
-ScenarioRunner::ExpectRegistration registration("field", expectField);
+ScenarioRunner::CommandRegistration registration({"expect field", "expect field NAME COMPONENT.FIELD VALUE",
+                                                  "an inspectable field of a game component on NAME",
+                                                  ScenarioArity::exactly(3), true, expectField});
 
 }  // namespace
 }  // namespace hh

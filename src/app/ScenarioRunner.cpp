@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/Application.h"
@@ -22,10 +22,7 @@
 namespace hh {
 namespace {
 
-std::map<std::string, ExpectHandler>& expectations() {
-    static std::map<std::string, ExpectHandler> e;
-    return e;
-}
+using Args = ScenarioCommand::Args;
 
 bool parseInt(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -54,10 +51,267 @@ bool parseBool(const std::string& s, bool& out) {
 // Longest run of frames a single command may take before it is called stuck.
 constexpr long long kMaxFrames = 10'000'000;
 
+std::string findObject(const std::string& name, GameObject*& out) {
+    out = GameObject::find(name, FindInactive::yes);
+    if (!out) return "object " + quote(name) + " in the loaded scenes, not found";
+    return {};
+}
+
+std::string runFramesFor(Engine& engine, double seconds, bool unscaled) {
+    const Clock& c = engine.clock;
+    double start = unscaled ? c.unscaledTime : c.gameTime;
+    double target = start + seconds - 1e-9;
+    long long frames = 0;
+    while ((unscaled ? c.unscaledTime : c.gameTime) < target) {
+        if (engine.quitRequested()) return "the game to keep running, it quit";
+        if (!unscaled && c.timeScale <= 0 && frames > 0)
+            return "game time to advance, it stands still (time scale 0; use realtime)";
+        engine.runHeadlessFrame();
+        if (++frames > kMaxFrames) return "the wait to end, it ran " + std::to_string(kMaxFrames) + " frames";
+    }
+    return {};
+}
+
+std::string load(Engine& engine, Args a) {
+    long long n;
+    if (!parseInt(a[0], n)) return "a scene number, found " + quote(a[0]);
+    // A number past the range of build indices names no scene (rather than wrapping onto one).
+    if (n < INT_MIN || n > INT_MAX || !SceneCatalog::byIndex(static_cast<int>(n)))
+        return "scene " + a[0] + " in the build, not found";
+    engine.loadScene(static_cast<int>(n));
+    return {};
+}
+
+std::string waitFor(Engine& engine, Args a, bool unscaled) {
+    double s;
+    if (!parseSeconds(a[0], s)) return "a number of seconds, found " + quote(a[0]);
+    return runFramesFor(engine, s, unscaled);
+}
+
+std::string frames(Engine& engine, Args a) {
+    long long n;
+    if (!parseInt(a[0], n) || n < 0 || n > kMaxFrames) return "a frame count, found " + quote(a[0]);
+    for (long long i = 0; i < n && !engine.quitRequested(); ++i)
+        engine.runHeadlessFrame();
+    return {};
+}
+
+std::string scene(Engine& engine, Args a) {
+    long long n;
+    if (!parseInt(a[0], n)) return "a scene number, found " + quote(a[0]);
+    Scene* s = engine.activeScene();
+    int found = s ? s->buildIndex() : -1;
+    if (found != n) return "scene " + a[0] + ", found scene " + std::to_string(found);
+    return {};
+}
+
+// `down`, `up` or `tap` (down, one frame, up) of a key or a pad button.
+template <class Queue>
+std::string upDownOrTap(Engine& engine, const std::string& how, Queue queue) {
+    if (how == "down" || how == "up") {
+        queue(how == "down");
+    } else if (how == "tap") {
+        queue(true);
+        engine.runHeadlessFrame();
+        queue(false);
+    } else {
+        return "down, up or tap, found " + quote(how);
+    }
+    return {};
+}
+
+std::string key(Engine& engine, Args a) {
+    Key k = keyFromName(a[1]);
+    if (k == Key::Unknown) return "a key name, found " + quote(a[1]);
+    return upDownOrTap(engine, a[0], [k](bool down) { Input::queueKey(k, down); });
+}
+
+// The pad's buttons by the names players know them by, as one text: "A, B, ..." or "A|B|...".
+std::string padButtonNames(const char* between) {
+    std::string names;
+    for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
+        names += (i ? between : "") + std::string(gamepadButtonName(static_cast<GamepadButton>(i)));
+    return names;
+}
+
+std::string pad(Engine& engine, Args a) {
+    std::optional<GamepadButton> b;
+    for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
+        if (gamepadButtonName(static_cast<GamepadButton>(i)) == a[1]) b = static_cast<GamepadButton>(i);
+    if (!b) return "a gamepad button (" + padButtonNames(", ") + "), found " + quote(a[1]);
+    return upDownOrTap(engine, a[0], [b](bool down) { Input::queueGamepadButton(*b, down); });
+}
+
+std::string stick(Engine&, Args a) {
+    const std::pair<const char*, GamepadAxis> axes[] = {{"LeftX", GamepadAxis::LeftX},
+                                                        {"LeftY", GamepadAxis::LeftY},
+                                                        {"LT", GamepadAxis::TriggerLeft},
+                                                        {"RT", GamepadAxis::TriggerRight}};
+    std::optional<GamepadAxis> axis;
+    for (const auto& [name, which] : axes)
+        if (a[0] == name) axis = which;
+    if (!axis) return "a gamepad axis (LeftX, LeftY, LT, RT), found " + quote(a[0]);
+    double v;
+    auto r = std::from_chars(a[1].data(), a[1].data() + a[1].size(), v);
+    if (r.ec != std::errc() || r.ptr != a[1].data() + a[1].size() || !(v >= -1 && v <= 1))
+        return "a value from -1 to 1, found " + quote(a[1]);
+    Input::queueGamepadAxis(*axis, static_cast<float>(v));
+    return {};
+}
+
+// `click`, `press` and `release`: the UI layer's pointer on a control.
+std::string pointer(Engine& engine, Args a, const char* verb) {
+    GameObject* o;
+    if (auto e = findObject(a[0], o); !e.empty()) return e;
+    if (!engine.automation)
+        return std::string("a UI layer to ") + verb + " " + quote(a[0]) + ", none is running";
+    const std::string how = verb;
+    // As a player's click lands inside a frame, what its handlers destroy goes once they are done.
+    std::string why;
+    {
+        Engine::DestroyHold hold(engine);
+        why = how == "click" ? engine.automation->click(*o) : engine.automation->press(*o, how == "press");
+    }
+    if (!why.empty()) return how + " on " + quote(a[0]) + ", " + why;
+    return {};
+}
+
+std::string screenshot(Engine&, Args a) {
+    std::string path = a[0];
+    if (path.empty() || path[0] != '/') path = (std::filesystem::current_path() / path).string();
+    Application::captureScreenshot(path);
+    if (!fileExists(Application::screenshotPath(path)))
+        return "a screenshot in " + quote(path) + ", none was written (run with --offscreen)";
+    return {};
+}
+
+std::string expectLog(Engine&, Args a) {
+    if (!Log::contains(a[0])) return "a log line containing " + quote(a[0]) + ", none";
+    return {};
+}
+
+std::string expectText(Engine&, Args a) {
+    GameObject* o;
+    if (auto e = findObject(a[0], o); !e.empty()) return e;
+    Text* t = o->getComponent<Text>();
+    if (!t) return "a text on " + quote(a[0]) + ", it has none";
+    if (t->text != a[1]) return "text " + quote(a[1]) + ", found " + quote(t->text);
+    return {};
+}
+
+// `expect visible` and `expect interactable`: a yes or no about the object NAME, against true|false.
+// `read` gives the object's answer, or says why it has none.
+template <class Read>
+std::string expectFlag(Args a, const char* kind, Read read) {
+    bool want;
+    if (!parseBool(a[1], want)) return "true or false, found " + quote(a[1]);
+    GameObject* o;
+    if (auto e = findObject(a[0], o); !e.empty()) return e;
+    bool got = false;
+    if (auto why = read(*o, got); !why.empty()) return why;
+    if (got != want) return quote(a[0]) + " " + kind + " " + a[1] + ", found " + (got ? "true" : "false");
+    return {};
+}
+
+std::string expectVisible(Engine& engine, Args a) {
+    return expectFlag(a, "visible", [&engine](GameObject& o, bool& got) {
+        std::optional<bool> drawn;
+        if (engine.automation) drawn = engine.automation->visible(o);
+        got = drawn.value_or(o.activeInHierarchy());
+        // An object whose graphics are all switched off is not drawn, though it is active.
+        if (got) {
+            std::vector<Graphic*> graphics = o.getComponents<Graphic>();
+            if (!graphics.empty() &&
+                std::none_of(graphics.begin(), graphics.end(), [](Graphic* g) { return g->enabled(); }))
+                got = false;
+        }
+        return std::string();
+    });
+}
+
+std::string expectInteractable(Engine& engine, Args a) {
+    return expectFlag(a, "interactable", [&engine, &a](GameObject& o, bool& got) {
+        if (!engine.automation) return std::string("a UI layer to ask, none is running");
+        std::optional<bool> takes = engine.automation->interactable(o);
+        if (!takes) return "a control on " + quote(a[0]) + ", it has none";
+        got = *takes;
+        return std::string();
+    });
+}
+
+std::vector<ScenarioCommand> builtInCommands() {
+    using A = ScenarioArity;
+    return {
+        {"load", "load N", "load scene N at once", A::exactly(1), false, load},
+        {"wait", "wait S", "run frames until S seconds of game time have passed", A::exactly(1), false,
+         [](Engine& e, Args a) { return waitFor(e, a, false); }},
+        {"frames", "frames N", "run N frames", A::exactly(1), false, frames},
+        {"realtime", "realtime S", "run frames for S seconds of unscaled time (for paused states)",
+         A::exactly(1), false, [](Engine& e, Args a) { return waitFor(e, a, true); }},
+        {"scene", "scene N", "expect the active scene's build index to be N", A::exactly(1), true, scene},
+        {"click", "click NAME", "press and release the visible, interactable control NAME", A::exactly(1),
+         false, [](Engine& e, Args a) { return pointer(e, a, "click"); }},
+        {"press", "press NAME", "pointer down on NAME (hold controls)", A::exactly(1), false,
+         [](Engine& e, Args a) { return pointer(e, a, "press"); }},
+        {"release", "release NAME", "pointer up on NAME", A::exactly(1), false,
+         [](Engine& e, Args a) { return pointer(e, a, "release"); }},
+        {"key", "key down|up|tap KEY",
+         "a keyboard key (letters, digits, Left, Right, Up, Down, Space, Escape)", A::exactly(2), false, key},
+        {"pad", "pad down|up|tap " + padButtonNames("|"), "a gamepad button", A::exactly(2), false, pad},
+        {"stick", "stick LeftX|LeftY|LT|RT VALUE", "a gamepad stick or trigger held at VALUE (-1 to 1)",
+         A::exactly(2), false, stick},
+        {"screenshot", "screenshot FILE", "write the current frame as PNG (with --offscreen)", A::exactly(1),
+         false, screenshot},
+        {"expect text", "expect text NAME \"TEXT\"", "the text shown by NAME, tags included, equals TEXT",
+         A::exactly(2), true, expectText},
+        {"expect visible", "expect visible NAME true|false", "whether NAME is drawn", A::exactly(2), true,
+         expectVisible},
+        {"expect interactable", "expect interactable NAME true|false", "whether the control NAME takes input",
+         A::exactly(2), true, expectInteractable},
+        {"expect log", "expect log \"TEXT\"", "a debug-log line written since the start contains TEXT",
+         A::exactly(1), true, expectLog},
+    };
+}
+
+std::vector<ScenarioCommand>& table() {
+    static std::vector<ScenarioCommand> t = builtInCommands();
+    return t;
+}
+
+const ScenarioCommand* findCommand(const std::string& name) {
+    for (const ScenarioCommand& c : table())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
 }  // namespace
 
-void ScenarioRunner::addExpectation(const std::string& kind, ExpectHandler handler) {
-    expectations()[kind] = std::move(handler);
+void ScenarioRunner::addCommand(ScenarioCommand command) {
+    for (ScenarioCommand& c : table())
+        if (c.name == command.name) {
+            c = std::move(command);
+            return;
+        }
+    table().push_back(std::move(command));
+}
+
+const std::vector<ScenarioCommand>& ScenarioRunner::commands() {
+    return table();
+}
+
+std::string ScenarioRunner::help() {
+    // Usages in a column of their own; a longer one puts its help on the line below.
+    constexpr size_t kColumn = 34;
+    std::string out;
+    for (const ScenarioCommand& c : table()) {
+        out += "  " + c.usage;
+        if (c.usage.size() + 2 < kColumn)
+            out += std::string(kColumn - c.usage.size() - 2, ' ');
+        else
+            out += "\n" + std::string(kColumn, ' ');
+        out += c.help + "\n";
+    }
+    return out;
 }
 
 bool ScenarioRunner::tokenize(const std::string& line, std::vector<std::string>& words) {
@@ -95,196 +349,32 @@ bool ScenarioRunner::tokenize(const std::string& line, std::vector<std::string>&
     return true;
 }
 
-std::string ScenarioRunner::runFramesFor(double seconds, bool unscaled) {
-    const Clock& c = engine_.clock;
-    double start = unscaled ? c.unscaledTime : c.gameTime;
-    double target = start + seconds - 1e-9;
-    long long frames = 0;
-    while ((unscaled ? c.unscaledTime : c.gameTime) < target) {
-        if (engine_.quitRequested()) return "the game to keep running, it quit";
-        if (!unscaled && c.timeScale <= 0 && frames > 0)
-            return "game time to advance, it stands still (time scale 0; use realtime)";
-        engine_.runHeadlessFrame();
-        if (++frames > kMaxFrames) return "the wait to end, it ran " + std::to_string(kMaxFrames) + " frames";
-    }
-    return {};
-}
+namespace {
 
-std::string ScenarioRunner::execute(const std::vector<std::string>& w, bool& isExpectation) {
-    const std::string& cmd = w[0];
-    isExpectation = false;
-    auto need = [&](size_t n, const char* usage) -> std::string {
-        if (w.size() != n)
-            return std::string("\"") + usage + "\", found \"" + cmd + "\" with " +
-                   std::to_string(w.size() - 1) + " argument(s)";
-        return {};
-    };
-    auto findObject = [&](const std::string& name, GameObject*& out) -> std::string {
-        out = GameObject::find(name, FindInactive::yes);
-        if (!out) return "object " + quote(name) + " in the loaded scenes, not found";
-        return {};
-    };
-
-    if (cmd == "load") {
-        if (auto e = need(2, "load N"); !e.empty()) return e;
-        long long n;
-        if (!parseInt(w[1], n)) return "a scene number, found " + quote(w[1]);
-        // A number past the range of build indices names no scene (rather than wrapping onto one).
-        if (n < INT_MIN || n > INT_MAX || !SceneCatalog::byIndex(static_cast<int>(n)))
-            return "scene " + w[1] + " in the build, not found";
-        engine_.loadScene(static_cast<int>(n));
-        return {};
-    }
-    if (cmd == "wait" || cmd == "realtime") {
-        if (auto e = need(2, cmd == "wait" ? "wait S" : "realtime S"); !e.empty()) return e;
-        double s;
-        if (!parseSeconds(w[1], s)) return "a number of seconds, found " + quote(w[1]);
-        return runFramesFor(s, cmd == "realtime");
-    }
-    if (cmd == "frames") {
-        if (auto e = need(2, "frames N"); !e.empty()) return e;
-        long long n;
-        if (!parseInt(w[1], n) || n < 0 || n > kMaxFrames) return "a frame count, found " + quote(w[1]);
-        for (long long i = 0; i < n && !engine_.quitRequested(); ++i)
-            engine_.runHeadlessFrame();
-        return {};
-    }
-    if (cmd == "scene") {
-        isExpectation = true;
-        if (auto e = need(2, "scene N"); !e.empty()) return e;
-        long long n;
-        if (!parseInt(w[1], n)) return "a scene number, found " + quote(w[1]);
-        Scene* s = engine_.activeScene();
-        int found = s ? s->buildIndex() : -1;
-        if (found != n) return "scene " + w[1] + ", found scene " + std::to_string(found);
-        return {};
-    }
-    if (cmd == "key") {
-        if (auto e = need(3, "key down|up|tap KEY"); !e.empty()) return e;
-        Key k = keyFromName(w[2]);
-        if (k == Key::Unknown) return "a key name, found " + quote(w[2]);
-        if (w[1] == "down") {
-            Input::queueKey(k, true);
-        } else if (w[1] == "up") {
-            Input::queueKey(k, false);
-        } else if (w[1] == "tap") {
-            Input::queueKey(k, true);
-            engine_.runHeadlessFrame();
-            Input::queueKey(k, false);
-        } else {
-            return "down, up or tap, found " + quote(w[1]);
-        }
-        return {};
-    }
-    if (cmd == "pad") {
-        if (auto e = need(3, "pad down|up|tap BUTTON"); !e.empty()) return e;
-        std::optional<GamepadButton> b;
-        for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
-            if (gamepadButtonName(static_cast<GamepadButton>(i)) == w[2]) b = static_cast<GamepadButton>(i);
-        if (!b) return "a gamepad button (A, B, X, Y, Start, Back, LB, RB), found " + quote(w[2]);
-        if (w[1] == "down" || w[1] == "up") {
-            Input::queueGamepadButton(*b, w[1] == "down");
-        } else if (w[1] == "tap") {
-            Input::queueGamepadButton(*b, true);
-            engine_.runHeadlessFrame();
-            Input::queueGamepadButton(*b, false);
-        } else {
-            return "down, up or tap, found " + quote(w[1]);
-        }
-        return {};
-    }
-    if (cmd == "stick") {
-        if (auto e = need(3, "stick LeftX|LeftY|LT|RT VALUE"); !e.empty()) return e;
-        const std::pair<const char*, GamepadAxis> axes[] = {{"LeftX", GamepadAxis::LeftX},
-                                                            {"LeftY", GamepadAxis::LeftY},
-                                                            {"LT", GamepadAxis::TriggerLeft},
-                                                            {"RT", GamepadAxis::TriggerRight}};
-        std::optional<GamepadAxis> a;
-        for (const auto& [name, axis] : axes)
-            if (w[1] == name) a = axis;
-        if (!a) return "a gamepad axis (LeftX, LeftY, LT, RT), found " + quote(w[1]);
-        double v;
-        auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
-        if (r.ec != std::errc() || r.ptr != w[2].data() + w[2].size() || !(v >= -1 && v <= 1))
-            return "a value from -1 to 1, found " + quote(w[2]);
-        Input::queueGamepadAxis(*a, static_cast<float>(v));
-        return {};
-    }
-    if (cmd == "click" || cmd == "press" || cmd == "release") {
-        if (auto e = need(2, (cmd + " NAME").c_str()); !e.empty()) return e;
-        GameObject* o;
-        if (auto e = findObject(w[1], o); !e.empty()) return e;
-        if (!engine_.automation) return "a UI layer to " + cmd + " " + quote(w[1]) + ", none is running";
-        // As a player's click lands inside a frame, what its handlers destroy goes once they are done.
-        std::string why;
-        {
-            Engine::DestroyHold hold(engine_);
-            why = cmd == "click" ? engine_.automation->click(*o)
-                                 : engine_.automation->press(*o, cmd == "press");
-        }
-        if (!why.empty()) return cmd + " on " + quote(w[1]) + ", " + why;
-        return {};
-    }
-    if (cmd == "screenshot") {
-        if (auto e = need(2, "screenshot FILE"); !e.empty()) return e;
-        std::string path = w[1];
-        if (path.empty() || path[0] != '/') path = (std::filesystem::current_path() / path).string();
-        Application::captureScreenshot(path);
-        if (!fileExists(Application::screenshotPath(path)))
-            return "a screenshot in " + quote(path) + ", none was written (run with --offscreen)";
-        return {};
-    }
-    if (cmd == "expect") {
+// Looks the line's command up and runs it: empty on success, otherwise the failure text.
+// `isExpectation` tells whether the line counts as an expectation.
+std::string execute(Engine& engine, const std::vector<std::string>& w, bool& isExpectation) {
+    const ScenarioCommand* command = nullptr;
+    size_t nameWords = 1;
+    if (w[0] == "expect") {
         isExpectation = true;
         if (w.size() < 2) return "\"expect KIND ...\", found nothing to expect";
-        const std::string& kind = w[1];
-        if (kind == "log") {
-            if (auto e = need(3, "expect log \"TEXT\""); !e.empty()) return e;
-            if (!Log::contains(w[2])) return "a log line containing " + quote(w[2]) + ", none";
-            return {};
-        }
-        if (kind == "text") {
-            if (auto e = need(4, "expect text NAME \"TEXT\""); !e.empty()) return e;
-            GameObject* o;
-            if (auto e = findObject(w[2], o); !e.empty()) return e;
-            Text* t = o->getComponent<Text>();
-            if (!t) return "a text on " + quote(w[2]) + ", it has none";
-            if (t->text != w[3]) return "text " + quote(w[3]) + ", found " + quote(t->text);
-            return {};
-        }
-        if (kind == "visible" || kind == "interactable") {
-            if (auto e = need(4, ("expect " + kind + " NAME true|false").c_str()); !e.empty()) return e;
-            bool want;
-            if (!parseBool(w[3], want)) return "true or false, found " + quote(w[3]);
-            GameObject* o;
-            if (auto e = findObject(w[2], o); !e.empty()) return e;
-            std::optional<bool> got;
-            if (kind == "visible") {
-                if (engine_.automation) got = engine_.automation->visible(*o);
-                if (!got) got = o->activeInHierarchy();
-                // An object whose graphics are all switched off is not drawn, though it is active.
-                if (*got) {
-                    std::vector<Graphic*> graphics = o->getComponents<Graphic>();
-                    if (!graphics.empty() && std::none_of(graphics.begin(), graphics.end(),
-                                                          [](Graphic* g) { return g->enabled(); }))
-                        got = false;
-                }
-            } else {
-                if (!engine_.automation) return "a UI layer to ask, none is running";
-                got = engine_.automation->interactable(*o);
-                if (!got) return "a control on " + quote(w[2]) + ", it has none";
-            }
-            if (*got != want)
-                return quote(w[2]) + " " + kind + " " + w[3] + ", found " + (*got ? "true" : "false");
-            return {};
-        }
-        auto it = expectations().find(kind);
-        if (it == expectations().end()) return "a known expectation, found " + quote(kind);
-        std::vector<std::string> rest(w.begin() + 2, w.end());
-        return it->second(rest);
+        command = findCommand("expect " + w[1]);
+        if (!command) return "a known expectation, found " + quote(w[1]);
+        nameWords = 2;
+    } else {
+        command = findCommand(w[0]);
+        if (!command) return "a command, found unknown " + quote(w[0]);
     }
-    return "a command, found unknown " + quote(cmd);
+    isExpectation = command->expectation;
+    Args args(w.data() + nameWords, w.size() - nameWords);
+    if (args.size() < command->arity.least || args.size() > command->arity.most)
+        return quote(command->usage) + ", found " + quote(command->name) + " with " +
+               std::to_string(args.size()) + " argument(s)";
+    return command->handler(engine, args);
 }
+
+}  // namespace
 
 ScenarioSummary ScenarioRunner::run(const std::string& script, std::ostream& out) {
     ScenarioSummary summary;
@@ -308,7 +398,7 @@ ScenarioSummary ScenarioRunner::run(const std::string& script, std::ostream& out
         bool isExpectation = false;
         std::string failure;
         try {
-            failure = execute(words, isExpectation);
+            failure = execute(engine_, words, isExpectation);
         } catch (const std::exception& e) {
             failure = "the command to run, it failed: " + std::string(e.what());
         }

@@ -11,8 +11,7 @@
 namespace hh {
 namespace {
 
-std::string expectSave(const std::vector<std::string>& words) {
-    if (words.size() < 2) return "expect save MEMBER VALUE, found " + std::to_string(words.size()) + " words";
+std::string expectSave(Engine&, ScenarioCommand::Args words) {
     const std::string& name = words[0];
     // A value split at its spaces is joined again; a quoted text that is not JSON
     // ("car01" in quotes) is the string itself.
@@ -38,7 +37,11 @@ std::string expectSave(const std::vector<std::string>& words) {
     return name + " = " + expected.dump() + ", found " + *found;
 }
 
-ScenarioRunner::ExpectRegistration registration("save", expectSave);
+// The value may be split at its spaces, so it takes any number of words after MEMBER.
+ScenarioRunner::CommandRegistration registration({"expect save", "expect save MEMBER VALUE",
+                                                  "the save file on disk: MEMBER (stream name) equals VALUE "
+                                                  "(JSON literal)",
+                                                  ScenarioArity::atLeast(2), true, expectSave});
 
 }  // namespace
 }  // namespace hh

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Autopilot.h"
@@ -187,11 +188,11 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     DataFolder::ensureExists();
     if (!SaveSystem::writeRecord(SaveSystem::savePath(), *record))
         return fail("cannot write " + SaveSystem::savePath());
-    const float balanceBefore = record->BalanceintSave;
-    const std::string key = keys::levelKey(a.truck, a.level);
-    bool had[3];
-    for (int k = 0; k < 3; ++k)
-        had[k] = listContains(record->StorgeStar000, keys::starKey(key, k + 1));
+    MissionStart start;
+    start.truck = a.truck;
+    start.level = a.level;
+    start.seed = seed;
+    start.from(*record);
 
     Random::seed(seed);
     EngineConfig config;
@@ -226,30 +227,17 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
             Application::captureScreenshot(a.shotsDir + name);
             nextShot = t + 0.25;
         }
-        SAVEandLOAD* st = pilot.env ? pilot.env->saveAndLoad : nullptr;
-        if (st && st->missionComplatebool) {
+        const std::string standing =
+            missionOutcome({.cars = pilot.cars, .over = pilot.over, .env = pilot.env});
+        if (standing == "finished") {
             // The finish: the result count-up pays and saves within about 6 s.
             if (settle < 0) settle = 60 * 8;
             if (pilot.score && pilot.score->countUpDone() && settle > 120) settle = 120;
             if (--settle == 0) outcome = "finished";
-        } else if (pilot.over && pilot.over->GameOverPanal &&
-                   pilot.over->GameOverPanal->currentState() != "DefiultState00" &&
-                   pilot.over->gameOverCheck_() != 0) {
+        } else if (!standing.empty()) {
             // A failure stands once the offers the player takes are used up (or refused) for 3 s.
             if (failedAt < 0) failedAt = t;
-            if (t - failedAt > 3.5) {
-                const int cause = pilot.over->gameOverCheck_();
-                const bool shortCargo =
-                    pilot.env && pilot.env->saveAndLoad &&
-                    pilot.env->saveAndLoad->BoxsCunt < pilot.env->saveAndLoad->CuntVegetablesWin;
-                const bool exploded =
-                    pilot.cars && pilot.cars->bodyCar && !pilot.cars->bodyCar->activeInHierarchy();
-                outcome = cause == 2   ? "time"
-                          : cause >= 3 ? "fuel"
-                          : shortCargo ? "cargo"
-                          : exploded   ? "explosion"
-                                       : "health";
-            }
+            if (t - failedAt > 3.5) outcome = standing;
         } else {
             failedAt = -1;
             if (t > 20 && pilot.secondsSinceProgress() > 30) outcome = "stuck";
@@ -258,18 +246,12 @@ int runSim(const Options& options, const std::vector<std::string>& args) {
     }
     // The recording ends with the autopilot's verdict (kept in the data folder given).
     if (MissionRecorder* rec = MissionRecorder::current()) rec->finish(outcome, pilot.runUps());
-    MissionStart start;
-    start.truck = a.truck;
-    start.level = a.level;
-    start.seed = seed;
-    start.balanceBefore = balanceBefore;
-    for (int k = 0; k < 3; ++k)
-        start.hadStars[k] = had[k];
     start.startX = pilot.startX;
     MissionScene scene;
     scene.find();
-    const std::string out = missionJson(scene, start, outcome, engine.clock.gameTime,
-                                        engine.clock.fixedStepCount, pilot.runUps());
+    const std::string out = missionReport(scene, start, outcome, engine.clock.gameTime,
+                                          engine.clock.fixedStepCount, pilot.runUps())
+                                .dump();
     if (a.json)
         std::printf("%s\n", out.c_str());
     else

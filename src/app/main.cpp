@@ -47,12 +47,17 @@ void printHelp() {
            "Commands:\n";
     for (const hh::Command* c : hh::Commands::all())
         std::cout << "  " << c->usage << "\n";
-    std::cout << "\n"
-                 "Environment:\n"
-                 "  HILLHAUL_ASSETS     the folder of the game's art (default: ../share/hillhaul beside the "
-                 "program)\n"
-                 "  XDG_DATA_HOME       the save file and settings are in its hillhaul folder (default: "
-                 "~/.local/share/hillhaul)\n";
+    std::cout
+        << "\n"
+           "Scenario commands (--scenario FILE: one a line, # comments, texts in double quotes; NAME is\n"
+           "an object's name or a path a/b/c in the loaded scenes):\n"
+        << hh::ScenarioRunner::help()
+        << "\n"
+           "Environment:\n"
+           "  HILLHAUL_ASSETS     the folder of the game's art (default: ../share/hillhaul beside the "
+           "program)\n"
+           "  XDG_DATA_HOME       the save file and settings are in its hillhaul folder (default: "
+           "~/.local/share/hillhaul)\n";
 }
 
 // A window needs a desktop session, unless a video driver is named explicitly (SDL_VIDEODRIVER).

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "platform/RatePrompt.h"
 #include "platform/Settings.h"
+#include "platform/services/RatePrompt.h"
 
 void GameManager::onStart() {
     // Stops at the largest count it can hold rather than running over.

@@ -128,13 +128,6 @@ void GameObject::setParent(GameObject* parent) {
     transform.setLocalPosition(transform.localPosition());  // tells bodies they may have moved
 }
 
-size_t GameObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_->roots();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return i;
-    return 0;
-}
-
 GameObject* GameObject::findChild(std::string_view path) const {
     const GameObject* node = this;
     while (!path.empty()) {

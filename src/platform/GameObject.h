@@ -55,8 +55,6 @@ public:
     }
     // Moves this object under `parent` (null: a root of its scene), keeping its local values.
     void setParent(GameObject* parent);
-    // Index among its parent's children (or its scene's roots).
-    size_t siblingIndex() const;
     // Direct or deeper child by name or by path "a/b/c" relative to this object; inactive included.
     GameObject* findChild(std::string_view path) const;
     Scene* scene() const { return scene_; }
@@ -126,7 +124,6 @@ public:
 
     // ---- Engine bookkeeping ----
     void attach(std::unique_ptr<Component> component);
-    std::vector<std::unique_ptr<GameObject>>& childrenStorage() { return children_; }
     void setSceneRecursive(Scene* scene);
     void markDestroyQueued() { destroyQueued_ = true; }
     // Called by the engine when this object's hierarchy becomes active or inactive.

@@ -25,12 +25,6 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-GameObject* Scene::findRoot(std::string_view name) const {
-    for (const auto& r : roots_)
-        if (r->name == name) return r.get();
-    return nullptr;
-}
-
 namespace {
 std::map<int, SceneDefinition>& catalog() {
     static std::map<int, SceneDefinition> c;
@@ -46,19 +40,6 @@ void SceneCatalog::add(SceneDefinition definition) {
 const SceneDefinition* SceneCatalog::byIndex(int buildIndex) {
     auto it = catalog().find(buildIndex);
     return it == catalog().end() ? nullptr : &it->second;
-}
-
-const SceneDefinition* SceneCatalog::byName(std::string_view name) {
-    for (const auto& [index, def] : catalog())
-        if (def.name == name) return &def;
-    return nullptr;
-}
-
-std::vector<const SceneDefinition*> SceneCatalog::all() {
-    std::vector<const SceneDefinition*> out;
-    for (const auto& [index, def] : catalog())
-        out.push_back(&def);
-    return out;
 }
 
 }  // namespace hh

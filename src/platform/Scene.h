@@ -27,7 +27,6 @@ public:
 
     std::vector<std::unique_ptr<GameObject>>& roots() { return roots_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-    GameObject* findRoot(std::string_view name) const;
 
     // A live scene wakes objects as they are added or activated; a scene being built does not.
     bool live() const { return live_; }
@@ -47,14 +46,12 @@ struct SceneDefinition {
     std::function<void(Scene&)> build;
 };
 
-// Every scene the game can load, by build index and by name. Scene builders add themselves with a
+// Every scene the game can load, by build index. Scene builders add themselves with a
 // static SceneCatalog::Entry in their own source file.
 class SceneCatalog {
 public:
     static void add(SceneDefinition definition);
     static const SceneDefinition* byIndex(int buildIndex);
-    static const SceneDefinition* byName(std::string_view name);
-    static std::vector<const SceneDefinition*> all();
 
     struct Entry {
         Entry(int buildIndex, std::string name, std::function<void(Scene&)> build) {

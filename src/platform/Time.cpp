@@ -20,9 +20,6 @@ double Time::unscaledTime() {
 float Time::unscaledDeltaTime() {
     return static_cast<float>(Engine::current().clock.unscaledDelta);
 }
-double Time::fixedTime() {
-    return Engine::current().clock.fixedTime;
-}
 uint64_t Time::frameCount() {
     return Engine::current().clock.frameCount;
 }

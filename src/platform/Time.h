@@ -31,7 +31,6 @@ public:
     static double unscaledTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime() { return static_cast<float>(Clock::kFixedStep); }
-    static double fixedTime();
     static uint64_t frameCount();
     // 1 is normal speed; 0 stops physics steps and game-time waits (unscaled time goes on).
     static float timeScale();

@@ -98,13 +98,6 @@ void Transform::setRotation(float zDegrees) {
     changed();
 }
 
-Vec3 Transform::eulerAngles() const {
-    Vec3 e = localEuler_;
-    for (GameObject* p = owner_->parent(); p; p = p->parent())
-        e = e + p->transform.localEuler_;
-    return e;
-}
-
 Vec2 Transform::lossyScale() const {
     Vec2 s{localScale_.x * std::cos(localEuler_.y * kDegToRad),
            localScale_.y * std::cos(localEuler_.x * kDegToRad)};
@@ -114,12 +107,6 @@ Vec2 Transform::lossyScale() const {
         s.y *= t.localScale_.y * std::cos(t.localEuler_.x * kDegToRad);
     }
     return s;
-}
-
-Vec2 Transform::right() const {
-    Vec2 v = localToWorld().applyVector({1, 0});
-    float l = v.length();
-    return l > 0 ? v / l : Vec2(1, 0);
 }
 
 Vec2 Transform::up() const {

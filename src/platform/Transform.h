@@ -42,7 +42,6 @@ public:
     // World rotation about the screen axis, in degrees (sum of the z angles up the hierarchy).
     float rotation() const;
     void setRotation(float zDegrees);
-    Vec3 eulerAngles() const;
     // The product of the scales up the hierarchy, flips included as negative factors.
     Vec2 lossyScale() const;
 
@@ -51,8 +50,7 @@ public:
     Affine2 localMatrix() const;
     Vec2 transformPoint(Vec2 local) const { return localToWorld().apply(local); }
     Vec2 inverseTransformPoint(Vec2 world) const { return localToWorld().inverse().apply(world); }
-    Vec2 right() const;  // world direction of the local x axis, unit length
-    Vec2 up() const;
+    Vec2 up() const;  // world direction of the local y axis, unit length
 
     // For the physics layer: write back a body's pose without telling the components.
     void setPoseFromPhysics(Vec2 worldPosition, float worldZDegrees);

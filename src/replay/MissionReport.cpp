@@ -1,7 +1,7 @@
 #include "replay/MissionReport.h"
 
 #include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "level/CunterSpeed.h"
 #include "level/GameOver.h"
@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "progress/LevelKeys.h"
 #include "progress/PlayerData.h"
 #include "progress/SAVEandLOAD.h"
 #include "progress/SaveSystem.h"
@@ -33,15 +34,11 @@ float MissionScene::truckX() const {
     return cars && cars->rb ? cars->rb->position().x : 0;
 }
 
-std::string missionLevelName(int n) {
-    return n < 10 ? "Level (0" + std::to_string(n) + ")" : "Level (" + std::to_string(n) + ")";
-}
-
 void MissionStart::from(const PlayerData& save) {
     balanceBefore = save.BalanceintSave;
-    const std::string key = truck + missionLevelName(level);
+    const std::string key = keys::levelKey(truck, level);
     for (int k = 0; k < 3; ++k)
-        hadStars[k] = listContains(save.StorgeStar000, key + "Star" + std::to_string(k + 1));
+        hadStars[k] = listContains(save.StorgeStar000, keys::starKey(key, k + 1));
 }
 
 std::string missionOutcome(const MissionScene& scene) {
@@ -63,47 +60,51 @@ std::string missionOutcome(const MissionScene& scene) {
 
 namespace {
 
-std::string num(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
-std::string flags(const bool* b) {
-    return std::string("[") + (b[0] ? "true" : "false") + "," + (b[1] ? "true" : "false") + "," +
-           (b[2] ? "true" : "false") + "]";
+// A figure to the hundredth, as the report has always given them; one that is not a number is null.
+nlohmann::ordered_json hundredths(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    return std::round(v * 100) / 100;
 }
 
 }  // namespace
 
-std::string missionJson(const MissionScene& scene, const MissionStart& start, const std::string& outcome,
-                        double gameSeconds, uint64_t steps, int runUps) {
+nlohmann::ordered_json missionReport(const MissionScene& scene, const MissionStart& start,
+                                     const std::string& outcome, double gameSeconds, uint64_t steps,
+                                     int runUps) {
     SaveReadResult file = SaveSystem::readRecord(SaveSystem::savePath());
     const float balanceAfter = file.record ? file.record->BalanceintSave : start.balanceBefore;
-    const std::string key = start.truck + missionLevelName(start.level);
-    bool stars[3], fresh[3];
+    const std::string key = keys::levelKey(start.truck, start.level);
+    nlohmann::ordered_json stars = nlohmann::ordered_json::array();
+    nlohmann::ordered_json fresh = nlohmann::ordered_json::array();
     for (int k = 0; k < 3; ++k) {
-        stars[k] =
-            file.record && listContains(file.record->StorgeStar000, key + "Star" + std::to_string(k + 1));
-        fresh[k] = stars[k] && !start.hadStars[k];
+        const bool star = file.record && listContains(file.record->StorgeStar000, keys::starKey(key, k + 1));
+        stars.push_back(star);
+        fresh.push_back(star && !start.hadStars[k]);
     }
     SAVEandLOAD* store = scene.env ? scene.env->saveAndLoad : nullptr;
     float roadLength = 0;
     if (scene.env && scene.env->flag)
         roadLength = scene.env->flag->gameObject->transform.position().x - start.startX;
-    return "{\"truck\":\"" + start.truck + "\",\"level\":" + std::to_string(start.level) +
-           ",\"seed\":" + std::to_string(start.seed) + ",\"outcome\":\"" + outcome +
-           "\",\"stars\":" + flags(stars) + ",\"new_stars\":" + flags(fresh) +
-           ",\"coins\":" + num(balanceAfter - start.balanceBefore) +
-           ",\"balance_before\":" + num(start.balanceBefore) + ",\"balance_after\":" + num(balanceAfter) +
-           ",\"time_left\":" + std::to_string(scene.timer ? scene.timer->totalTime0 : 0) +
-           ",\"fuel_left\":" + num(scene.gauges ? scene.gauges->fuel : 0) +
-           ",\"health_left\":" + num(scene.gauges ? scene.gauges->health : 0) +
-           ",\"cargo_required\":" + std::to_string(store ? store->CuntVegetablesWin : 0) +
-           ",\"cargo_start\":" + std::to_string(scene.env ? scene.env->allBoxs : 0) +
-           ",\"cargo_left\":" + std::to_string(store ? store->BoxsCunt : 0) +
-           ",\"distance\":" + num(scene.truckX() - start.startX) + ",\"road_length\":" + num(roadLength) +
-           ",\"game_seconds\":" + num(gameSeconds) + ",\"steps\":" + std::to_string(steps) +
-           ",\"run_ups\":" + std::to_string(runUps) + "}";
+    return {
+        {"truck", start.truck},
+        {"level", start.level},
+        {"seed", start.seed},
+        {"outcome", outcome},
+        {"stars", stars},
+        {"new_stars", fresh},
+        {"coins", hundredths(balanceAfter - start.balanceBefore)},
+        {"balance_before", hundredths(start.balanceBefore)},
+        {"balance_after", hundredths(balanceAfter)},
+        {"time_left", scene.timer ? scene.timer->totalTime0 : 0},
+        {"fuel_left", hundredths(scene.gauges ? scene.gauges->fuel : 0)},
+        {"health_left", hundredths(scene.gauges ? scene.gauges->health : 0)},
+        {"cargo_required", store ? store->CuntVegetablesWin : 0},
+        {"cargo_start", scene.env ? scene.env->allBoxs : 0},
+        {"cargo_left", store ? store->BoxsCunt : 0},
+        {"distance", hundredths(scene.truckX() - start.startX)},
+        {"road_length", hundredths(roadLength)},
+        {"game_seconds", hundredths(gameSeconds)},
+        {"steps", steps},
+        {"run_ups", runUps},
+    };
 }

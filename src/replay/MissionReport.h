@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 class CarControlls;
@@ -42,9 +43,8 @@ struct MissionStart {
 // once a game-over panel stands; empty while the run goes on.
 std::string missionOutcome(const MissionScene& scene);
 
-// "Level (04)".
-std::string missionLevelName(int level);
-
-// The report; stars and the balance after are read back from the save file in the data folder.
-std::string missionJson(const MissionScene& scene, const MissionStart& start, const std::string& outcome,
-                        double gameSeconds, uint64_t steps, int runUps);
+// The report, its members in a fixed order; stars and the balance after are read back from the save
+// file in the data folder. Coins, fuel, health, distances and seconds are rounded to the hundredth.
+nlohmann::ordered_json missionReport(const MissionScene& scene, const MissionStart& start,
+                                     const std::string& outcome, double gameSeconds, uint64_t steps,
+                                     int runUps);

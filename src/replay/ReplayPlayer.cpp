@@ -357,10 +357,10 @@ std::string ReplayPlayer::json() {
     scene.find();
     MissionStart start = start_;
     if (MissionRecorder* rec = MissionRecorder::current()) start.startX = rec->run.startX;
-    std::string out = missionJson(scene, start, outcome_.empty() ? run_.outcome : outcome_,
-                                  engine_.clock.gameTime, engine_.clock.fixedStepCount, run_.runUps);
-    out.pop_back();
-    out += std::string(",\"diverged\":") + (diverged_ ? "true" : "false");
-    if (diverged_) out += ",\"diverged_step\":" + std::to_string(firstDifferent_);
-    return out + "}";
+    nlohmann::ordered_json out =
+        missionReport(scene, start, outcome_.empty() ? run_.outcome : outcome_, engine_.clock.gameTime,
+                      engine_.clock.fixedStepCount, run_.runUps);
+    out["diverged"] = diverged_;
+    if (diverged_) out["diverged_step"] = firstDifferent_;
+    return out.dump();
 }

@@ -65,6 +65,17 @@ TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
         {"key tap Hyper", "FAIL 2: a key name, found \"Hyper\""},
         {"expect weather sunny", "FAIL 2: a known expectation, found \"weather\""},
         {"scene", "FAIL 2: \"scene N\", found \"scene\" with 0 argument(s)"},
+        {"expect", "FAIL 2: \"expect KIND ...\", found nothing to expect"},
+        {"expect log", "FAIL 2: \"expect log \"TEXT\"\", found \"expect log\" with 0 argument(s)"},
+        // An expectation kept in its own file is held to its usage the same way.
+        {"expect save BalanceintSave",
+         "FAIL 2: \"expect save MEMBER VALUE\", found \"expect save\" with 1 argument(s)"},
+        // The pad's usage names every button it takes, the d-pad's too.
+        {"pad tap",
+         "FAIL 2: \"pad down|up|tap A|B|X|Y|Start|Back|LB|RB|DpadUp|DpadDown|DpadLeft|DpadRight\", "
+         "found \"pad\" with 1 argument(s)"},
+        {"pad hold A", "FAIL 2: down, up or tap, found \"hold\""},
+        {"stick RightX 0.5", "FAIL 2: a gamepad axis (LeftX, LeftY, LT, RT), found \"RightX\""},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -72,6 +83,28 @@ TEST(ScenarioRunnerTest, BadLinesAreFailuresNotCrashes) {
         EXPECT_EQ(s.failed, 1) << c.line;
         EXPECT_NE(out.find(c.report), std::string::npos) << c.line << "\n" << out;
     }
+}
+
+// Every button and axis the usage names is taken, and the help lists every command by its usage.
+TEST(ScenarioRunnerTest, ThePadTakesEveryButtonItsUsageNamesAndTheHelpListsTheTable) {
+    std::string out;
+    ScenarioSummary s = runScript(
+        "load 90\n"
+        "pad tap DpadUp\npad tap DpadDown\npad tap DpadLeft\npad down DpadRight\npad up DpadRight\n"
+        "pad tap A\npad tap Back\npad tap RB\nstick LeftX -1\nstick RT 1\nkey tap Escape\n",
+        out);
+    EXPECT_EQ(s.failed, 0) << out;
+    FILE* p = popen((std::string(HILLHAUL_BINARY) + " --help").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string help;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p))
+        help += buf;
+    pclose(p);
+    ASSERT_FALSE(ScenarioRunner::commands().empty());
+    for (const ScenarioCommand& c : ScenarioRunner::commands())
+        EXPECT_NE(help.find("  " + c.usage), std::string::npos) << c.name << "\n" << help;
+    EXPECT_NE(help.find("expect save MEMBER VALUE"), std::string::npos) << help;
 }
 
 // A dialog whose close button destroys the dialog, and a button that removes itself.

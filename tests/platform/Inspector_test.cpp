@@ -182,7 +182,8 @@ TEST(InspectorTest, FieldFailuresSayWhatWasFound) {
         const char* report;
     } cases[] = {
         {"expect field Cars TankGauge.fuel 30", "FAIL 3: Cars TankGauge.fuel = 30, found 25.75"},
-        {"expect field Cars TankGauge.fuel", "FAIL 3: \"expect field NAME COMPONENT.FIELD VALUE\", found 2"},
+        {"expect field Cars TankGauge.fuel",
+         "FAIL 3: \"expect field NAME COMPONENT.FIELD VALUE\", found \"expect field\" with 2 argument(s)"},
         {"expect field Cars fuel 30", "FAIL 3: COMPONENT.FIELD, found \"fuel\""},
         {"expect field Cars Timer.fuel 30", "FAIL 3: a Timer on \"Cars\", it has none"},
         {"expect field Cars TankGauge.gas 30", "FAIL 3: a field \"gas\" on TankGauge, it declares none"},

@@ -233,5 +233,59 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
     EXPECT_NE(waiter->resumedFrame, 0u);
 }
 
+// The other waits: after the next physics step, at the end of the frame (after the late hooks), and
+// in unscaled time, which goes on while the game is paused.
+class OtherWaits : public Component {
+public:
+    uint64_t stepsBefore = 0;
+    uint64_t stepsAtResume = 0;
+    bool resumedInStep = false;
+    uint64_t lateFrame = 0;
+    uint64_t endFrame = 0;
+    uint64_t lateFrameAtEnd = 0;
+    double realtimeAt = -1;
+    Routine AfterTheNextStep() {
+        stepsBefore = Engine::current().clock.fixedStepCount;
+        co_await nextFixedStep();
+        stepsAtResume = Engine::current().clock.fixedStepCount;
+        resumedInStep = Engine::current().clock.inFixedStep;
+    }
+    Routine AtTheEndOfTheFrame() {
+        co_await endOfFrame();
+        endFrame = Time::frameCount();
+        lateFrameAtEnd = lateFrame;
+    }
+    Routine InUnscaledTime(double seconds) {
+        co_await waitRealtime(seconds);
+        realtimeAt = Time::unscaledTime();
+    }
+    void onLateFrame() override { lateFrame = Time::frameCount(); }
+};
+
+TEST_F(RoutineTest, StepFrameEndAndRealtimeWaitsResumeWhenTheySay) {
+    auto* w = GameObject::find("W")->addComponent<OtherWaits>();
+    engine.runHeadlessFrame();
+    // Paused: no physics step comes, so the step wait waits; the frame still ends, and unscaled
+    // time goes on.
+    Time::setTimeScale(0);
+    const uint64_t frame = engine.clock.frameCount;
+    const double started = engine.clock.unscaledTime;
+    w->startRoutine(w->AfterTheNextStep());
+    w->startRoutine(w->AtTheEndOfTheFrame());
+    w->startRoutine(w->InUnscaledTime(0.5));
+    for (int i = 0; i < 60; ++i)
+        engine.runHeadlessFrame();
+    EXPECT_EQ(w->stepsAtResume, 0u);
+    EXPECT_EQ(w->endFrame, frame + 1);
+    EXPECT_EQ(w->lateFrameAtEnd, frame + 1);
+    EXPECT_GE(w->realtimeAt, started + 0.5 - 1e-9);
+    EXPECT_LT(w->realtimeAt, started + 0.5 + 1.0 / 60);
+    Time::setTimeScale(1);
+    while (w->stepsAtResume == 0 && engine.clock.frameCount < frame + 120)
+        engine.runHeadlessFrame();
+    EXPECT_EQ(w->stepsAtResume, w->stepsBefore + 1);
+    EXPECT_TRUE(w->resumedInStep);
+}
+
 }  // namespace
 }  // namespace hh

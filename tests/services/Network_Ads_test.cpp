@@ -79,6 +79,7 @@ TEST_F(NetworkAdsTest, RequestsFollowTheTimetableAfterStart) {
     EXPECT_FALSE(ads()->banner);
     runTo(engine, 3.05);
     ASSERT_TRUE(ads()->banner);  // made, not loaded: nothing on screen yet
+    EXPECT_EQ(ads()->banner->adUnit(), ads()->banner_adUnit);
     EXPECT_FALSE(hh::GameObject::find("AdBanner"));
     runTo(engine, 9.95);
     EXPECT_EQ(requested(hh::AdFormat::Interstitial), 0);
@@ -87,7 +88,10 @@ TEST_F(NetworkAdsTest, RequestsFollowTheTimetableAfterStart) {
     EXPECT_FALSE(ads()->InterIsLoded);
     runTo(engine, 11.05);
     EXPECT_TRUE(ads()->InterIsLoded);  // on its loaded event
+    // The game's sound is off for the network while a full-screen advertisement may open.
     EXPECT_TRUE(hh::AdNetwork::current().applicationMuted());
+    EXPECT_EQ(hh::AdNetwork::current().applicationVolume(), 0.0f);
+    EXPECT_TRUE(hh::AdNetwork::current().initialized());
     runTo(engine, 14.95);
     EXPECT_EQ(requested(hh::AdFormat::Rewarded), 0);
     runTo(engine, 15.05);

@@ -228,7 +228,8 @@ TEST(BindingScenarios, KeysPadButtonsAndSticksReachBoundControls) {
         out);
     EXPECT_EQ(s.passed, 4) << out.str();
     EXPECT_EQ(s.failed, 2) << out.str();
-    EXPECT_NE(out.str().find("a gamepad button (A, B, X, Y, Start, Back, LB, RB), found \"Z\""),
+    EXPECT_NE(out.str().find("a gamepad button (A, B, X, Y, Start, Back, LB, RB, DpadUp, DpadDown, DpadLeft, "
+                             "DpadRight), found \"Z\""),
               std::string::npos);
     EXPECT_NE(out.str().find("a value from -1 to 1, found \"2\""), std::string::npos);
     Input::reset();

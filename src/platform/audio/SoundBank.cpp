@@ -65,9 +65,4 @@ bool SoundBank::loops(std::string_view name) {
     return r && r->loops;
 }
 
-void SoundBank::makeAll() {
-    for (const SoundRecipe& r : soundRecipes())
-        get(r.name);
-}
-
 }  // namespace hh

@@ -22,8 +22,6 @@ public:
     // What the game plays the sound for, and whether it is made to loop ("" and false when unknown).
     static std::string use(std::string_view name);
     static bool loops(std::string_view name);
-    // Makes every clip now (start-up, so the first play of each costs nothing).
-    static void makeAll();
 };
 
 }  // namespace hh

@@ -5,20 +5,6 @@
 
 namespace hh::synth {
 
-float PinkNoise::next() {
-    // Paul Kellet's economy filter over white noise.
-    float w = rng.bipolar();
-    b0 = 0.99886f * b0 + w * 0.0555179f;
-    b1 = 0.99332f * b1 + w * 0.0750759f;
-    b2 = 0.96900f * b2 + w * 0.1538520f;
-    b3 = 0.86650f * b3 + w * 0.3104856f;
-    b4 = 0.55000f * b4 + w * 0.5329522f;
-    b5 = -0.7616f * b5 - w * 0.0168980f;
-    float out = b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362f;
-    b6 = w * 0.115926f;
-    return out * 0.11f;
-}
-
 void Biquad::set(Type type, double freq, double q, double gainDb) {
     freq = std::clamp(freq, 10.0, kRate * 0.45);
     q = std::max(q, 0.05);
@@ -159,12 +145,6 @@ void lowPass(Buffer& b, double cutoff, double q) {
         x = f.process(x);
 }
 
-void highPass(Buffer& b, double cutoff, double q) {
-    Biquad f(Biquad::Type::HighPass, cutoff, q);
-    for (float& x : b)
-        x = f.process(x);
-}
-
 void saturate(Buffer& b, float drive) {
     float norm = std::tanh(drive);
     for (float& x : b)
@@ -216,12 +196,6 @@ void normalize(Buffer& b, float peak) {
     float k = peak / m;
     for (float& x : b)
         x *= k;
-}
-
-void fadeIn(Buffer& b, double seconds) {
-    size_t n = std::min(b.size(), frames(seconds));
-    for (size_t i = 0; i < n; ++i)
-        b[i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
 void fadeOut(Buffer& b, double seconds) {

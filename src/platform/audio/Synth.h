@@ -56,14 +56,6 @@ struct Wander {
     }
 };
 
-// Pink noise (equal energy per octave): softer and more natural than white for rumble and air.
-struct PinkNoise {
-    Rng rng;
-    float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-    explicit PinkNoise(uint32_t seed) : rng(seed) {}
-    float next();
-};
-
 // Second-order filter (the usual audio-cookbook shapes). Settings may change every sample.
 struct Biquad {
     enum class Type { LowPass, HighPass, BandPass, Peak };
@@ -109,14 +101,12 @@ double adsr(double t, double dur, double attack, double decay, double sustain, d
 double expDecay(double t, double decay60);  // falls by 60 dB over decay60
 
 void lowPass(Buffer& b, double cutoff, double q = 0.707);
-void highPass(Buffer& b, double cutoff, double q = 0.707);
 // Smooth overdrive: tanh(drive x) / tanh(drive).
 void saturate(Buffer& b, float drive);
 // A small room (parallel combs into series all-passes), mixed in at `wet`.
 void reverb(Buffer& b, float wet, float size = 0.5f, float damping = 0.4f);
 // Scales to `peak` absolute.
 void normalize(Buffer& b, float peak);
-void fadeIn(Buffer& b, double seconds);
 void fadeOut(Buffer& b, double seconds);
 void mixInto(Buffer& out, const Buffer& in, double at, float gain);
 

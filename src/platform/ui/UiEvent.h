@@ -10,8 +10,6 @@ template <class... Args>
 class UiEvent {
 public:
     void addListener(std::function<void(Args...)> listener) { listeners_.push_back(std::move(listener)); }
-    void removeAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
     // Calls every listener in the order they were added. A listener may add more; they run next time.
     void invoke(Args... args) {
         size_t n = listeners_.size();

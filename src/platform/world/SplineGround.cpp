@@ -8,19 +8,11 @@
 
 namespace hh {
 
-void SplineGround::setPosition(int index, Vec3 position) {
-    points_.at(static_cast<size_t>(index)).position = position;
-}
-
 void SplineGround::insertPoint(int index, Vec3 position) {
     size_t at = static_cast<size_t>(std::clamp(index, 0, pointCount()));
     SplinePoint p;
     p.position = position;
     points_.insert(points_.begin() + static_cast<long>(at), p);
-}
-
-void SplineGround::removePoint(int index) {
-    points_.erase(points_.begin() + index);
 }
 
 void SplineGround::setLeftTangent(int index, Vec3 tangent) {

@@ -51,10 +51,8 @@ public:
     int pointCount() const { return static_cast<int>(points_.size()); }
     const SplinePoint& point(int index) const { return points_.at(static_cast<size_t>(index)); }
     Vec3 position(int index) const { return point(index).position; }
-    void setPosition(int index, Vec3 position);
     // Inserts before `index` (pointCount() appends).
     void insertPoint(int index, Vec3 position);
-    void removePoint(int index);
     void clear() { points_.clear(); }
 
     Vec3 leftTangent(int index) const { return point(index).leftTangent; }

@@ -1,4 +1,4 @@
-#include "platform/RatePrompt.h"
+#include "platform/services/RatePrompt.h"
 
 #include <algorithm>
 
