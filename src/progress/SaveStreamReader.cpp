@@ -10,6 +10,7 @@
 
 #include "progress/SaveMembers.h"
 #include "progress/SaveStreamCodes.h"
+#include "progress/SaveStreamWriter.h"
 
 namespace {
 
@@ -65,7 +66,17 @@ struct ClassMeta {
     bool typed = false;
     // A record without member types of a class the game knows: its members' types come from the game.
     bool known = false;
+    // The record's class exactly as the game writes it: its members are the member table's, in order.
+    bool ownLayout = false;
+    // A list of strings: where its `_items` and `_size` are among its members (kNoSlot if absent).
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFF;
+    bool stringList = false;
+    uint32_t itemsSlot = kNoSlot;
+    uint32_t sizeSlot = kNoSlot;
 };
+
+// The start of the class name of a list of strings, whatever library version it names.
+constexpr std::string_view kStringListPrefix = "System.Collections.Generic.List`1[[System.String,";
 
 struct Object {
     enum Kind : uint8_t { String, Class, PrimitiveArray, ReferenceArray };
@@ -202,11 +213,35 @@ public:
     SaveReadResult run();
 
 private:
-    bool fail(std::string reason) {
+    // The failures are kept out of line, so that the small readers below stay small enough to be
+    // inlined where the stream is read.
+    [[gnu::cold, gnu::noinline]] bool fail(std::string reason) {
         if (error_.empty()) error_ = std::move(reason);
         return false;
     }
-    bool truncated() { return fail("the stream ends early, at byte " + std::to_string(in_.size())); }
+    [[gnu::cold, gnu::noinline]] bool truncated() {
+        return fail("the stream ends early, at byte " + std::to_string(in_.size()));
+    }
+    [[gnu::cold, gnu::noinline]] bool badCount(int32_t v, size_t at, const char* what) {
+        if (v < 0) return fail(std::string("a negative ") + what + " at byte " + std::to_string(at));
+        return fail(std::string("a ") + what + " of " + std::to_string(v) + " at byte " + std::to_string(at) +
+                    " is more than the stream holds");
+    }
+    [[gnu::cold, gnu::noinline]] bool badText(size_t at, uint32_t length, bool lengthBroken) {
+        if (lengthBroken) return fail("a bad string length at byte " + std::to_string(at));
+        if (length > left())
+            return fail("a string of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
+                        " is longer than the rest of the stream");
+        size_t bad = invalidUtf8(in_.substr(pos_, length));
+        return fail("a string at byte " + std::to_string(at) + " is not UTF-8 (byte " +
+                    std::to_string(pos_ + bad) + ")");
+    }
+    [[gnu::cold, gnu::noinline]] bool unknownPrimitive(uint8_t p, size_t at) {
+        return fail("an unknown primitive type " + std::to_string(p) + " at byte " + std::to_string(at));
+    }
+    [[gnu::cold, gnu::noinline]] bool zeroId(size_t at) {
+        return fail("an object id of 0 at byte " + std::to_string(at));
+    }
     size_t left() const { return in_.size() - pos_; }
 
     bool u8(uint8_t& v) {
@@ -225,10 +260,8 @@ private:
     bool count(int32_t& v, size_t bytesEach, const char* what) {
         size_t at = pos_;
         if (!i32(v)) return false;
-        if (v < 0) return fail(std::string("a negative ") + what + " at byte " + std::to_string(at));
-        if (bytesEach > 0 && static_cast<uint64_t>(v) * bytesEach > left())
-            return fail(std::string("a ") + what + " of " + std::to_string(v) + " at byte " +
-                        std::to_string(at) + " is more than the stream holds");
+        if (v < 0 || (bytesEach > 0 && static_cast<uint64_t>(v) * bytesEach > left()))
+            return badCount(v, at, what);
         return true;
     }
     bool text(std::string_view& s) {
@@ -237,35 +270,30 @@ private:
         for (int shift = 0;; shift += 7) {
             uint8_t b = 0;
             if (!u8(b)) return false;
-            if (shift == 28 && (b & 0xF8) != 0)
-                return fail("a bad string length at byte " + std::to_string(at));
+            if (shift == 28 && (b & 0xF8) != 0) return badText(at, 0, true);
             length |= static_cast<uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
-        if (length > left())
-            return fail("a string of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
-                        " is longer than the rest of the stream");
+        if (length > left() || invalidUtf8(in_.substr(pos_, length)) != std::string_view::npos)
+            return badText(at, length, false);
         s = in_.substr(pos_, length);
-        if (size_t bad = invalidUtf8(s); bad != std::string_view::npos)
-            return fail("a string at byte " + std::to_string(at) + " is not UTF-8 (byte " +
-                        std::to_string(pos_ + bad) + ")");
         pos_ += length;
         return true;
     }
     bool primitiveType(uint8_t& p) {
         size_t at = pos_;
         if (!u8(p)) return false;
-        if (primitiveSize(p) < 0)
-            return fail("an unknown primitive type " + std::to_string(p) + " at byte " + std::to_string(at));
+        if (primitiveSize(p) < 0) return unknownPrimitive(p, at);
         return true;
     }
     bool objectId(int32_t& id) {
         size_t at = pos_;
         if (!i32(id)) return false;
-        if (id == 0) return fail("an object id of 0 at byte " + std::to_string(at));
+        if (id == 0) return zeroId(at);
         return true;
     }
 
+    bool ownPrologue();
     bool primitive(uint8_t p, Value& out);
     bool library();
     bool memberTypes(uint32_t first, uint32_t n);
@@ -328,14 +356,16 @@ private:
 };
 
 bool Parser::primitive(uint8_t p, Value& out) {
-    out.kind = Value::Primitive;
-    out.prim = p;
-    out.bits = 0;
+    // The value is made whole and stored at once: a caller reading it back soon after is not held up
+    // by the parts of a piecemeal store.
+    out = Value{Value::Primitive, p, 0, 0};
     int size = primitiveSize(p);
     if (size > 0) {
         if (left() < static_cast<size_t>(size)) return truncated();
-        std::memcpy(&out.bits, in_.data() + pos_, static_cast<size_t>(size));
+        uint64_t bits = 0;
+        std::memcpy(&bits, in_.data() + pos_, static_cast<size_t>(size));
         pos_ += static_cast<size_t>(size);
+        out = Value{Value::Primitive, p, 0, bits};
         return true;
     }
     if (p == kDecimal) {
@@ -356,6 +386,54 @@ bool Parser::primitive(uint8_t p, Value& out) {
         return true;
     }
     return fail("an unknown primitive type " + std::to_string(p));
+}
+
+// A save the game wrote starts with the same bytes every time, up to the record's first value: the
+// header, the library and the record's class. Such a stream takes the class from the member table
+// instead of reading its 57 names and types; the values that follow are read as any other's.
+bool Parser::ownPrologue() {
+    const std::string& prologue = SaveStreamWriter::prologue();
+    if (in_.size() <= prologue.size() || in_.compare(0, prologue.size(), prologue) != 0) return true;
+    static const std::array<Member, kSaveMemberCount> kOwnMembers = [] {
+        std::array<Member, kSaveMemberCount> members{};
+        for (size_t i = 0; i < kSaveMemberCount; ++i) {
+            const SaveMember& m = saveMembers()[i];
+            switch (m.kind) {
+                case SaveMemberKind::Int32:
+                    members[i] = {m.name, kBtPrimitive, kInt32};
+                    break;
+                case SaveMemberKind::Single:
+                    members[i] = {m.name, kBtPrimitive, kSingle};
+                    break;
+                case SaveMemberKind::Boolean:
+                    members[i] = {m.name, kBtPrimitive, kBoolean};
+                    break;
+                case SaveMemberKind::String:
+                    members[i] = {m.name, kBtString, 0};
+                    break;
+                case SaveMemberKind::List:
+                    members[i] = {m.name, kBtSystemClass, 0};
+                    break;
+                case SaveMemberKind::Floats:
+                    members[i] = {m.name, kBtPrimitiveArray, kSingle};
+                    break;
+            }
+        }
+        return members;
+    }();
+    constexpr int32_t kRecordId = 1, kLibraryId = 2;
+    pos_ = prologue.size();
+    libraries_.push_back(kLibraryId);
+    ClassMeta meta;
+    meta.id = kRecordId;
+    meta.name = "PlayerData";
+    meta.first = static_cast<uint32_t>(members_.size());
+    meta.count = static_cast<uint32_t>(kSaveMemberCount);
+    meta.typed = true;
+    meta.ownLayout = true;
+    members_.insert(members_.end(), kOwnMembers.begin(), kOwnMembers.end());
+    classes_.push_back(meta);
+    return classValues(static_cast<uint32_t>(classes_.size() - 1), 0, kRecordId);
 }
 
 bool Parser::library() {
@@ -405,9 +483,8 @@ bool Parser::memberTypes(uint32_t first, uint32_t n) {
 // a member the game does not know has a size no one can tell, so the file cannot be read. Other
 // classes' members are read as records, as the format requires of them.
 bool Parser::knownMemberTypes(ClassMeta& meta) {
-    constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.String,";
     bool record = meta.name == "PlayerData";
-    bool list = meta.name.substr(0, kListPrefix.size()) == kListPrefix;
+    bool list = meta.name.starts_with(kStringListPrefix);
     if (!record && !list) return true;
     for (uint32_t i = 0; i < meta.count; ++i) {
         Member& m = members_[meta.first + i];
@@ -481,6 +558,15 @@ bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
         if (!text(members_[meta.first + i].name)) return false;
     if (meta.typed && !memberTypes(meta.first, meta.count)) return false;
     if (!meta.typed && !knownMemberTypes(meta)) return false;
+    // Every list object of the class is read through these: they are looked up once.
+    if (meta.name.starts_with(kStringListPrefix)) {
+        meta.stringList = true;
+        for (uint32_t i = 0; i < meta.count; ++i) {
+            std::string_view member = members_[meta.first + i].name;
+            if (member == "_items" && meta.itemsSlot == ClassMeta::kNoSlot) meta.itemsSlot = i;
+            if (member == "_size" && meta.sizeSlot == ClassMeta::kNoSlot) meta.sizeSlot = i;
+        }
+    }
     if (kind == kClassWithMembers || kind == kClassWithMembersAndTypes) {
         int32_t lib = 0;
         if (!i32(lib)) return false;
@@ -502,20 +588,22 @@ bool Parser::classValues(uint32_t metaIndex, int depth, int32_t id) {
     obj.count = meta.count;
     values_.resize(values_.size() + meta.count);
     for (uint32_t i = 0; i < meta.count; ++i) {
-        Value v;
         const Member member = members_[meta.first + i];
+        // A primitive goes straight to its slot; anything else may add values of its own (an inline
+        // object), which can move the table, so it is stored once read.
         if (meta.known && member.type == kBtPrimitive) {
             // A record without member types may still wrap a primitive in a typed member record.
             bool wrapped = left() >= 2 && static_cast<uint8_t>(in_[pos_]) == kMemberPrimitiveTyped &&
                            static_cast<uint8_t>(in_[pos_ + 1]) == member.prim;
             if (wrapped) pos_ += 2;
-            if (!primitive(member.prim, v)) return false;
+            if (!primitive(member.prim, values_[obj.first + i])) return false;
         } else if (meta.typed && member.type == kBtPrimitive) {
-            if (!primitive(member.prim, v)) return false;
-        } else if (!record(depth + 1, Where::Member, v)) {
-            return false;
+            if (!primitive(member.prim, values_[obj.first + i])) return false;
+        } else {
+            Value v;
+            if (!record(depth + 1, Where::Member, v)) return false;
+            values_[obj.first + i] = v;
         }
-        values_[obj.first + i] = v;
     }
     objects_.push_back(obj);
     return true;
@@ -743,6 +831,7 @@ SaveReadResult Parser::run() {
         fail("stream version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
         return refused();
     }
+    if (!ownPrologue()) return refused();
     for (;;) {
         Value v;
         if (!record(0, Where::Top, v)) return refused();
@@ -818,15 +907,13 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
             return true;
         }
     const Object* o = find(v.id);
-    constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.String,";
-    if (o->kind != Object::Class || classes_[o->meta].name.substr(0, kListPrefix.size()) != kListPrefix)
+    if (o->kind != Object::Class || !classes_[o->meta].stringList)
         return fail("member " + std::string(name) + " is not a list of strings");
     const ClassMeta& meta = classes_[o->meta];
-    uint32_t itemsSlot = 0, sizeSlot = 0;
-    if (!memberNamed(meta, "_items", 0, itemsSlot) || !memberNamed(meta, "_size", 1, sizeSlot))
+    if (meta.itemsSlot == ClassMeta::kNoSlot || meta.sizeSlot == ClassMeta::kNoSlot)
         return fail("the list of member " + std::string(name) + " has no _items or _size");
-    const Value& items = values_[o->first + itemsSlot];
-    const Value& size = values_[o->first + sizeSlot];
+    const Value& items = values_[o->first + meta.itemsSlot];
+    const Value& size = values_[o->first + meta.sizeSlot];
     if (size.kind != Value::Primitive || size.prim != kInt32)
         return fail("the _size of member " + std::string(name) + " is not an Int32");
     const Object* array = items.kind == Value::Reference ? find(items.id) : nullptr;
@@ -893,8 +980,9 @@ bool Parser::interpret(const Object& root, PlayerData& record, std::vector<uint8
     bool tableOrder = true;
     for (uint32_t i = 0; i < table.size(); ++i) {
         const SaveMember& m = table[i];
-        uint32_t slot = 0;
-        if (!memberNamed(meta, m.name, i, slot)) return fail("member " + std::string(m.name) + " is missing");
+        uint32_t slot = i;
+        if (!meta.ownLayout && !memberNamed(meta, m.name, i, slot))
+            return fail("member " + std::string(m.name) + " is missing");
         slots[i] = slot;
         tableOrder = tableOrder && slot == i;
         const Value& v = values_[root.first + slot];
