@@ -35,10 +35,10 @@ mono "$work/Assembly-CSharp.exe" "$work/ours.fun1" 1000 "$work/reference.fun1" >
 if cmp -s "$work/ours.fun1" "$work/reference.fun1"; then
     echo "bytes: the reference writes the game's new-game save byte for byte ($(stat -c %s "$work/ours.fun1") bytes)"
 else
-    first=$(cmp "$work/ours.fun1" "$work/reference.fun1" | awk '{print $5}' | tr -d ,)
+    first=$(cmp "$work/ours.fun1" "$work/reference.fun1" | awk '{print $5}' | tr -d , || true)
     echo "bytes: the same $((first - 1)) first bytes of $(stat -c %s "$work/ours.fun1")" \
         "(header, library, the record's class and every member value), then" \
-        "$(cmp -l "$work/ours.fun1" "$work/reference.fun1" | wc -l) bytes of object ids differ"
+        "$(cmp -l "$work/ours.fun1" "$work/reference.fun1" | wc -l || true) bytes of object ids differ"
 fi
 SDL_AUDIODRIVER=dummy "$build/hillhaul" --quiet save check "$work/reference.fun1"
 SDL_AUDIODRIVER=dummy "$build/hillhaul" --quiet save dump "$work/ours.fun1" >"$work/ours.json"
