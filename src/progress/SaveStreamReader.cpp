@@ -45,7 +45,8 @@ int primitiveSize(uint8_t p) {
 }
 
 struct Value {
-    enum Kind : uint8_t { Null, Primitive, Reference, NullRun, End };
+    // Failed is never kept: it tells a caller that reading the value failed (the reason is set).
+    enum Kind : uint8_t { Null, Primitive, Reference, NullRun, End, Failed };
     Kind kind = Null;
     uint8_t prim = 0;
     int32_t id = 0;
@@ -303,7 +304,9 @@ private:
     bool primitiveArray(int32_t id, int32_t length, uint8_t p);
     bool referenceArray(int32_t id, int32_t length, int depth);
     bool binaryArray(int depth, int32_t& id);
-    bool record(int depth, Where where, Value& out);
+    // The next record, returned whole (a value in registers, not pieced together in memory).
+    Value record(int depth, Where where);
+    static constexpr Value lost(bool) { return Value{Value::Failed, 0, 0, 0}; }
 
     const Object* find(int32_t id) const {
         if (!dense_.empty()) {
@@ -362,8 +365,22 @@ bool Parser::primitive(uint8_t p, Value& out) {
     int size = primitiveSize(p);
     if (size > 0) {
         if (left() < static_cast<size_t>(size)) return truncated();
+        // Fixed-size copies: loads, where a copy of a size known only at run time is a call.
         uint64_t bits = 0;
-        std::memcpy(&bits, in_.data() + pos_, static_cast<size_t>(size));
+        const char* at = in_.data() + pos_;
+        if (size == 1) {
+            bits = static_cast<uint8_t>(*at);
+        } else if (size == 2) {
+            uint16_t v = 0;
+            std::memcpy(&v, at, 2);
+            bits = v;
+        } else if (size == 4) {
+            uint32_t v = 0;
+            std::memcpy(&v, at, 4);
+            bits = v;
+        } else {
+            std::memcpy(&bits, at, 8);
+        }
         pos_ += static_cast<size_t>(size);
         out = Value{Value::Primitive, p, 0, bits};
         return true;
@@ -600,8 +617,8 @@ bool Parser::classValues(uint32_t metaIndex, int depth, int32_t id) {
         } else if (meta.typed && member.type == kBtPrimitive) {
             if (!primitive(member.prim, values_[obj.first + i])) return false;
         } else {
-            Value v;
-            if (!record(depth + 1, Where::Member, v)) return false;
+            Value v = record(depth + 1, Where::Member);
+            if (v.kind == Value::Failed) return false;
             values_[obj.first + i] = v;
         }
     }
@@ -646,8 +663,8 @@ bool Parser::referenceArray(int32_t id, int32_t length, int depth) {
         if (pos_ < in_.size() && static_cast<uint8_t>(in_[pos_]) == kMessageEnd)
             return fail("array " + std::to_string(id) + " claims " + std::to_string(length) +
                         " elements but holds " + std::to_string(filled));
-        Value v;
-        if (!record(depth + 1, Where::Element, v)) return false;
+        Value v = record(depth + 1, Where::Element);
+        if (v.kind == Value::Failed) return false;
         if (v.kind == Value::NullRun) {
             if (v.bits > static_cast<uint64_t>(length - filled))
                 return fail("a run of nulls overflows array " + std::to_string(id));
@@ -714,97 +731,91 @@ bool Parser::binaryArray(int depth, int32_t& id) {
     return referenceArray(id, length, depth);
 }
 
-bool Parser::record(int depth, Where where, Value& out) {
+Value Parser::record(int depth, Where where) {
     if (depth > SaveStreamReader::kMaxDepth)
-        return fail("objects nest deeper than " + std::to_string(SaveStreamReader::kMaxDepth) + " levels");
+        return lost(
+            fail("objects nest deeper than " + std::to_string(SaveStreamReader::kMaxDepth) + " levels"));
     for (;;) {
         size_t at = pos_;
         uint8_t kind = 0;
-        if (!u8(kind)) return false;
+        if (!u8(kind)) return lost(false);
         int32_t id = 0;
         switch (kind) {
             case kLibrary:
-                if (!library()) return false;
+                if (!library()) return lost(false);
                 continue;  // a library comes before the record it serves
             case kObjectNull:
                 if (where == Where::Top) break;
-                out = Value{};
-                return true;
+                return Value{};
             case kNullMultiple256:
             case kNullMultiple: {
                 if (where != Where::Element) break;
                 uint64_t n;
                 if (kind == kNullMultiple256) {
                     uint8_t c = 0;
-                    if (!u8(c)) return false;
+                    if (!u8(c)) return lost(false);
                     n = c;
                 } else {
                     int32_t c = 0;
-                    if (!i32(c)) return false;
-                    if (c < 0) return fail("a negative null count at byte " + std::to_string(at));
+                    if (!i32(c)) return lost(false);
+                    if (c < 0) return lost(fail("a negative null count at byte " + std::to_string(at)));
                     n = static_cast<uint64_t>(c);
                 }
-                out = Value{Value::NullRun, 0, 0, n};
-                return true;
+                return Value{Value::NullRun, 0, 0, n};
             }
             case kMemberReference:
                 if (where == Where::Top) break;
-                if (!objectId(id)) return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                if (!objectId(id)) return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             case kMemberPrimitiveTyped: {
                 if (where == Where::Top) break;
                 uint8_t p = 0;
-                return primitiveType(p) && primitive(p, out);
+                Value v;
+                if (!primitiveType(p) || !primitive(p, v)) return lost(false);
+                return v;
             }
             case kMessageEnd:
                 if (where != Where::Top) break;
-                out = Value{Value::End, 0, 0, 0};
-                return true;
+                return Value{Value::End, 0, 0, 0};
             case kObjectString: {
                 Object obj;
-                if (!objectId(obj.id) || !text(obj.text)) return false;
+                if (!objectId(obj.id) || !text(obj.text)) return lost(false);
                 objects_.push_back(obj);
-                out = Value{Value::Reference, 0, obj.id, 0};
-                return true;
+                return Value{Value::Reference, 0, obj.id, 0};
             }
             case kClassWithId:
             case kSystemClassWithMembers:
             case kClassWithMembers:
             case kSystemClassWithMembersAndTypes:
             case kClassWithMembersAndTypes:
-                if (!classRecord(kind, depth, id)) return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                if (!classRecord(kind, depth, id)) return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             case kArraySinglePrimitive: {
                 int32_t length = 0;
                 uint8_t p = 0;
                 if (!objectId(id) || !count(length, 0, "array length") || !primitiveType(p) ||
                     !primitiveArray(id, length, p))
-                    return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                    return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             }
             case kArraySingleObject:
             case kArraySingleString: {
                 int32_t length = 0;
                 if (!objectId(id) || !count(length, 0, "array length") || !referenceArray(id, length, depth))
-                    return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                    return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             }
             case kBinaryArray:
-                if (!binaryArray(depth, id)) return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                if (!binaryArray(depth, id)) return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             case kHeader:
-                return fail("a second stream header at byte " + std::to_string(at));
+                return lost(fail("a second stream header at byte " + std::to_string(at)));
             default:
-                return fail("an unknown record kind " + std::to_string(kind) + " at byte " +
-                            std::to_string(at));
+                return lost(fail("an unknown record kind " + std::to_string(kind) + " at byte " +
+                                 std::to_string(at)));
         }
-        return fail("a record of kind " + std::to_string(kind) + " out of place at byte " +
-                    std::to_string(at));
+        return lost(
+            fail("a record of kind " + std::to_string(kind) + " out of place at byte " + std::to_string(at)));
     }
 }
 
@@ -833,8 +844,8 @@ SaveReadResult Parser::run() {
     }
     if (!ownPrologue()) return refused();
     for (;;) {
-        Value v;
-        if (!record(0, Where::Top, v)) return refused();
+        Value v = record(0, Where::Top);
+        if (v.kind == Value::Failed) return refused();
         if (v.kind == Value::End) break;
     }
     result.trailingBytes = left();
