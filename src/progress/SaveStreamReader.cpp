@@ -10,6 +10,7 @@
 
 #include "progress/SaveMembers.h"
 #include "progress/SaveStreamCodes.h"
+#include "progress/SaveStreamWriter.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ int primitiveSize(uint8_t p) {
 }
 
 struct Value {
-    enum Kind : uint8_t { Null, Primitive, Reference, NullRun, End };
+    // Failed is never kept: it tells a caller that reading the value failed (the reason is set).
+    enum Kind : uint8_t { Null, Primitive, Reference, NullRun, End, Failed };
     Kind kind = Null;
     uint8_t prim = 0;
     int32_t id = 0;
@@ -65,7 +67,17 @@ struct ClassMeta {
     bool typed = false;
     // A record without member types of a class the game knows: its members' types come from the game.
     bool known = false;
+    // The record's class exactly as the game writes it: its members are the member table's, in order.
+    bool ownLayout = false;
+    // A list of strings: where its `_items` and `_size` are among its members (kNoSlot if absent).
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFF;
+    bool stringList = false;
+    uint32_t itemsSlot = kNoSlot;
+    uint32_t sizeSlot = kNoSlot;
 };
+
+// The start of the class name of a list of strings, whatever library version it names.
+constexpr std::string_view kStringListPrefix = "System.Collections.Generic.List`1[[System.String,";
 
 struct Object {
     enum Kind : uint8_t { String, Class, PrimitiveArray, ReferenceArray };
@@ -202,11 +214,35 @@ public:
     SaveReadResult run();
 
 private:
-    bool fail(std::string reason) {
+    // The failures are kept out of line, so that the small readers below stay small enough to be
+    // inlined where the stream is read.
+    [[gnu::cold, gnu::noinline]] bool fail(std::string reason) {
         if (error_.empty()) error_ = std::move(reason);
         return false;
     }
-    bool truncated() { return fail("the stream ends early, at byte " + std::to_string(in_.size())); }
+    [[gnu::cold, gnu::noinline]] bool truncated() {
+        return fail("the stream ends early, at byte " + std::to_string(in_.size()));
+    }
+    [[gnu::cold, gnu::noinline]] bool badCount(int32_t v, size_t at, const char* what) {
+        if (v < 0) return fail(std::string("a negative ") + what + " at byte " + std::to_string(at));
+        return fail(std::string("a ") + what + " of " + std::to_string(v) + " at byte " + std::to_string(at) +
+                    " is more than the stream holds");
+    }
+    [[gnu::cold, gnu::noinline]] bool badText(size_t at, uint32_t length, bool lengthBroken) {
+        if (lengthBroken) return fail("a bad string length at byte " + std::to_string(at));
+        if (length > left())
+            return fail("a string of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
+                        " is longer than the rest of the stream");
+        size_t bad = invalidUtf8(in_.substr(pos_, length));
+        return fail("a string at byte " + std::to_string(at) + " is not UTF-8 (byte " +
+                    std::to_string(pos_ + bad) + ")");
+    }
+    [[gnu::cold, gnu::noinline]] bool unknownPrimitive(uint8_t p, size_t at) {
+        return fail("an unknown primitive type " + std::to_string(p) + " at byte " + std::to_string(at));
+    }
+    [[gnu::cold, gnu::noinline]] bool zeroId(size_t at) {
+        return fail("an object id of 0 at byte " + std::to_string(at));
+    }
     size_t left() const { return in_.size() - pos_; }
 
     bool u8(uint8_t& v) {
@@ -225,10 +261,8 @@ private:
     bool count(int32_t& v, size_t bytesEach, const char* what) {
         size_t at = pos_;
         if (!i32(v)) return false;
-        if (v < 0) return fail(std::string("a negative ") + what + " at byte " + std::to_string(at));
-        if (bytesEach > 0 && static_cast<uint64_t>(v) * bytesEach > left())
-            return fail(std::string("a ") + what + " of " + std::to_string(v) + " at byte " +
-                        std::to_string(at) + " is more than the stream holds");
+        if (v < 0 || (bytesEach > 0 && static_cast<uint64_t>(v) * bytesEach > left()))
+            return badCount(v, at, what);
         return true;
     }
     bool text(std::string_view& s) {
@@ -237,35 +271,30 @@ private:
         for (int shift = 0;; shift += 7) {
             uint8_t b = 0;
             if (!u8(b)) return false;
-            if (shift == 28 && (b & 0xF8) != 0)
-                return fail("a bad string length at byte " + std::to_string(at));
+            if (shift == 28 && (b & 0xF8) != 0) return badText(at, 0, true);
             length |= static_cast<uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
-        if (length > left())
-            return fail("a string of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
-                        " is longer than the rest of the stream");
+        if (length > left() || invalidUtf8(in_.substr(pos_, length)) != std::string_view::npos)
+            return badText(at, length, false);
         s = in_.substr(pos_, length);
-        if (size_t bad = invalidUtf8(s); bad != std::string_view::npos)
-            return fail("a string at byte " + std::to_string(at) + " is not UTF-8 (byte " +
-                        std::to_string(pos_ + bad) + ")");
         pos_ += length;
         return true;
     }
     bool primitiveType(uint8_t& p) {
         size_t at = pos_;
         if (!u8(p)) return false;
-        if (primitiveSize(p) < 0)
-            return fail("an unknown primitive type " + std::to_string(p) + " at byte " + std::to_string(at));
+        if (primitiveSize(p) < 0) return unknownPrimitive(p, at);
         return true;
     }
     bool objectId(int32_t& id) {
         size_t at = pos_;
         if (!i32(id)) return false;
-        if (id == 0) return fail("an object id of 0 at byte " + std::to_string(at));
+        if (id == 0) return zeroId(at);
         return true;
     }
 
+    bool ownPrologue();
     bool primitive(uint8_t p, Value& out);
     bool library();
     bool memberTypes(uint32_t first, uint32_t n);
@@ -275,7 +304,9 @@ private:
     bool primitiveArray(int32_t id, int32_t length, uint8_t p);
     bool referenceArray(int32_t id, int32_t length, int depth);
     bool binaryArray(int depth, int32_t& id);
-    bool record(int depth, Where where, Value& out);
+    // The next record, returned whole (a value in registers, not pieced together in memory).
+    Value record(int depth, Where where);
+    static constexpr Value lost(bool) { return Value{Value::Failed, 0, 0, 0}; }
 
     const Object* find(int32_t id) const {
         if (!dense_.empty()) {
@@ -328,14 +359,30 @@ private:
 };
 
 bool Parser::primitive(uint8_t p, Value& out) {
-    out.kind = Value::Primitive;
-    out.prim = p;
-    out.bits = 0;
+    // The value is made whole and stored at once: a caller reading it back soon after is not held up
+    // by the parts of a piecemeal store.
+    out = Value{Value::Primitive, p, 0, 0};
     int size = primitiveSize(p);
     if (size > 0) {
         if (left() < static_cast<size_t>(size)) return truncated();
-        std::memcpy(&out.bits, in_.data() + pos_, static_cast<size_t>(size));
+        // Fixed-size copies: loads, where a copy of a size known only at run time is a call.
+        uint64_t bits = 0;
+        const char* at = in_.data() + pos_;
+        if (size == 1) {
+            bits = static_cast<uint8_t>(*at);
+        } else if (size == 2) {
+            uint16_t v = 0;
+            std::memcpy(&v, at, 2);
+            bits = v;
+        } else if (size == 4) {
+            uint32_t v = 0;
+            std::memcpy(&v, at, 4);
+            bits = v;
+        } else {
+            std::memcpy(&bits, at, 8);
+        }
         pos_ += static_cast<size_t>(size);
+        out = Value{Value::Primitive, p, 0, bits};
         return true;
     }
     if (p == kDecimal) {
@@ -356,6 +403,54 @@ bool Parser::primitive(uint8_t p, Value& out) {
         return true;
     }
     return fail("an unknown primitive type " + std::to_string(p));
+}
+
+// A save the game wrote starts with the same bytes every time, up to the record's first value: the
+// header, the library and the record's class. Such a stream takes the class from the member table
+// instead of reading its 57 names and types; the values that follow are read as any other's.
+bool Parser::ownPrologue() {
+    const std::string& prologue = SaveStreamWriter::prologue();
+    if (in_.size() <= prologue.size() || in_.compare(0, prologue.size(), prologue) != 0) return true;
+    static const std::array<Member, kSaveMemberCount> kOwnMembers = [] {
+        std::array<Member, kSaveMemberCount> members{};
+        for (size_t i = 0; i < kSaveMemberCount; ++i) {
+            const SaveMember& m = saveMembers()[i];
+            switch (m.kind) {
+                case SaveMemberKind::Int32:
+                    members[i] = {m.name, kBtPrimitive, kInt32};
+                    break;
+                case SaveMemberKind::Single:
+                    members[i] = {m.name, kBtPrimitive, kSingle};
+                    break;
+                case SaveMemberKind::Boolean:
+                    members[i] = {m.name, kBtPrimitive, kBoolean};
+                    break;
+                case SaveMemberKind::String:
+                    members[i] = {m.name, kBtString, 0};
+                    break;
+                case SaveMemberKind::List:
+                    members[i] = {m.name, kBtSystemClass, 0};
+                    break;
+                case SaveMemberKind::Floats:
+                    members[i] = {m.name, kBtPrimitiveArray, kSingle};
+                    break;
+            }
+        }
+        return members;
+    }();
+    constexpr int32_t kRecordId = 1, kLibraryId = 2;
+    pos_ = prologue.size();
+    libraries_.push_back(kLibraryId);
+    ClassMeta meta;
+    meta.id = kRecordId;
+    meta.name = "PlayerData";
+    meta.first = static_cast<uint32_t>(members_.size());
+    meta.count = static_cast<uint32_t>(kSaveMemberCount);
+    meta.typed = true;
+    meta.ownLayout = true;
+    members_.insert(members_.end(), kOwnMembers.begin(), kOwnMembers.end());
+    classes_.push_back(meta);
+    return classValues(static_cast<uint32_t>(classes_.size() - 1), 0, kRecordId);
 }
 
 bool Parser::library() {
@@ -405,9 +500,8 @@ bool Parser::memberTypes(uint32_t first, uint32_t n) {
 // a member the game does not know has a size no one can tell, so the file cannot be read. Other
 // classes' members are read as records, as the format requires of them.
 bool Parser::knownMemberTypes(ClassMeta& meta) {
-    constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.String,";
     bool record = meta.name == "PlayerData";
-    bool list = meta.name.substr(0, kListPrefix.size()) == kListPrefix;
+    bool list = meta.name.starts_with(kStringListPrefix);
     if (!record && !list) return true;
     for (uint32_t i = 0; i < meta.count; ++i) {
         Member& m = members_[meta.first + i];
@@ -481,6 +575,15 @@ bool Parser::classRecord(uint8_t kind, int depth, int32_t& id) {
         if (!text(members_[meta.first + i].name)) return false;
     if (meta.typed && !memberTypes(meta.first, meta.count)) return false;
     if (!meta.typed && !knownMemberTypes(meta)) return false;
+    // Every list object of the class is read through these: they are looked up once.
+    if (meta.name.starts_with(kStringListPrefix)) {
+        meta.stringList = true;
+        for (uint32_t i = 0; i < meta.count; ++i) {
+            std::string_view member = members_[meta.first + i].name;
+            if (member == "_items" && meta.itemsSlot == ClassMeta::kNoSlot) meta.itemsSlot = i;
+            if (member == "_size" && meta.sizeSlot == ClassMeta::kNoSlot) meta.sizeSlot = i;
+        }
+    }
     if (kind == kClassWithMembers || kind == kClassWithMembersAndTypes) {
         int32_t lib = 0;
         if (!i32(lib)) return false;
@@ -502,20 +605,22 @@ bool Parser::classValues(uint32_t metaIndex, int depth, int32_t id) {
     obj.count = meta.count;
     values_.resize(values_.size() + meta.count);
     for (uint32_t i = 0; i < meta.count; ++i) {
-        Value v;
         const Member member = members_[meta.first + i];
+        // A primitive goes straight to its slot; anything else may add values of its own (an inline
+        // object), which can move the table, so it is stored once read.
         if (meta.known && member.type == kBtPrimitive) {
             // A record without member types may still wrap a primitive in a typed member record.
             bool wrapped = left() >= 2 && static_cast<uint8_t>(in_[pos_]) == kMemberPrimitiveTyped &&
                            static_cast<uint8_t>(in_[pos_ + 1]) == member.prim;
             if (wrapped) pos_ += 2;
-            if (!primitive(member.prim, v)) return false;
+            if (!primitive(member.prim, values_[obj.first + i])) return false;
         } else if (meta.typed && member.type == kBtPrimitive) {
-            if (!primitive(member.prim, v)) return false;
-        } else if (!record(depth + 1, Where::Member, v)) {
-            return false;
+            if (!primitive(member.prim, values_[obj.first + i])) return false;
+        } else {
+            Value v = record(depth + 1, Where::Member);
+            if (v.kind == Value::Failed) return false;
+            values_[obj.first + i] = v;
         }
-        values_[obj.first + i] = v;
     }
     objects_.push_back(obj);
     return true;
@@ -558,8 +663,8 @@ bool Parser::referenceArray(int32_t id, int32_t length, int depth) {
         if (pos_ < in_.size() && static_cast<uint8_t>(in_[pos_]) == kMessageEnd)
             return fail("array " + std::to_string(id) + " claims " + std::to_string(length) +
                         " elements but holds " + std::to_string(filled));
-        Value v;
-        if (!record(depth + 1, Where::Element, v)) return false;
+        Value v = record(depth + 1, Where::Element);
+        if (v.kind == Value::Failed) return false;
         if (v.kind == Value::NullRun) {
             if (v.bits > static_cast<uint64_t>(length - filled))
                 return fail("a run of nulls overflows array " + std::to_string(id));
@@ -626,97 +731,91 @@ bool Parser::binaryArray(int depth, int32_t& id) {
     return referenceArray(id, length, depth);
 }
 
-bool Parser::record(int depth, Where where, Value& out) {
+Value Parser::record(int depth, Where where) {
     if (depth > SaveStreamReader::kMaxDepth)
-        return fail("objects nest deeper than " + std::to_string(SaveStreamReader::kMaxDepth) + " levels");
+        return lost(
+            fail("objects nest deeper than " + std::to_string(SaveStreamReader::kMaxDepth) + " levels"));
     for (;;) {
         size_t at = pos_;
         uint8_t kind = 0;
-        if (!u8(kind)) return false;
+        if (!u8(kind)) return lost(false);
         int32_t id = 0;
         switch (kind) {
             case kLibrary:
-                if (!library()) return false;
+                if (!library()) return lost(false);
                 continue;  // a library comes before the record it serves
             case kObjectNull:
                 if (where == Where::Top) break;
-                out = Value{};
-                return true;
+                return Value{};
             case kNullMultiple256:
             case kNullMultiple: {
                 if (where != Where::Element) break;
                 uint64_t n;
                 if (kind == kNullMultiple256) {
                     uint8_t c = 0;
-                    if (!u8(c)) return false;
+                    if (!u8(c)) return lost(false);
                     n = c;
                 } else {
                     int32_t c = 0;
-                    if (!i32(c)) return false;
-                    if (c < 0) return fail("a negative null count at byte " + std::to_string(at));
+                    if (!i32(c)) return lost(false);
+                    if (c < 0) return lost(fail("a negative null count at byte " + std::to_string(at)));
                     n = static_cast<uint64_t>(c);
                 }
-                out = Value{Value::NullRun, 0, 0, n};
-                return true;
+                return Value{Value::NullRun, 0, 0, n};
             }
             case kMemberReference:
                 if (where == Where::Top) break;
-                if (!objectId(id)) return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                if (!objectId(id)) return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             case kMemberPrimitiveTyped: {
                 if (where == Where::Top) break;
                 uint8_t p = 0;
-                return primitiveType(p) && primitive(p, out);
+                Value v;
+                if (!primitiveType(p) || !primitive(p, v)) return lost(false);
+                return v;
             }
             case kMessageEnd:
                 if (where != Where::Top) break;
-                out = Value{Value::End, 0, 0, 0};
-                return true;
+                return Value{Value::End, 0, 0, 0};
             case kObjectString: {
                 Object obj;
-                if (!objectId(obj.id) || !text(obj.text)) return false;
+                if (!objectId(obj.id) || !text(obj.text)) return lost(false);
                 objects_.push_back(obj);
-                out = Value{Value::Reference, 0, obj.id, 0};
-                return true;
+                return Value{Value::Reference, 0, obj.id, 0};
             }
             case kClassWithId:
             case kSystemClassWithMembers:
             case kClassWithMembers:
             case kSystemClassWithMembersAndTypes:
             case kClassWithMembersAndTypes:
-                if (!classRecord(kind, depth, id)) return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                if (!classRecord(kind, depth, id)) return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             case kArraySinglePrimitive: {
                 int32_t length = 0;
                 uint8_t p = 0;
                 if (!objectId(id) || !count(length, 0, "array length") || !primitiveType(p) ||
                     !primitiveArray(id, length, p))
-                    return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                    return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             }
             case kArraySingleObject:
             case kArraySingleString: {
                 int32_t length = 0;
                 if (!objectId(id) || !count(length, 0, "array length") || !referenceArray(id, length, depth))
-                    return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                    return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             }
             case kBinaryArray:
-                if (!binaryArray(depth, id)) return false;
-                out = Value{Value::Reference, 0, id, 0};
-                return true;
+                if (!binaryArray(depth, id)) return lost(false);
+                return Value{Value::Reference, 0, id, 0};
             case kHeader:
-                return fail("a second stream header at byte " + std::to_string(at));
+                return lost(fail("a second stream header at byte " + std::to_string(at)));
             default:
-                return fail("an unknown record kind " + std::to_string(kind) + " at byte " +
-                            std::to_string(at));
+                return lost(fail("an unknown record kind " + std::to_string(kind) + " at byte " +
+                                 std::to_string(at)));
         }
-        return fail("a record of kind " + std::to_string(kind) + " out of place at byte " +
-                    std::to_string(at));
+        return lost(
+            fail("a record of kind " + std::to_string(kind) + " out of place at byte " + std::to_string(at)));
     }
 }
 
@@ -743,9 +842,10 @@ SaveReadResult Parser::run() {
         fail("stream version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
         return refused();
     }
+    if (!ownPrologue()) return refused();
     for (;;) {
-        Value v;
-        if (!record(0, Where::Top, v)) return refused();
+        Value v = record(0, Where::Top);
+        if (v.kind == Value::Failed) return refused();
         if (v.kind == Value::End) break;
     }
     result.trailingBytes = left();
@@ -818,15 +918,13 @@ bool Parser::readList(const SaveMember& m, const Value& v, StringList& out) {
             return true;
         }
     const Object* o = find(v.id);
-    constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[System.String,";
-    if (o->kind != Object::Class || classes_[o->meta].name.substr(0, kListPrefix.size()) != kListPrefix)
+    if (o->kind != Object::Class || !classes_[o->meta].stringList)
         return fail("member " + std::string(name) + " is not a list of strings");
     const ClassMeta& meta = classes_[o->meta];
-    uint32_t itemsSlot = 0, sizeSlot = 0;
-    if (!memberNamed(meta, "_items", 0, itemsSlot) || !memberNamed(meta, "_size", 1, sizeSlot))
+    if (meta.itemsSlot == ClassMeta::kNoSlot || meta.sizeSlot == ClassMeta::kNoSlot)
         return fail("the list of member " + std::string(name) + " has no _items or _size");
-    const Value& items = values_[o->first + itemsSlot];
-    const Value& size = values_[o->first + sizeSlot];
+    const Value& items = values_[o->first + meta.itemsSlot];
+    const Value& size = values_[o->first + meta.sizeSlot];
     if (size.kind != Value::Primitive || size.prim != kInt32)
         return fail("the _size of member " + std::string(name) + " is not an Int32");
     const Object* array = items.kind == Value::Reference ? find(items.id) : nullptr;
@@ -893,8 +991,9 @@ bool Parser::interpret(const Object& root, PlayerData& record, std::vector<uint8
     bool tableOrder = true;
     for (uint32_t i = 0; i < table.size(); ++i) {
         const SaveMember& m = table[i];
-        uint32_t slot = 0;
-        if (!memberNamed(meta, m.name, i, slot)) return fail("member " + std::string(m.name) + " is missing");
+        uint32_t slot = i;
+        if (!meta.ownLayout && !memberNamed(meta, m.name, i, slot))
+            return fail("member " + std::string(m.name) + " is missing");
         slots[i] = slot;
         tableOrder = tableOrder && slot == i;
         const Value& v = values_[root.first + slot];

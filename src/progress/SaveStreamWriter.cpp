@@ -1,10 +1,12 @@
 #include "progress/SaveStreamWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "progress/SaveMembers.h"
@@ -14,32 +16,58 @@ namespace {
 
 using namespace savecode;
 
-void putU8(std::string& out, uint8_t v) {
-    out.push_back(static_cast<char>(v));
+// Bytes written at a cursor into the output string, which grows ahead in steps of a kilobyte or
+// more and is cut to what was written at the end: writing a value is a bounds check and a store.
+class Sink {
+public:
+    explicit Sink(std::string& s) : s_(s), n_(s.size()) { s_.resize(n_ + 1024); }
+    [[gnu::always_inline]] char* room(size_t k) {
+        if (n_ + k > s_.size()) s_.resize(n_ + k + std::max<size_t>(1024, n_ / 2));
+        char* p = s_.data() + n_;
+        n_ += k;
+        return p;
+    }
+    void finish() { s_.resize(n_); }
+
+private:
+    std::string& s_;
+    size_t n_;
+};
+
+[[gnu::always_inline]] inline void putU8(Sink& out, uint8_t v) {
+    *out.room(1) = static_cast<char>(v);
 }
-void putI32(std::string& out, int32_t v) {
+[[gnu::always_inline]] inline void putI32(Sink& out, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
-    char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
-                 static_cast<char>(u >> 24)};
-    out.append(b, 4);
+    char* p = out.room(4);
+    p[0] = static_cast<char>(u);
+    p[1] = static_cast<char>(u >> 8);
+    p[2] = static_cast<char>(u >> 16);
+    p[3] = static_cast<char>(u >> 24);
 }
-void putF32(std::string& out, float v) {
+void putF32(Sink& out, float v) {
     putI32(out, static_cast<int32_t>(std::bit_cast<uint32_t>(v)));
 }
-void putText(std::string& out, std::string_view s) {
+void putBytes(Sink& out, std::string_view s) {
+    if (!s.empty()) std::memcpy(out.room(s.size()), s.data(), s.size());
+}
+void putText(Sink& out, std::string_view s) {
     uint32_t n = static_cast<uint32_t>(s.size());
     while (n >= 0x80) {
         putU8(out, static_cast<uint8_t>(n | 0x80));
         n >>= 7;
     }
     putU8(out, static_cast<uint8_t>(n));
-    out.append(s);
+    putBytes(out, s);
 }
 
+}  // namespace
+
 // The header, the library and the record's class description never change: built once.
-const std::string& prologue() {
+const std::string& SaveStreamWriter::prologue() {
     static const std::string bytes = [] {
-        std::string out;
+        std::string text;
+        Sink out(text);
         putU8(out, kHeader);  // root 1, header -1, version 1.0
         putI32(out, 1);
         putI32(out, -1);
@@ -92,10 +120,13 @@ const std::string& prologue() {
             }
         }
         putI32(out, 2);
-        return out;
+        out.finish();
+        return text;
     }();
     return bytes;
 }
+
+namespace {
 
 // A list's capacity as the list grows by appending: none while empty, then 4, doubling.
 int32_t capacityFor(size_t size) {
@@ -106,12 +137,64 @@ int32_t capacityFor(size_t size) {
     return static_cast<int32_t>(c);
 }
 
+// Ids of what a save has written so far (equal strings, the list and array objects), so that what
+// is met again is written as a reference: an open-addressing table kept from one save to the next
+// (one per thread). A save allocates nothing for it once the first has sized it, and starting a save
+// only moves the table to a new generation, which empties every slot at once.
+template <class Key, class Hash>
+class IdTable {
+public:
+    void clear() {
+        count_ = 0;
+        if (++generation_ != 0) return;
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        generation_ = 1;
+    }
+    // The id the key was first given; the given id (and true) when it is new.
+    std::pair<int32_t, bool> find(const Key& key, int32_t id) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        size_t mask = slots_.size() - 1;
+        for (size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.generation != generation_) {
+                slot = {key, id, generation_};
+                ++count_;
+                return {id, true};
+            }
+            if (slot.key == key) return {slot.id, false};
+        }
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        int32_t id = 0;
+        uint32_t generation = 0;  // the slot is empty unless it is the table's
+    };
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(256, old.size() * 2), Slot{});
+        uint32_t live = generation_;
+        generation_ = 1;
+        count_ = 0;
+        for (const Slot& slot : old)
+            if (slot.generation == live) find(slot.key, slot.id);
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+    uint32_t generation_ = 1;
+};
+
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) { strings_.reserve(128); }
+    explicit Writer(Sink& out) : out_(out) {
+        strings_.clear();
+        objects_.clear();
+        pending_.reserve(64);
+    }
 
     void run(const PlayerData& r) {
-        out_.append(prologue());
+        putBytes(out_, SaveStreamWriter::prologue());
         for (const SaveMember& m : saveMembers()) {
             switch (m.kind) {
                 case SaveMemberKind::Int32:
@@ -158,12 +241,25 @@ private:
         const void* object;
         int32_t id;
     };
+    struct ObjectKey {
+        const void* object;
+        Pending::Kind kind;
+        bool operator==(const ObjectKey&) const = default;
+    };
+    struct ObjectHash {
+        size_t operator()(const ObjectKey& k) const {
+            uint64_t bits = reinterpret_cast<uintptr_t>(k.object) ^ k.kind;
+            return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32);
+        }
+    };
+    using StringIds = IdTable<std::string_view, std::hash<std::string_view>>;
+    using ObjectIds = IdTable<ObjectKey, ObjectHash>;
 
     void string(const std::string& s) {
-        auto [it, fresh] = strings_.try_emplace(std::string_view(s), nextId_);
+        auto [id, fresh] = strings_.find(s, nextId_);
         if (!fresh) {
             putU8(out_, kMemberReference);
-            putI32(out_, it->second);
+            putI32(out_, id);
             return;
         }
         putU8(out_, kObjectString);
@@ -178,13 +274,11 @@ private:
         if (kind == Pending::Items && static_cast<const std::vector<ListEntry>*>(object)->empty())
             object = &kNoItems;
         putU8(out_, kMemberReference);
-        for (const Pending& p : pending_)
-            if (p.object == object && p.kind == kind) {
-                putI32(out_, p.id);
-                return;
-            }
+        auto [id, fresh] = objects_.find({object, kind}, nextId_);
+        putI32(out_, id);
+        if (!fresh) return;
         pending_.push_back({kind, object, nextId_});
-        putI32(out_, nextId_++);
+        ++nextId_;
     }
 
     void list(const Pending& p) {
@@ -255,11 +349,20 @@ private:
         flushNulls();
     }
 
-    std::string& out_;
+    Sink& out_;
     int32_t nextId_ = 3;
     int32_t listClassId_ = 0;
+    struct Tables {
+        StringIds strings;
+        ObjectIds objects;
+    };
+    static Tables& tables() {
+        thread_local Tables t;
+        return t;
+    }
     std::vector<Pending> pending_;
-    std::unordered_map<std::string_view, int32_t> strings_;
+    StringIds& strings_ = tables().strings;
+    ObjectIds& objects_ = tables().objects;
     const std::vector<float> emptyFloats_ = std::vector<float>(10, 0.0f);
 };
 
@@ -268,7 +371,9 @@ private:
 void SaveStreamWriter::write(const PlayerData& record, std::string& out) {
     out.clear();
     out.reserve(8192);
-    Writer(out).run(record);
+    Sink sink(out);
+    Writer(sink).run(record);
+    sink.finish();
 }
 
 std::string SaveStreamWriter::write(const PlayerData& record) {

@@ -14,4 +14,7 @@ public:
     // every empty list shares one zero-length item array.
     static std::string write(const PlayerData& record);
     static void write(const PlayerData& record, std::string& out);
+    // The bytes every save this writer makes starts with: the header, the library and the record's
+    // class with its member names and types, up to the first member's value.
+    static const std::string& prologue();
 };

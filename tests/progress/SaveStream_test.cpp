@@ -172,6 +172,38 @@ TEST(SaveStream, WriterReproducesTheLayoutOfANewGame) {
               std::string::npos);
 }
 
+// A save the game wrote starts with the bytes it always writes, and the reader takes the record's
+// class from its own table there. The same stream with the library under another id has to be read
+// the long way, member names and types and all: both ways must give the same record.
+TEST(SaveStream, TheGamesOwnSavesReadAsTheLongWayReadsThem) {
+    const std::string& prologue = SaveStreamWriter::prologue();
+    constexpr size_t kLibraryIdAt = 18;  // after the header's 17 bytes and the library's record kind
+    for (const char* name : {"newgame", "after_level1", "shared_strings", "capacity", "null_entries"}) {
+        std::string ours = SaveStreamWriter::write(readFixture(name));
+        ASSERT_EQ(ours.compare(0, prologue.size(), prologue), 0) << name;
+        std::string longWay = ours;
+        const int32_t otherLibrary = 700;
+        std::memcpy(longWay.data() + kLibraryIdAt, &otherLibrary, 4);
+        std::memcpy(longWay.data() + prologue.size() - 4, &otherLibrary, 4);
+        SaveReadResult quick = SaveStreamReader::read(ours), slow = SaveStreamReader::read(longWay);
+        ASSERT_EQ(quick.status, Status::Record) << name << ": " << quick.reason;
+        ASSERT_EQ(slow.status, Status::Record) << name << ": " << slow.reason;
+        EXPECT_EQ(SaveJson::dump(*quick.record), SaveJson::dump(*slow.record)) << name;
+        EXPECT_EQ(SaveStreamWriter::write(*slow.record), ours) << name;
+        EXPECT_EQ(SaveStreamWriter::write(*quick.record), ours) << name;
+    }
+    // Past the known start the stream is checked as closely: the owned-truck list's reference (after
+    // 3 Int32, 3 Single, 11 Boolean and 11 Single values, and its record kind) to no object is refused.
+    std::string ours = SaveStreamWriter::write(readFixture("newgame"));
+    const size_t listId = prologue.size() + 3 * 4 + 3 * 4 + 11 + 11 * 4 + 1;
+    ASSERT_EQ(ours[listId - 1], '\x09');
+    const int32_t nothing = 9999;
+    std::memcpy(ours.data() + listId, &nothing, 4);
+    SaveReadResult r = SaveStreamReader::read(ours);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(r.reason, "a reference to object 9999 that does not exist");
+}
+
 TEST(SaveStream, NewGameNullsZeroTablesAndExactFloats) {
     PlayerData r = readFixture("newgame");
     EXPECT_FALSE(r.levelSelected0000 || r.lastcarNameSelect0000 || r.colliderTires0000);
