@@ -2,6 +2,7 @@
 // gauges and cameras, the stage title, the clock, the distance bar, the cargo panel, the briefing,
 // the result panel with its count-up and the double-pay offer, the game-over presentations with
 // their offers and buttons, the pause panel with the volume, and the loading overlay.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -370,24 +371,13 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     score->NotStarSoundObj = missed;
 
     GameObject* buttons = element(s, card, "buttonList", {0.5f, 0.5f}, {0, -310}, {940, 120});
-    struct Nav {
-        const char* name;
-        const char* text;
-        Color color;
-        void (GameOver::*op)();
-    } navs[5] = {
-        {"RestartMission results", "Retry", kOrange, &GameOver::RestartMission},
-        {"NextMission results", "Next", kGreen, &GameOver::NextMission},
-        {"GarageButton results", "Garage", kBlue, &GameOver::GarageButton},
-        {"LevelMenu results", "Levels", kBlue, &GameOver::LevelMenu},
-        {"MainMenu results", "Menu", kBlue, &GameOver::MainMenu},
-    };
-    for (int k = 0; k < 5; ++k) {
-        auto op = navs[k].op;
-        bind(button(s, buttons, navs[k].name, navs[k].text, {-376.0f + 188.0f * static_cast<float>(k), 0},
-                    {176, 100}, navs[k].color),
-             [over, op] { (over->*op)(); });
-    }
+    buttonRow(s, buttons,
+              {{"RestartMission results", "Retry", kOrange, [over] { over->RestartMission(); }},
+               {"NextMission results", "Next", kGreen, [over] { over->NextMission(); }},
+               {"GarageButton results", "Garage", kBlue, [over] { over->GarageButton(); }},
+               {"LevelMenu results", "Levels", kBlue, [over] { over->LevelMenu(); }},
+               {"MainMenu results", "Menu", kBlue, [over] { over->MainMenu(); }}},
+              {0, 0}, 188, {176, 100});
     buttons->setActive(false);
     score->buttonList = buttons;
 
@@ -475,25 +465,15 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     over->PriceAndLetrsBuytext = counter;
 
     GameObject* navRow = element(s, screen, "gameOverButtons", {0.5f, 0.5f}, {0, -260}, {1000, 120});
-    struct Nav {
-        const char* name;
-        const char* text;
-        Color color;
-        void (GameOver::*op)();
-    } navs[5] = {
-        {"RestartMission", "Retry", kOrange, &GameOver::RestartMission},
-        {"NextMission", "Next", kGreen, &GameOver::NextMission},
-        {"GarageButton", "Garage", kBlue, &GameOver::GarageButton},
-        {"LevelMenu", "Levels", kBlue, &GameOver::LevelMenu},
-        {"MainMenu", "Menu", kBlue, &GameOver::MainMenu},
-    };
-    for (int k = 0; k < 5; ++k) {
-        auto op = navs[k].op;
-        Button* b = bind(button(s, navRow, navs[k].name, navs[k].text,
-                                {-400.0f + 200.0f * static_cast<float>(k), 0}, {186, 104}, navs[k].color),
-                         [over, op] { (over->*op)(); });
-        if (k == 1) over->nextMissionButton = b->gameObject;
-    }
+    std::vector<Button*> navs =
+        buttonRow(s, navRow,
+                  {{"RestartMission", "Retry", kOrange, [over] { over->RestartMission(); }},
+                   {"NextMission", "Next", kGreen, [over] { over->NextMission(); }},
+                   {"GarageButton", "Garage", kBlue, [over] { over->GarageButton(); }},
+                   {"LevelMenu", "Levels", kBlue, [over] { over->LevelMenu(); }},
+                   {"MainMenu", "Menu", kBlue, [over] { over->MainMenu(); }}},
+                  {0, 0}, 200, {186, 104});
+    over->nextMissionButton = navs[1]->gameObject;
     panels->panels = {{"ExplosionPanalMenuAnim", boom},
                       {"TimePanalMenuAnim", clockPanel},
                       {"fuelPanalMenuAnim", fuelPanel}};
@@ -549,22 +529,18 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
     bind(resume, [pause] { pause->Resume(); });
     bindControl(*resume->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back, GamepadButton::East})
         .label = "resume";
-    struct Nav {
-        const char* name;
-        const char* text;
-        void (GameOver::*op)();
-    } navs[3] = {{"RestartMission pause", "Retry", &GameOver::RestartMission},
-                 {"LevelMenu pause", "Levels", &GameOver::LevelMenu},
-                 {"MainMenu pause", "Menu", &GameOver::MainMenu}};
-    for (int k = 0; k < 3; ++k) {
-        auto op = navs[k].op;
-        bind(button(s, card, navs[k].name, navs[k].text, {-260.0f + 260.0f * static_cast<float>(k), -160},
-                    {230, 110}, kBlue),
-             [pause, over, op] {
-                 pause->Resume00();
-                 (over->*op)();
-             });
-    }
+    // Each way out runs time again first.
+    auto leave = [pause, over](void (GameOver::*op)()) -> std::function<void()> {
+        return [pause, over, op] {
+            pause->Resume00();
+            (over->*op)();
+        };
+    };
+    buttonRow(s, card,
+              {{"RestartMission pause", "Retry", kBlue, leave(&GameOver::RestartMission)},
+               {"LevelMenu pause", "Levels", kBlue, leave(&GameOver::LevelMenu)},
+               {"MainMenu pause", "Menu", kBlue, leave(&GameOver::MainMenu)}},
+              {0, -160}, 260, {230, 110});
     screen->setActive(false);
     pause->pauseMenu = screen;
 }
