@@ -38,11 +38,8 @@
 #include "replay/MissionRecorder.h"
 #include "scenes/Build.h"
 #include "scenes/CargoLoads.h"
-#include "scenes/Dashboard.h"
-#include "scenes/Gauges.h"
 #include "scenes/ReplayScreens.h"
-#include "scenes/TruckCameras.h"
-#include "scenes/TruckPrefab.h"
+#include "scenes/TruckRig.h"
 #include "services/Network_Ads.h"
 #include "terrain/SpriteShapScript.h"
 #include "vehicle/CameraController.h"
@@ -313,6 +310,16 @@ void buildBriefing(Scene& s, GameObject* takePanel, Score0* score) {
     score->youPassedThiStageTextTake = passed;
 }
 
+// The five ways out of a finished or failed mission, each named after its operation (with `suffix`
+// where the scene has another row of them).
+std::vector<RowButton> wayOuts(GameOver* over, const std::string& suffix) {
+    return {{"RestartMission" + suffix, "Retry", kOrange, [over] { over->RestartMission(); }},
+            {"NextMission" + suffix, "Next", kGreen, [over] { over->NextMission(); }},
+            {"GarageButton" + suffix, "Garage", kBlue, [over] { over->GarageButton(); }},
+            {"LevelMenu" + suffix, "Levels", kBlue, [over] { over->LevelMenu(); }},
+            {"MainMenu" + suffix, "Menu", kBlue, [over] { over->MainMenu(); }}};
+}
+
 // The result panel "nextLevelButtonPanal": the card shown at the finish with its three lines, stars,
 // total, the buttons and the double-pay offer.
 GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOAD* store, GameOver* over) {
@@ -371,13 +378,7 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     score->NotStarSoundObj = missed;
 
     GameObject* buttons = element(s, card, "buttonList", {0.5f, 0.5f}, {0, -310}, {940, 120});
-    buttonRow(s, buttons,
-              {{"RestartMission results", "Retry", kOrange, [over] { over->RestartMission(); }},
-               {"NextMission results", "Next", kGreen, [over] { over->NextMission(); }},
-               {"GarageButton results", "Garage", kBlue, [over] { over->GarageButton(); }},
-               {"LevelMenu results", "Levels", kBlue, [over] { over->LevelMenu(); }},
-               {"MainMenu results", "Menu", kBlue, [over] { over->MainMenu(); }}},
-              {0, 0}, 188, {176, 100});
+    buttonRow(s, buttons, wayOuts(over, " results"), {0, 0}, 188, {176, 100});
     buttons->setActive(false);
     score->buttonList = buttons;
 
@@ -465,14 +466,7 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     over->PriceAndLetrsBuytext = counter;
 
     GameObject* navRow = element(s, screen, "gameOverButtons", {0.5f, 0.5f}, {0, -260}, {1000, 120});
-    std::vector<Button*> navs =
-        buttonRow(s, navRow,
-                  {{"RestartMission", "Retry", kOrange, [over] { over->RestartMission(); }},
-                   {"NextMission", "Next", kGreen, [over] { over->NextMission(); }},
-                   {"GarageButton", "Garage", kBlue, [over] { over->GarageButton(); }},
-                   {"LevelMenu", "Levels", kBlue, [over] { over->LevelMenu(); }},
-                   {"MainMenu", "Menu", kBlue, [over] { over->MainMenu(); }}},
-                  {0, 0}, 200, {186, 104});
+    std::vector<Button*> navs = buttonRow(s, navRow, wayOuts(over, ""), {0, 0}, 200, {186, 104});
     over->nextMissionButton = navs[1]->gameObject;
     panels->panels = {{"ExplosionPanalMenuAnim", boom},
                       {"TimePanalMenuAnim", clockPanel},
@@ -573,22 +567,28 @@ void buildLevel(Scene& s) {
     store->VegetablesBagList = newStringList();
 
     World w = buildWorld(s, store);
-    CarControlls* cars = truck::buildCars(s, kTruckStart, store);
-    cargo::buildLoads(s, cars, w.env, store);
-    GameObject* ui = canvas(s, "LevelCanvas", 10);
-    GameObject* overlay = canvas(s, "OverlayCanvas", 50);
-    Hud hud = buildHud(s, ui, store, w.env);
-    Movebutton* controls = truck::buildMoveButton(s, ui, cars);
-    CunterSpeed* gauges = truck::buildGauges(s, ui, cars, controls);
-    GameObject* takePanel = truck::buildTakeMissionPanel(s, ui, cars);
+    GameObject* ui = nullptr;
+    GameObject* overlay = nullptr;
+    Hud hud;
+    // The cargo rides on the trucks; the HUD goes on the canvas first, so the driving controls and
+    // the take-mission panel draw over it.
+    truck::TruckRig rig = truck::buildTruckRig(s, kTruckStart, store, [&](CarControlls* trucks) {
+        cargo::buildLoads(s, trucks, w.env, store);
+        ui = canvas(s, "LevelCanvas", 10);
+        overlay = canvas(s, "OverlayCanvas", 50);
+        hud = buildHud(s, ui, store, w.env);
+        return ui;
+    });
+    CarControlls* cars = rig.cars;
+    Movebutton* controls = rig.controls;
+    CunterSpeed* gauges = rig.gauges;
+    CameraController* camera = rig.camera;
     GameOver* over = buildGameOver(s, overlay, store);
     Score0* score = nullptr;
     GameObject* resultCard = buildResults(s, overlay, score, store, over);
-    buildBriefing(s, takePanel, score);
+    buildBriefing(s, rig.takeMissionPanel, score);
     buildPause(s, ui, overlay, store, over);
     buildLoading(s, overlay, store, w.road);
-    CameraController* camera = truck::buildCameras(s, cars);
-    truck::wireZoomButtons(controls->gameObject, camera);
     replays::addWatchButtons(s, over, score->buttonList);
 
     // The author's references between the level's components.
