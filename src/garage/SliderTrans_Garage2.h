@@ -70,9 +70,10 @@ public:
     // recorded, and the buy button is usable again.
     void settle();
     bool paying() const { return purchase_.paying; }
+    // This panel's fields, for the upgrade logic the three panels share and for the scene author
+    // who sets them.
+    UpgradePanel panel();
 
 private:
-    // This panel's fields, for the upgrade logic the three panels share.
-    UpgradePanel panel();
     UpgradePanel::Purchase purchase_;
 };

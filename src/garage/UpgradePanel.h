@@ -1,8 +1,8 @@
 // What the garage's three upgrade panels (fuel tank, engine, transmission) do alike: the start-up,
 // the price of the next step, the purchase with its rising bar and coin count-down, the flash of
 // the panel and the finish of a purchase cut short. Each panel component keeps its own fields under
-// its own names and hands them to an UpgradePanel for the length of a call; the panels differ only
-// in their UpgradeKind.
+// its own names and hands them to an UpgradePanel for the length of a call (the garage scene sets
+// them through the same view); the panels differ only in their UpgradeKind.
 #pragma once
 
 #include <cstddef>
@@ -47,10 +47,10 @@ struct UpgradePanel {
     };
     // One set of the four images' colours.
     struct Tints {
-        const hh::Color& highLight;
-        const hh::Color& backgroundFill;
-        const hh::Color& fill;
-        const hh::Color& backgroundIcon;
+        hh::Color& highLight;
+        hh::Color& backgroundFill;
+        hh::Color& fill;
+        hh::Color& backgroundIcon;
     };
     // A purchase under way, kept by the panel component between calls.
     struct Purchase {

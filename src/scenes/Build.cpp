@@ -98,6 +98,19 @@ Button* button(Scene& s, GameObject* parent, const std::string& name, const std:
     return b;
 }
 
+std::vector<Button*> buttonRow(Scene& s, GameObject* parent, const std::vector<RowButton>& row, Vec2 centre,
+                               float step, Vec2 size) {
+    std::vector<Button*> made;
+    made.reserve(row.size());
+    const float middle = static_cast<float>(row.size() - 1) / 2;
+    for (size_t k = 0; k < row.size(); ++k) {
+        const Vec2 at{centre.x + step * (static_cast<float>(k) - middle), centre.y};
+        made.push_back(
+            bind(button(s, parent, row[k].name, row[k].text, at, size, row[k].color), row[k].onClick));
+    }
+    return made;
+}
+
 Button* iconButton(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
                    Vec2 size, Color color) {
     GameObject* o = element(s, parent, name, {0.5f, 0.5f}, pos, size);

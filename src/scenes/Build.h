@@ -3,11 +3,14 @@
 // of the game never build scenes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/ui/Text.h"
 
 namespace hh {
@@ -55,6 +58,17 @@ GameObject* panel(Scene& s, GameObject* parent, const std::string& name, const s
 // A rounded button with a white outlined label named NAME + "Label".
 Button* button(Scene& s, GameObject* parent, const std::string& name, const std::string& text, Vec2 pos,
                Vec2 size, Color color = kGreen);
+// One button of a row: its name, its label, its colour and what a click does.
+struct RowButton {
+    std::string name;
+    std::string text;
+    Color color = kBlue;
+    std::function<void()> onClick;
+};
+// A row of buttons of one size under `parent`, `step` apart from left to right with the row's middle
+// at `centre`; returns them left to right.
+std::vector<Button*> buttonRow(Scene& s, GameObject* parent, const std::vector<RowButton>& row, Vec2 centre,
+                               float step, Vec2 size);
 // A button that is just an icon.
 Button* iconButton(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
                    Vec2 size, Color color = Color::white());
@@ -83,6 +97,14 @@ AudioSource* sound(Scene& s, GameObject* parent, const std::string& name, const 
 template <class F>
 Button* bind(Button* b, F&& f) {
     b->onClick.addListener(std::forward<F>(f));
+    return b;
+}
+// Binds a hold button to a call when a finger goes down on it and one when it comes up; returns the
+// button.
+template <class Down, class Up>
+HoldButton* bind(HoldButton* b, Down&& down, Up&& up) {
+    b->onDown.addListener(std::forward<Down>(down));
+    b->onUp.addListener(std::forward<Up>(up));
     return b;
 }
 

@@ -38,11 +38,6 @@ void alphaState(Animator* a, const char* state, std::vector<GameObject*> shown,
     }
 }
 
-HoldButton* hold(Scene& s, GameObject* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size,
-                 float turn = 0) {
-    return holdButton(s, parent, name, sprite, pos, size, turn);
-}
-
 }  // namespace
 
 Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars) {
@@ -52,18 +47,18 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
     if (cars) cars->movebutton = controls;
 
     // Pedals at the two bottom corners, the tilt buttons above them (nose up left, nose down right).
-    HoldButton* brake = hold(s, root, "MoveBackEnable", "ui/pedal_brake.svg", {-820, 150}, {200, 260});
-    brake->onDown.addListener([controls] { controls->MoveBackEnable(); });
-    brake->onUp.addListener([controls] { controls->MoveBackDisable(); });
-    HoldButton* gas = hold(s, root, "MoveForwardEnable", "ui/pedal_gas.svg", {820, 150}, {200, 260});
-    gas->onDown.addListener([controls] { controls->MoveForwardEnable(); });
-    gas->onUp.addListener([controls] { controls->MoveForwardDisable(); });
-    HoldButton* up = hold(s, root, "UpArrowEnable", "ui/arrow.svg", {-820, 390}, {150, 150}, 0);
-    up->onDown.addListener([controls] { controls->UpArrowEnable(); });
-    up->onUp.addListener([controls] { controls->UpArrowDisable(); });
-    HoldButton* down = hold(s, root, "DownArrowEnable", "ui/arrow.svg", {820, 390}, {150, 150}, 180);
-    down->onDown.addListener([controls] { controls->DownArrowEnable(); });
-    down->onUp.addListener([controls] { controls->DownArrowDisable(); });
+    HoldButton* brake = bind(
+        holdButton(s, root, "MoveBackEnable", "ui/pedal_brake.svg", {-820, 150}, {200, 260}),
+        [controls] { controls->MoveBackEnable(); }, [controls] { controls->MoveBackDisable(); });
+    HoldButton* gas = bind(
+        holdButton(s, root, "MoveForwardEnable", "ui/pedal_gas.svg", {820, 150}, {200, 260}),
+        [controls] { controls->MoveForwardEnable(); }, [controls] { controls->MoveForwardDisable(); });
+    HoldButton* up = bind(
+        holdButton(s, root, "UpArrowEnable", "ui/arrow.svg", {-820, 390}, {150, 150}, 0),
+        [controls] { controls->UpArrowEnable(); }, [controls] { controls->UpArrowDisable(); });
+    HoldButton* down = bind(
+        holdButton(s, root, "DownArrowEnable", "ui/arrow.svg", {820, 390}, {150, 150}, 180),
+        [controls] { controls->DownArrowEnable(); }, [controls] { controls->DownArrowDisable(); });
     // A desktop player drives with the same controls from the keyboard or a gamepad.
     using Axis = ControlBinding::Axis;
     bindControl(*brake->gameObject, {Key::Left, Key::A}, {}, {Axis{GamepadAxis::TriggerLeft}}).label =
@@ -177,15 +172,13 @@ Movebutton* buildMoveButton(Scene& s, GameObject* canvasObj, CarControlls* cars)
 void wireZoomButtons(GameObject* moveButton, CameraController* camera) {
     if (!moveButton || !camera) return;
     if (GameObject* o = moveButton->findChild("zoomButtons/ZoomIn"))
-        if (auto* b = o->getComponent<HoldButton>()) {
-            b->onDown.addListener([camera] { camera->ZoomIn(); });
-            b->onUp.addListener([camera] { camera->ZoomInExit(); });
-        }
+        if (auto* b = o->getComponent<HoldButton>())
+            bind(
+                b, [camera] { camera->ZoomIn(); }, [camera] { camera->ZoomInExit(); });
     if (GameObject* o = moveButton->findChild("zoomButtons/ZoomOut"))
-        if (auto* b = o->getComponent<HoldButton>()) {
-            b->onDown.addListener([camera] { camera->ZoomOut(); });
-            b->onUp.addListener([camera] { camera->ZoomOutExit(); });
-        }
+        if (auto* b = o->getComponent<HoldButton>())
+            bind(
+                b, [camera] { camera->ZoomOut(); }, [camera] { camera->ZoomOutExit(); });
 }
 
 GameObject* buildTakeMissionPanel(Scene& s, GameObject* canvasObj, CarControlls* cars) {

@@ -22,11 +22,8 @@
 #include "platform/world/SplineGround.h"
 #include "progress/SAVEandLOAD.h"
 #include "scenes/Build.h"
-#include "scenes/Dashboard.h"
-#include "scenes/Gauges.h"
-#include "scenes/TruckCameras.h"
 #include "scenes/TruckPrefab.h"
-#include "vehicle/CameraController.h"
+#include "scenes/TruckRig.h"
 #include "vehicle/CarControlls.h"
 #include "vehicle/Movebutton.h"
 
@@ -105,22 +102,17 @@ void buildDrive(Scene& scene) {
     EdgeCollider* wheelHit = surfaceEdge(scene, "wheelCollisionColl", *ground, -27, finish + 50, -0.12f);
 
     const Vec2 start{-10, 2.2f};
-    CarControlls* cars = truck::buildCars(scene, start, store);
-    truck::setDamageEdges(cars, bodyHit, wheelHit);
-
-    GameObject* canvasObj = build::canvas(scene, "Canvas");
-    Movebutton* controls = truck::buildMoveButton(scene, canvasObj, cars);
-    CunterSpeed* gauges = truck::buildGauges(scene, canvasObj, cars, controls);
-    truck::buildTakeMissionPanel(scene, canvasObj, cars);
-    CameraController* camera = truck::buildCameras(scene, cars);
-    truck::wireZoomButtons(controls->gameObject, camera);
+    truck::TruckRig rig = truck::buildTruckRig(scene, start, store, [&](CarControlls* cars) {
+        truck::setDamageEdges(cars, bodyHit, wheelHit);
+        return build::canvas(scene, "Canvas");
+    });
 
     GameObject* driveObj = scene.createObject("drive");
     auto* driver = driveObj->addComponent<DriveDriver>();
     driver->store = store;
-    driver->cars = cars;
-    driver->controls = controls;
-    driver->gauges = gauges;
+    driver->cars = rig.cars;
+    driver->controls = rig.controls;
+    driver->gauges = rig.gauges;
     driver->ground = ground;
     driver->startX = start.x;
     driver->finishX = finish;

@@ -69,10 +69,9 @@ public:
         scroll->onValueChanged.addListener([this](float v) {
             scrollValue->text = "Page " + std::to_string(1 + static_cast<int>(std::lround(v * 9))) + " of 10";
         });
-        for (HoldButton* h : {gas, brake, tiltBack, tiltForward}) {
-            h->onDown.addListener([this] { showPedals(); });
-            h->onUp.addListener([this] { showPedals(); });
-        }
+        for (HoldButton* h : {gas, brake, tiltBack, tiltForward})
+            bind(
+                h, [this] { showPedals(); }, [this] { showPedals(); });
         key->onClick.addListener([this] {
             engineOn = !engineOn;
             engineState->text = engineOn ? "<color=#5BD35B>Engine on" : "<color=#FF4B3E>Engine off";

@@ -12,6 +12,7 @@
 #include "garage/SliderTank_Garage2.h"
 #include "garage/SliderTrans_Garage2.h"
 #include "garage/TruckFacts.h"
+#include "garage/UpgradePanel.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -165,6 +166,8 @@ struct UpgradeNames {
     const char* buyOperation;
     const char* perfect;
     Color color;
+    // What the panel's line of upgrade figures shows.
+    TruckFactsText::Shows shows;
 };
 
 UpgradeParts upgradePanel(Scene& s, const menu::MenuScene& m, const UpgradeNames& n) {
@@ -183,10 +186,7 @@ UpgradeParts upgradePanel(Scene& s, const menu::MenuScene& m, const UpgradeNames
     auto* facts = steps->gameObject->addComponent<TruckFactsText>();
     facts->saveAndLoad = m.store;
     facts->factsText = steps;
-    const std::string which = n.panel;
-    facts->shows = which == "sliderTankObj"     ? TruckFactsText::Shows::Tank
-                   : which == "sliderEngineObj" ? TruckFactsText::Shows::Engine
-                                                : TruckFactsText::Shows::Gearbox;
+    facts->shows = n.shows;
     GameObject* fillBack = element(s, hl, n.backgroundFill, {0.5f, 0.5f}, {90, 20}, {560, 70});
     u.backgroundFill = sliced(fillBack, "ui/slider_track.svg", 18);
     u.backgroundFill->raycastTarget = false;
@@ -210,78 +210,60 @@ UpgradeParts upgradePanel(Scene& s, const menu::MenuScene& m, const UpgradeNames
     return u;
 }
 
+// The resting and flash colours of an upgrade panel's four images, with its bar in `tint`.
+void colours(const UpgradePanel& v, Color tint) {
+    v.normal.highLight = Color::white();
+    v.normal.backgroundFill = Color::white();
+    v.normal.fill = tint;
+    v.normal.backgroundIcon = {0.85f, 0.88f, 0.95f, 1};
+    v.change.highLight = {1, 0.96f, 0.7f, 1};
+    v.change.backgroundFill = {1, 0.9f, 0.5f, 1};
+    v.change.fill = kYellow;
+    v.change.backgroundIcon = kYellow;
+}
+
+// An upgrade panel with its component, whose fields are set through the view its upgrade logic
+// uses, and its buy button bound to the component's `buy`. Returns the panel.
 template <class Panel>
-void colours(Panel* p, Color tint) {
-    p->colorHighLight_Normal = Color::white();
-    p->colorBackgroundFill_Normal = Color::white();
-    p->colorFill_Normal = tint;
-    p->colorBackgroundIcon_Normal = {0.85f, 0.88f, 0.95f, 1};
-    p->colorHighLight_Change = {1, 0.96f, 0.7f, 1};
-    p->colorBackgroundFill_Change = {1, 0.9f, 0.5f, 1};
-    p->colorFill_Change = kYellow;
-    p->colorBackgroundIcon_Change = kYellow;
+GameObject* upgrade(Scene& s, const menu::MenuScene& m, Garage2* garage, const UpgradeNames& n,
+                    void (Panel::*buy)()) {
+    UpgradeParts u = upgradePanel(s, m, n);
+    auto* component = u.panel->addComponent<Panel>();
+    const UpgradePanel v = component->panel();
+    v.saveAndLoad = m.store;
+    v.garage2 = garage;
+    v.images.highLight = u.highLight;
+    v.images.fill = u.imageFill;
+    v.images.backgroundFill = u.backgroundFill;
+    v.images.backgroundIcon = u.backgroundIcon;
+    v.priceText = u.priceText;
+    v.subPriceText = u.subPriceText;
+    v.buyButton = u.butt;
+    v.perfect = u.perfect;
+    colours(v, n.color);
+    menu::bind(u.buy, [component, buy] { (component->*buy)(); });
+    return u.panel;
 }
 
 void buildUpgrades(Scene& s, const menu::MenuScene& m, Garage2* garage) {
-    UpgradeParts t =
-        upgradePanel(s, m,
-                     {"sliderTankObj", "Fuel tank", "ui/fuel.svg", "tankhighLight", "tankImageFill",
-                      "tankbackgroundFill", "tankBackgroundIcon", "tankPriceText", "tankSubPriceText",
-                      "tankButt", "BuyTankButton", "tankPerfect", kOrange});
-    auto* tank = t.panel->addComponent<SliderTank_Garage2>();
-    tank->saveAndLoad = m.store;
-    tank->garage2 = garage;
-    tank->tankhighLight = t.highLight;
-    tank->tankImageFill = t.imageFill;
-    tank->tankbackgroundFill = t.backgroundFill;
-    tank->tankBackgroundIcon = t.backgroundIcon;
-    tank->tankPriceText = t.priceText;
-    tank->tankSubPriceText = t.subPriceText;
-    tank->tankButt = t.butt;
-    tank->tankPerfect = t.perfect;
-    colours(tank, kOrange);
-    menu::bind(t.buy, [tank] { tank->BuyTankButton(); });
-    garage->sliderTankObj = t.panel;
-
-    UpgradeParts e =
-        upgradePanel(s, m,
-                     {"sliderEngineObj", "Engine", "ui/engine.svg", "engineHighLight", "engineImageFill",
-                      "engineBackgroundFill", "engineBackgroundIcon", "enginePriceText", "engineSubPriceText",
-                      "engineButt", "BuyEngineButton", "EnginePerfect", kRed});
-    auto* engine = e.panel->addComponent<SliderEngine_Garage2>();
-    engine->saveAndLoad = m.store;
-    engine->garage2 = garage;
-    engine->engineHighLight = e.highLight;
-    engine->engineImageFill = e.imageFill;
-    engine->engineBackgroundFill = e.backgroundFill;
-    engine->engineBackgroundIcon = e.backgroundIcon;
-    engine->enginePriceText = e.priceText;
-    engine->engineSubPriceText = e.subPriceText;
-    engine->engineButt = e.butt;
-    engine->EnginePerfect = e.perfect;
-    colours(engine, kRed);
-    menu::bind(e.buy, [engine] { engine->BuyEngineButton(); });
-    garage->sliderEngineObj = e.panel;
-
-    UpgradeParts g =
-        upgradePanel(s, m,
-                     {"sliderTransObj", "Gearbox", "ui/gear.svg", "transHighLight", "transImageFill",
-                      "transBackgroundFill", "transBackgroundIcon", "transPriceText", "transSubPriceText",
-                      "transButt", "BuyTransButton", "TransPerfect", kBlue});
-    auto* trans = g.panel->addComponent<SliderTrans_Garage2>();
-    trans->saveAndLoad = m.store;
-    trans->garage2 = garage;
-    trans->transHighLight = g.highLight;
-    trans->transImageFill = g.imageFill;
-    trans->transBackgroundFill = g.backgroundFill;
-    trans->transBackgroundIcon = g.backgroundIcon;
-    trans->transPriceText = g.priceText;
-    trans->transSubPriceText = g.subPriceText;
-    trans->transButt = g.butt;
-    trans->TransPerfect = g.perfect;
-    colours(trans, kBlue);
-    menu::bind(g.buy, [trans] { trans->BuyTransButton(); });
-    garage->sliderTransObj = g.panel;
+    garage->sliderTankObj =
+        upgrade(s, m, garage,
+                {"sliderTankObj", "Fuel tank", "ui/fuel.svg", "tankhighLight", "tankImageFill",
+                 "tankbackgroundFill", "tankBackgroundIcon", "tankPriceText", "tankSubPriceText", "tankButt",
+                 "BuyTankButton", "tankPerfect", kOrange, TruckFactsText::Shows::Tank},
+                &SliderTank_Garage2::BuyTankButton);
+    garage->sliderEngineObj =
+        upgrade(s, m, garage,
+                {"sliderEngineObj", "Engine", "ui/engine.svg", "engineHighLight", "engineImageFill",
+                 "engineBackgroundFill", "engineBackgroundIcon", "enginePriceText", "engineSubPriceText",
+                 "engineButt", "BuyEngineButton", "EnginePerfect", kRed, TruckFactsText::Shows::Engine},
+                &SliderEngine_Garage2::BuyEngineButton);
+    garage->sliderTransObj =
+        upgrade(s, m, garage,
+                {"sliderTransObj", "Gearbox", "ui/gear.svg", "transHighLight", "transImageFill",
+                 "transBackgroundFill", "transBackgroundIcon", "transPriceText", "transSubPriceText",
+                 "transButt", "BuyTransButton", "TransPerfect", kBlue, TruckFactsText::Shows::Gearbox},
+                &SliderTrans_Garage2::BuyTransButton);
 }
 
 void buildGarage(Scene& s) {

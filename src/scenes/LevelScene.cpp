@@ -2,6 +2,7 @@
 // gauges and cameras, the stage title, the clock, the distance bar, the cargo panel, the briefing,
 // the result panel with its count-up and the double-pay offer, the game-over presentations with
 // their offers and buttons, the pause panel with the volume, and the loading overlay.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,8 @@
 #include "replay/MissionRecorder.h"
 #include "scenes/Build.h"
 #include "scenes/CargoLoads.h"
-#include "scenes/Dashboard.h"
-#include "scenes/Gauges.h"
 #include "scenes/ReplayScreens.h"
-#include "scenes/TruckCameras.h"
-#include "scenes/TruckPrefab.h"
+#include "scenes/TruckRig.h"
 #include "services/Network_Ads.h"
 #include "terrain/SpriteShapScript.h"
 #include "vehicle/CameraController.h"
@@ -312,6 +310,16 @@ void buildBriefing(Scene& s, GameObject* takePanel, Score0* score) {
     score->youPassedThiStageTextTake = passed;
 }
 
+// The five ways out of a finished or failed mission, each named after its operation (with `suffix`
+// where the scene has another row of them).
+std::vector<RowButton> wayOuts(GameOver* over, const std::string& suffix) {
+    return {{"RestartMission" + suffix, "Retry", kOrange, [over] { over->RestartMission(); }},
+            {"NextMission" + suffix, "Next", kGreen, [over] { over->NextMission(); }},
+            {"GarageButton" + suffix, "Garage", kBlue, [over] { over->GarageButton(); }},
+            {"LevelMenu" + suffix, "Levels", kBlue, [over] { over->LevelMenu(); }},
+            {"MainMenu" + suffix, "Menu", kBlue, [over] { over->MainMenu(); }}};
+}
+
 // The result panel "nextLevelButtonPanal": the card shown at the finish with its three lines, stars,
 // total, the buttons and the double-pay offer.
 GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOAD* store, GameOver* over) {
@@ -370,24 +378,7 @@ GameObject* buildResults(Scene& s, GameObject* ui, Score0*& scoreOut, SAVEandLOA
     score->NotStarSoundObj = missed;
 
     GameObject* buttons = element(s, card, "buttonList", {0.5f, 0.5f}, {0, -310}, {940, 120});
-    struct Nav {
-        const char* name;
-        const char* text;
-        Color color;
-        void (GameOver::*op)();
-    } navs[5] = {
-        {"RestartMission results", "Retry", kOrange, &GameOver::RestartMission},
-        {"NextMission results", "Next", kGreen, &GameOver::NextMission},
-        {"GarageButton results", "Garage", kBlue, &GameOver::GarageButton},
-        {"LevelMenu results", "Levels", kBlue, &GameOver::LevelMenu},
-        {"MainMenu results", "Menu", kBlue, &GameOver::MainMenu},
-    };
-    for (int k = 0; k < 5; ++k) {
-        auto op = navs[k].op;
-        bind(button(s, buttons, navs[k].name, navs[k].text, {-376.0f + 188.0f * static_cast<float>(k), 0},
-                    {176, 100}, navs[k].color),
-             [over, op] { (over->*op)(); });
-    }
+    buttonRow(s, buttons, wayOuts(over, " results"), {0, 0}, 188, {176, 100});
     buttons->setActive(false);
     score->buttonList = buttons;
 
@@ -475,25 +466,8 @@ GameOver* buildGameOver(Scene& s, GameObject* ui, SAVEandLOAD* store) {
     over->PriceAndLetrsBuytext = counter;
 
     GameObject* navRow = element(s, screen, "gameOverButtons", {0.5f, 0.5f}, {0, -260}, {1000, 120});
-    struct Nav {
-        const char* name;
-        const char* text;
-        Color color;
-        void (GameOver::*op)();
-    } navs[5] = {
-        {"RestartMission", "Retry", kOrange, &GameOver::RestartMission},
-        {"NextMission", "Next", kGreen, &GameOver::NextMission},
-        {"GarageButton", "Garage", kBlue, &GameOver::GarageButton},
-        {"LevelMenu", "Levels", kBlue, &GameOver::LevelMenu},
-        {"MainMenu", "Menu", kBlue, &GameOver::MainMenu},
-    };
-    for (int k = 0; k < 5; ++k) {
-        auto op = navs[k].op;
-        Button* b = bind(button(s, navRow, navs[k].name, navs[k].text,
-                                {-400.0f + 200.0f * static_cast<float>(k), 0}, {186, 104}, navs[k].color),
-                         [over, op] { (over->*op)(); });
-        if (k == 1) over->nextMissionButton = b->gameObject;
-    }
+    std::vector<Button*> navs = buttonRow(s, navRow, wayOuts(over, ""), {0, 0}, 200, {186, 104});
+    over->nextMissionButton = navs[1]->gameObject;
     panels->panels = {{"ExplosionPanalMenuAnim", boom},
                       {"TimePanalMenuAnim", clockPanel},
                       {"fuelPanalMenuAnim", fuelPanel}};
@@ -549,22 +523,18 @@ void buildPause(Scene& s, GameObject* ui, GameObject* overlay, SAVEandLOAD* stor
     bind(resume, [pause] { pause->Resume(); });
     bindControl(*resume->gameObject, {Key::Escape, Key::P}, {GamepadButton::Back, GamepadButton::East})
         .label = "resume";
-    struct Nav {
-        const char* name;
-        const char* text;
-        void (GameOver::*op)();
-    } navs[3] = {{"RestartMission pause", "Retry", &GameOver::RestartMission},
-                 {"LevelMenu pause", "Levels", &GameOver::LevelMenu},
-                 {"MainMenu pause", "Menu", &GameOver::MainMenu}};
-    for (int k = 0; k < 3; ++k) {
-        auto op = navs[k].op;
-        bind(button(s, card, navs[k].name, navs[k].text, {-260.0f + 260.0f * static_cast<float>(k), -160},
-                    {230, 110}, kBlue),
-             [pause, over, op] {
-                 pause->Resume00();
-                 (over->*op)();
-             });
-    }
+    // Each way out runs time again first.
+    auto leave = [pause, over](void (GameOver::*op)()) -> std::function<void()> {
+        return [pause, over, op] {
+            pause->Resume00();
+            (over->*op)();
+        };
+    };
+    buttonRow(s, card,
+              {{"RestartMission pause", "Retry", kBlue, leave(&GameOver::RestartMission)},
+               {"LevelMenu pause", "Levels", kBlue, leave(&GameOver::LevelMenu)},
+               {"MainMenu pause", "Menu", kBlue, leave(&GameOver::MainMenu)}},
+              {0, -160}, 260, {230, 110});
     screen->setActive(false);
     pause->pauseMenu = screen;
 }
@@ -597,22 +567,28 @@ void buildLevel(Scene& s) {
     store->VegetablesBagList = newStringList();
 
     World w = buildWorld(s, store);
-    CarControlls* cars = truck::buildCars(s, kTruckStart, store);
-    cargo::buildLoads(s, cars, w.env, store);
-    GameObject* ui = canvas(s, "LevelCanvas", 10);
-    GameObject* overlay = canvas(s, "OverlayCanvas", 50);
-    Hud hud = buildHud(s, ui, store, w.env);
-    Movebutton* controls = truck::buildMoveButton(s, ui, cars);
-    CunterSpeed* gauges = truck::buildGauges(s, ui, cars, controls);
-    GameObject* takePanel = truck::buildTakeMissionPanel(s, ui, cars);
+    GameObject* ui = nullptr;
+    GameObject* overlay = nullptr;
+    Hud hud;
+    // The cargo rides on the trucks; the HUD goes on the canvas first, so the driving controls and
+    // the take-mission panel draw over it.
+    truck::TruckRig rig = truck::buildTruckRig(s, kTruckStart, store, [&](CarControlls* trucks) {
+        cargo::buildLoads(s, trucks, w.env, store);
+        ui = canvas(s, "LevelCanvas", 10);
+        overlay = canvas(s, "OverlayCanvas", 50);
+        hud = buildHud(s, ui, store, w.env);
+        return ui;
+    });
+    CarControlls* cars = rig.cars;
+    Movebutton* controls = rig.controls;
+    CunterSpeed* gauges = rig.gauges;
+    CameraController* camera = rig.camera;
     GameOver* over = buildGameOver(s, overlay, store);
     Score0* score = nullptr;
     GameObject* resultCard = buildResults(s, overlay, score, store, over);
-    buildBriefing(s, takePanel, score);
+    buildBriefing(s, rig.takeMissionPanel, score);
     buildPause(s, ui, overlay, store, over);
     buildLoading(s, overlay, store, w.road);
-    CameraController* camera = truck::buildCameras(s, cars);
-    truck::wireZoomButtons(controls->gameObject, camera);
     replays::addWatchButtons(s, over, score->buttonList);
 
     // The author's references between the level's components.

@@ -1,6 +1,6 @@
 // The truck prefabs: the "Cars" object with the ten trucks (each "car01".."car10" in the hierarchy the
-// vehicle components rely on). A level scene builds the cars first, then the canvas pieces
-// (Dashboard.h, Gauges.h), then the cameras (TruckCameras.h, which follow the truck bodies).
+// vehicle components rely on). A driving scene builds them through TruckRig.h, with the canvas pieces
+// and the cameras that follow them.
 #pragma once
 
 #include <string>

@@ -17,11 +17,13 @@
 #include "garage/SliderTrans_Garage2.h"
 #include "garage/UpgradeSteps.h"
 #include "platform/Animator.h"
+#include "platform/UiAutomation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -327,6 +329,47 @@ TEST_F(MenuTest, EachUpgradePanelBuysItsOwnStep) {
         balance -= static_cast<float>(10 * (first / 10));
         EXPECT_FLOAT_EQ(s->Balance00, balance);
         EXPECT_EQ(p.price(o), UpgradeSteps::price(base, 1.5f));
+    }
+}
+
+// A player opens each upgrade panel from the panel row and presses its Upgrade button: that panel's
+// own bar rises about a tenth, its own price moves on and its own step is recorded, the other panels' stay.
+TEST_F(MenuTest, EachUpgradeButtonPressedMovesItsOwnPanelsBarPriceAndStep) {
+    struct Case {
+        const char* open;
+        const char* buy;
+        const char* fill;
+        const char* price;
+        size_t entry;
+    } cases[] = {{"TankButton", "BuyTankButton", "tankImageFill", "tankPriceText", 2},
+                 {"TransButton", "BuyTransButton", "transImageFill", "transPriceText", 3},
+                 {"EngineButton", "BuyEngineButton", "engineImageFill", "enginePriceText", 4}};
+    seed([](SAVEandLOAD& s) { s.Balance00 = 100000; });
+    engine_->system<hh::UiSystem>();
+    SAVEandLOAD* s = open(3);
+    auto tap = [&](const char* name) {
+        hh::GameObject* o = hh::GameObject::find(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_EQ(engine_->automation->click(*o), "") << name;
+    };
+    std::vector<std::string> steps = {"", "", "0.1", "0.1", "0.1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buy);
+        tap(c.open);
+        runSeconds(0.5);
+        auto* fill = on<hh::Image>(c.fill);
+        auto* price = on<hh::Text>(c.price);
+        ASSERT_NE(fill, nullptr);
+        ASSERT_NE(price, nullptr);
+        const float before = fill->fillAmount();
+        const std::string shown = price->text;
+        tap(c.buy);
+        runSeconds(2);
+        EXPECT_NEAR(fill->fillAmount(), before + 0.1f, 0.01f);
+        EXPECT_NE(price->text, shown);
+        steps[c.entry] = "0.2";
+        for (size_t e = 2; e <= 4; ++e)
+            EXPECT_EQ(listText(s->CarSelected_Save_Load, e), steps[e]) << "entry " << e;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DriveFixture.h"
+#include "garage/TruckFacts.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelJoint.h"
@@ -145,6 +146,19 @@ TEST_F(DriveTest, LongTrucksSwitchOnEachExtraAxleWithItsWheel) {
             ++on;
         }
         EXPECT_EQ(on, std::string(t) == "car10" ? 4 : 3) << t;
+    }
+}
+
+// The built truck, the store (whose count the garage's wheel pictures use) and the garage's facts line
+// agree on every truck's wheels.
+TEST_F(DriveTest, EveryTruckIsBuiltWithTheWheelsTheStoreAndTheGarageCount) {
+    const int expected[10] = {2, 2, 2, 2, 2, 3, 3, 5, 5, 6};
+    for (int t = 0; t < 10; ++t) {
+        const std::string id = (t < 9 ? "car0" : "car") + std::to_string(t + 1);
+        open(DriveChoice{id, "", "", {}});
+        EXPECT_EQ(driver->figures().wheels, expected[t]) << id;
+        EXPECT_EQ(store->wheelCountInCar, expected[t]) << id;
+        EXPECT_EQ(TruckFacts::of(t, 0, 0, 0).wheels, expected[t]) << id;
     }
 }
 
