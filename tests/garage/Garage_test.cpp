@@ -345,18 +345,18 @@ TEST_F(MenuTest, EachUpgradeButtonPressedMovesItsOwnPanelsBarPriceAndStep) {
                  {"TransButton", "BuyTransButton", "transImageFill", "transPriceText", 3},
                  {"EngineButton", "BuyEngineButton", "engineImageFill", "enginePriceText", 4}};
     seed([](SAVEandLOAD& s) { s.Balance00 = 100000; });
-    engine_->system<hh::UiSystem>();
+    engine().system<hh::UiSystem>();
     SAVEandLOAD* s = open(3);
     auto tap = [&](const char* name) {
         hh::GameObject* o = hh::GameObject::find(name);
         ASSERT_NE(o, nullptr) << name;
-        ASSERT_EQ(engine_->automation->click(*o), "") << name;
+        ASSERT_EQ(engine().automation->click(*o), "") << name;
     };
     std::vector<std::string> steps = {"", "", "0.1", "0.1", "0.1"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buy);
         tap(c.open);
-        runSeconds(0.5);
+        run(0.5);
         auto* fill = on<hh::Image>(c.fill);
         auto* price = on<hh::Text>(c.price);
         ASSERT_NE(fill, nullptr);
@@ -364,7 +364,7 @@ TEST_F(MenuTest, EachUpgradeButtonPressedMovesItsOwnPanelsBarPriceAndStep) {
         const float before = fill->fillAmount();
         const std::string shown = price->text;
         tap(c.buy);
-        runSeconds(2);
+        run(2);
         EXPECT_NEAR(fill->fillAmount(), before + 0.1f, 0.01f);
         EXPECT_NE(price->text, shown);
         steps[c.entry] = "0.2";

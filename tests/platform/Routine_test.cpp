@@ -264,25 +264,25 @@ public:
 
 TEST_F(RoutineTest, StepFrameEndAndRealtimeWaitsResumeWhenTheySay) {
     auto* w = GameObject::find("W")->addComponent<OtherWaits>();
-    engine.runHeadlessFrame();
+    engine().runHeadlessFrame();
     // Paused: no physics step comes, so the step wait waits; the frame still ends, and unscaled
     // time goes on.
     Time::setTimeScale(0);
-    const uint64_t frame = engine.clock.frameCount;
-    const double started = engine.clock.unscaledTime;
+    const uint64_t frame = engine().clock.frameCount;
+    const double started = engine().clock.unscaledTime;
     w->startRoutine(w->AfterTheNextStep());
     w->startRoutine(w->AtTheEndOfTheFrame());
     w->startRoutine(w->InUnscaledTime(0.5));
     for (int i = 0; i < 60; ++i)
-        engine.runHeadlessFrame();
+        engine().runHeadlessFrame();
     EXPECT_EQ(w->stepsAtResume, 0u);
     EXPECT_EQ(w->endFrame, frame + 1);
     EXPECT_EQ(w->lateFrameAtEnd, frame + 1);
     EXPECT_GE(w->realtimeAt, started + 0.5 - 1e-9);
     EXPECT_LT(w->realtimeAt, started + 0.5 + 1.0 / 60);
     Time::setTimeScale(1);
-    while (w->stepsAtResume == 0 && engine.clock.frameCount < frame + 120)
-        engine.runHeadlessFrame();
+    while (w->stepsAtResume == 0 && engine().clock.frameCount < frame + 120)
+        engine().runHeadlessFrame();
     EXPECT_EQ(w->stepsAtResume, w->stepsBefore + 1);
     EXPECT_TRUE(w->resumedInStep);
 }
