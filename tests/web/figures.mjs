@@ -59,7 +59,7 @@ try {
     await page.touchscreen.tap(194, 108);  // Stage 1
     await waitForScene(page, 5, 30000);
     await sleep(6000);
-    await page.touchscreen.tap(421, 234);  // Take mission
+    await page.touchscreen.tap(505, 229);  // Take mission, right of the briefing's prize card
     await sleep(3000);
     // The game's own time per frame: the page's frame callback, from its start to its end.
     await page.evaluate(() => {
