@@ -62,18 +62,27 @@ void Batch::flush() {
 }
 
 // Triangles with a corner that is not a number, or absurdly far off the screen, are dropped: SDL's
-// rasterizers turn positions into integers, and nothing sensible would show. Big triangles that
-// stay are cut down for the software rasterizer below.
+// rasterizers turn positions into integers, and nothing sensible would show. So are triangles
+// wholly beside the drawing (by more than the software pass's margin, so they show no pixel on
+// either back end): SDL need not take them in. Big triangles that stay are cut down for the
+// software rasterizer below.
 void Batch::dropUnsafeTriangles() {
     const float bound = 1e6f;
     auto ok = [bound](const Vertex& v) {
         return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::abs(v.position.x) < bound &&
                std::abs(v.position.y) < bound && std::isfinite(v.uv.x) && std::isfinite(v.uv.y);
     };
+    const float x0 = -2, y0 = -2, x1 = drawSize_.x + 2, y1 = drawSize_.y + 2;
     size_t out = 0;
     for (size_t i = 0; i + 2 < idx_.size(); i += 3) {
-        if (!ok(verts_[static_cast<size_t>(idx_[i])]) || !ok(verts_[static_cast<size_t>(idx_[i + 1])]) ||
-            !ok(verts_[static_cast<size_t>(idx_[i + 2])]))
+        const Vertex& a = verts_[static_cast<size_t>(idx_[i])];
+        const Vertex& b = verts_[static_cast<size_t>(idx_[i + 1])];
+        const Vertex& c = verts_[static_cast<size_t>(idx_[i + 2])];
+        if (!ok(a) || !ok(b) || !ok(c)) continue;
+        if ((a.position.x < x0 && b.position.x < x0 && c.position.x < x0) ||
+            (a.position.x > x1 && b.position.x > x1 && c.position.x > x1) ||
+            (a.position.y < y0 && b.position.y < y0 && c.position.y < y0) ||
+            (a.position.y > y1 && b.position.y > y1 && c.position.y > y1))
             continue;
         idx_[out++] = idx_[i];
         idx_[out++] = idx_[i + 1];

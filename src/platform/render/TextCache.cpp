@@ -56,6 +56,22 @@ struct TextCache::State {
     std::vector<std::vector<ColorRun>> lines;
     std::vector<std::vector<int>> advances;
 
+    // The last string measured and its width: a text that shrinks to fit is measured, then measured
+    // again in the same font by its render, and the shaping is the costly part of both.
+    TTF_Font* sizedFont = nullptr;
+    std::string sizedText;
+    int sizedW = 0;
+
+    int width(TTF_Font* f, const std::string& text) {
+        if (f == sizedFont && text == sizedText) return sizedW;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, text.c_str(), &w, &h);
+        sizedFont = f;
+        sizedText = text;
+        sizedW = w;
+        return w;
+    }
+
     TTF_Font* font(int px) {
         auto it = fonts.find(px);
         if (it != fonts.end()) return it->second;
@@ -85,9 +101,7 @@ struct TextCache::State {
         while (start <= shown.size()) {
             size_t nl = shown.find('\n', start);
             std::string line = shown.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            int w = 0, h = 0;
-            if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
-            widest = std::max(widest, w);
+            widest = std::max(widest, line.empty() ? 0 : width(f, line));
             if (nl == std::string::npos) break;
             start = nl + 1;
         }
@@ -144,9 +158,7 @@ struct TextCache::State {
         for (size_t li = 0; li < lineCount; ++li) {
             advances[li].clear();
             for (const ColorRun& run : lines[li]) {
-                int rw = 0, rh = 0;
-                TTF_SizeUTF8(f, run.text.c_str(), &rw, &rh);
-                advances[li].push_back(rw);
+                advances[li].push_back(width(f, run.text));
             }
         }
         auto widthOf = [&](size_t li) {
