@@ -14,6 +14,7 @@ enum class GraphicKind : uint8_t { other, image, text };
 
 class Graphic : public Component {
 public:
+    explicit Graphic(GraphicKind kind = GraphicKind::other) : kind_(kind) {}
     Graphic* asGraphic() override { return this; }
     GraphicKind kind() const { return kind_; }
 
@@ -29,9 +30,6 @@ public:
     // Fill amount from 0 to 1 for graphics that have one; others ignore it.
     virtual float fill() const { return 1; }
     virtual void setFill(float amount) { (void)amount; }
-
-protected:
-    explicit Graphic(GraphicKind kind = GraphicKind::other) : kind_(kind) {}
 
 private:
     GraphicKind kind_;
