@@ -25,6 +25,7 @@
 namespace hh {
 
 class GameObject;
+class Graphic;
 class Collider;
 class Inspector;
 class CopyMap;
@@ -78,6 +79,10 @@ public:
     virtual void onTransformChanged() {}
     // An animator's sound track reached one of its keys for this component (an audio source plays).
     virtual void onAnimatorCue() {}
+
+    // The graphic this component is, or null: the renderer finds what to draw on an object by it,
+    // without asking each component its type every frame.
+    virtual Graphic* asGraphic() { return nullptr; }
 
     // ---- Inspection ----
 

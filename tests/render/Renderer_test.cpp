@@ -11,9 +11,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Camera.h"
@@ -472,6 +474,29 @@ TEST_F(RendererTest, NeighbouringColumnsOfAMeshLeaveNoCrack) {
     ASSERT_TRUE(renderer->readPixels(p));
     for (int x = 12; x < 51; ++x)
         EXPECT_EQ(pixel(p, x, 18), (std::array<int, 4>{255, 255, 255, 255})) << "x " << x;
+}
+
+// A triangle whose corners all lie beside the drawing still covers what lies between them; one
+// wholly beside it leaves the picture as it is.
+TEST_F(RendererTest, ATriangleWithEveryCornerOffTheScreenStillCoversIt) {
+    SceneCatalog::add({986, "CoverScene", [](Scene& s) {
+                           s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
+                       }});
+    engine.loadScene(986);
+    open(64, 36);
+    Camera::main()->orthographicSize = 18;  // one pixel a world unit, centred on the drawing
+    MeshRenderer* mesh = GameObject::create("Cover")->addComponent<MeshRenderer>();
+    const Color red{1, 0, 0, 1};
+    for (Vec2 corner : {Vec2{-100, -60}, Vec2{200, -60}, Vec2{-100, 200}})
+        mesh->vertices.push_back({corner, Color::white()});
+    for (Vec2 corner : {Vec2{40, -10}, Vec2{60, -10}, Vec2{50, 10}})  // beyond the right edge
+        mesh->vertices.push_back({corner, red});
+    mesh->indices = {0, 1, 2, 3, 4, 5};
+    renderer->draw();
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 35}, {63, 35}, {32, 18}})
+        EXPECT_EQ(pixel(p, x, y), (std::array<int, 4>{255, 255, 255, 255})) << x << "," << y;
 }
 
 // The focused control shows a ring just outside its rectangle; without a focus nothing is drawn there.

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -171,7 +172,12 @@ std::string SvgArt::resized(std::string_view src, int width, int height) {
 
 const SvgInfo& SvgArt::info(std::string_view name) {
     static std::mutex mu;
-    static std::map<std::string, SvgInfo, std::less<>> cache;
+    // Looked up by every sprite and image drawn, every frame: hashed, and found by a view of the name.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_map<std::string, SvgInfo, NameHash, std::equal_to<>> cache;
     std::lock_guard lock(mu);
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;

@@ -13,6 +13,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    Image() : Graphic(GraphicKind::image) {}
     void inspect(Inspector& in) override;
     // Path of the SVG art under the asset folder, such as "ui/coin.svg"; empty draws a plain quad.
     std::string sprite;

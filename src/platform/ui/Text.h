@@ -19,7 +19,7 @@ public:
         in.field("text", text);
         in.field("fontSize", fontSize);
     }
-    Text() { raycastTarget = false; }
+    Text() : Graphic(GraphicKind::text) { raycastTarget = false; }
 
     std::string text;
     // `color` (from Graphic) is the base colour of characters outside colour tags.
