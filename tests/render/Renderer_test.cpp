@@ -482,7 +482,7 @@ TEST_F(RendererTest, ATriangleWithEveryCornerOffTheScreenStillCoversIt) {
     SceneCatalog::add({986, "CoverScene", [](Scene& s) {
                            s.createObject("Cam")->addComponent<Camera>()->backgroundColor = Color::black();
                        }});
-    engine.loadScene(986);
+    engine().loadScene(986);
     open(64, 36);
     Camera::main()->orthographicSize = 18;  // one pixel a world unit, centred on the drawing
     MeshRenderer* mesh = GameObject::create("Cover")->addComponent<MeshRenderer>();
