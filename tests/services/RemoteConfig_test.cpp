@@ -4,9 +4,11 @@
 #include "platform/services/RemoteConfig.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <memory>
 
 #include <chrono>
 #include <filesystem>
@@ -41,6 +43,7 @@ protected:
         hh::RemoteConfig::setTimeouts(0, 0);
     }
     void TearDown() override {
+        engine_.reset();
         hh::RemoteConfig::setUrl(std::nullopt);
         hh::RemoteConfig::setCaFile(std::nullopt);
         hh::RemoteConfig::setTimeouts(0, 0);
@@ -54,11 +57,14 @@ protected:
         double seconds = 0;
         double wallSeconds = 0;
     };
+    // The engine stays until the next fetch, so the test can read its log.
     Outcome fetch(std::optional<std::string> url, double runFor = 0) {
+        engine_.reset();
         hh::RemoteConfig::setUrl(std::move(url));
         hh::EngineConfig c;
         c.headless = true;
-        hh::Engine engine(c);
+        engine_ = std::make_unique<hh::Engine>(c);
+        hh::Engine& engine = *engine_;
         Outcome out;
         auto& client = engine.system<hh::RemoteConfig>();
         client.addFetchCompleted([&](const hh::ConfigResponse& r) { out.responses.push_back(r); });
@@ -74,6 +80,7 @@ protected:
     }
 
     fs::path dir_;
+    std::unique_ptr<hh::Engine> engine_;
 };
 
 TEST_F(RemoteConfigTest, AGoodAnswerIsRemoteTypedAndKept) {

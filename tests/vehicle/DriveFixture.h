@@ -43,6 +43,7 @@ protected:
 
     // Loads the drive scene with `choice` and runs its first frame (the truck is set up).
     void open(const DriveChoice& choice = {}, uint64_t seed = 7) {
+        engine_.reset();  // the seed goes to the engine made next, not to the last one
         Random::seed(seed);
         engine_ = std::make_unique<Engine>(EngineConfig{true});
         engine_->loadScene(kDriveSceneIndex);
