@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -17,6 +18,9 @@
 
 namespace hh {
 namespace {
+
+// Game code may read a component's engine state but cannot make the key that changes it.
+static_assert(!std::is_default_constructible_v<EngineKey>);
 
 EngineConfig headless() {
     EngineConfig config;
