@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -25,9 +26,12 @@ extern char** environ;
 
 namespace hh {
 namespace {
+// The current engine's renderer installs it.
+struct ScreenshotHandler {
+    std::function<void(const std::string&, int)> take;
+};
 std::function<void(const std::string&, int)>& screenshotHandler() {
-    static std::function<void(const std::string&, int)> h;
-    return h;
+    return EngineContext::current().get<ScreenshotHandler>().take;
 }
 
 #ifndef __EMSCRIPTEN__

@@ -29,7 +29,7 @@ std::string Component::typeName() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!engineState.created || !gameObject || !gameObject->activeInHierarchy()) return;
+    if (!engineState_.created || !gameObject || !gameObject->activeInHierarchy()) return;
     if (enabled)
         Engine::current().enableComponent(this);
     else
@@ -37,11 +37,11 @@ void Component::setEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject && gameObject->activeInHierarchy() && !engineState.destroyed;
+    return enabled_ && gameObject && gameObject->activeInHierarchy() && !engineState_.destroyed;
 }
 
 std::unique_ptr<Component> Component::clone() const {
-    return engineState.copier ? engineState.copier(*this) : nullptr;
+    return engineState_.copier ? engineState_.copier(*this) : nullptr;
 }
 
 void Component::remapReferences(const CopyMap& map) {
@@ -49,7 +49,7 @@ void Component::remapReferences(const CopyMap& map) {
 }
 
 RoutineId Component::startRoutine(Routine routine) {
-    if (engineState.destroyed) return {};
+    if (engineState_.destroyed) return {};
     return Engine::current().routines().start(this, std::move(routine));
 }
 
@@ -58,9 +58,9 @@ void Component::stopRoutine(RoutineId id) {
 }
 
 void Component::stopAllRoutines() {
-    if (engineState.routines.empty() || !Engine::hasCurrent()) return;
-    auto ids = std::move(engineState.routines);
-    engineState.routines.clear();
+    if (engineState_.routines.empty() || !Engine::hasCurrent()) return;
+    auto ids = std::move(engineState_.routines);
+    engineState_.routines.clear();
     auto& scheduler = Engine::current().routines();
     for (RoutineId id : ids)
         scheduler.stop(id);

@@ -26,10 +26,25 @@ namespace hh {
 
 class GameObject;
 class Graphic;
+class Engine;
+class Scene;
+class Prefab;
+class RoutineScheduler;
 class Collider;
 class Inspector;
 class CopyMap;
 struct Collision;
+
+// Opens the engine's bookkeeping (a component's engine state, an object's place in its hierarchy)
+// to the engine's own classes: only they can make one, so game code cannot change that state.
+class EngineKey {
+    EngineKey() = default;
+    friend class Engine;
+    friend class GameObject;
+    friend class Scene;
+    friend class Prefab;
+    friend class RoutineScheduler;
+};
 
 class Component {
 public:
@@ -109,7 +124,7 @@ public:
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
 
-    // ---- Engine bookkeeping (not for game code) ----
+    // ---- Engine bookkeeping ----
     struct EngineState {
         bool created = false;
         bool started = false;
@@ -122,7 +137,10 @@ public:
         std::vector<RoutineId> routines;
         // Set by addComponent<T>() when T can be copied field by field.
         std::unique_ptr<Component> (*copier)(const Component&) = nullptr;
-    } engineState;
+    };
+    // Where the component stands with the engine: anyone may read it, only the engine changes it.
+    const EngineState& engineState() const { return engineState_; }
+    EngineState& engineState(EngineKey) { return engineState_; }
 
 protected:
     // A copy of the settings only: the copy belongs to no object and has run no hooks or routines.
@@ -130,6 +148,7 @@ protected:
 
 private:
     bool enabled_ = true;
+    EngineState engineState_;
 };
 
 }  // namespace hh

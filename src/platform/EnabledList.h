@@ -1,10 +1,13 @@
 // The enabled instances of one component type, in the order they were enabled: what a renderer, the
 // input router or a camera switch walks each frame instead of searching the scene. A component adds
-// itself in onEnable() and removes itself in onDisable().
+// itself in onEnable() and removes itself in onDisable(). Each engine keeps its own lists (in its
+// context): a component enabled under one engine is seen only under it.
 #pragma once
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/EngineContext.h"
 
 namespace hh {
 
@@ -25,10 +28,7 @@ public:
     static T* newest() { return items().empty() ? nullptr : items().back(); }
 
 private:
-    static std::vector<T*>& items() {
-        static std::vector<T*> v;
-        return v;
-    }
+    static std::vector<T*>& items() { return EngineContext::current().enabled<T>(); }
 };
 
 }  // namespace hh

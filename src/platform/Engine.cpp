@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -13,22 +14,34 @@
 namespace hh {
 namespace {
 Engine* g_current = nullptr;
+// Every engine alive, oldest first.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> e;
+    return e;
+}
 // Summed frame times may land a hair short of a step boundary; this keeps step counts exact.
 constexpr double kStepTolerance = 1e-9;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config),
+    : context_(std::make_unique<EngineContext>(config.settings)),
+      config_(std::move(config)),
       routines_(clock),
-      previous_(g_current),
       persistent_(std::make_unique<Scene>(-1, "Kept")) {
     persistent_->setLive(true);
-    g_current = this;
+    // What was logged before any engine ran (the command line's complaints) is part of its log.
+    EngineContext& launch = EngineContext::standalone();
+    {
+        std::lock_guard lock(launch.logMutex);
+        context_->logLines = launch.logLines;
+    }
+    liveEngines().push_back(this);
+    makeCurrent(this);
 }
 
 Engine::~Engine() {
-    Engine* saved = g_current;
-    g_current = this;
+    Engine* outer = g_current == this ? nullptr : g_current;
+    makeCurrent(this);
     if (active_) {
         teardownRoots(*active_);
         active_.reset();
@@ -40,7 +53,26 @@ Engine::~Engine() {
     while (!systemOrder_.empty())
         systemOrder_.pop_back();
     systems_.clear();
-    g_current = saved == this ? previous_ : saved;
+    std::erase(liveEngines(), this);
+    // The engine that was current stays so; when this one was, the newest one left takes over.
+    makeCurrent(outer ? outer : liveEngines().empty() ? nullptr : liveEngines().back());
+}
+
+void Engine::makeCurrent(Engine* engine) {
+    g_current = engine;
+    EngineContext::setCurrent(engine ? engine->context_.get() : nullptr);
+}
+
+Engine::Scope::Scope(Engine& engine) : saved_(g_current) {
+    makeCurrent(&engine);
+}
+
+Engine::Scope::~Scope() {
+    // The engine that was current may have been destroyed meanwhile.
+    auto& live = liveEngines();
+    if (saved_ && std::find(live.begin(), live.end(), saved_) == live.end())
+        saved_ = live.empty() ? nullptr : live.back();
+    makeCurrent(saved_);
 }
 
 Engine& Engine::current() {
@@ -55,14 +87,14 @@ bool Engine::hasCurrent() {
 // ---- Components ----
 
 void Engine::componentAttached(Component* c) {
-    if (c->engineState.created || c->engineState.destroyed) return;
-    c->engineState.created = true;
+    if (c->engineState().created || c->engineState().destroyed) return;
+    c->engineState(EngineKey{}).created = true;
     c->onCreate();
-    if (c->enabled() && c->gameObject->activeInHierarchy() && !c->engineState.destroyed) enableComponent(c);
+    if (c->enabled() && c->gameObject->activeInHierarchy() && !c->engineState().destroyed) enableComponent(c);
 }
 
 void Engine::enableComponent(Component* c) {
-    auto& s = c->engineState;
+    auto& s = c->engineState(EngineKey{});
     if (s.enabledCalled || s.destroyed || !s.created) return;
     s.enabledCalled = true;
     // Switched off and on again before the list was compacted: back into its own place, so it is
@@ -85,7 +117,7 @@ void Engine::enableComponent(Component* c) {
 }
 
 void Engine::disableComponent(Component* c) {
-    auto& s = c->engineState;
+    auto& s = c->engineState(EngineKey{});
     if (!s.enabledCalled) return;
     s.enabledCalled = false;
     if (s.liveIndex >= 0 && static_cast<size_t>(s.liveIndex) < live_.size() && live_[s.liveIndex] == c) {
@@ -108,7 +140,7 @@ void Engine::compactLive() {
     for (size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
         if (!c) continue;
-        c->engineState.liveIndex = static_cast<int>(out);
+        c->engineState(EngineKey{}).liveIndex = static_cast<int>(out);
         live_[out++] = c;
     }
     live_.resize(out);
@@ -122,7 +154,7 @@ void Engine::runStarts() {
     queue.swap(startQueue_);
     for (Component* c : queue) {
         if (!c) continue;
-        auto& s = c->engineState;
+        auto& s = c->engineState(EngineKey{});
         s.startQueued = false;
         if (s.started || s.destroyed) continue;
         if (!s.enabledCalled) continue;  // queued again when it is next enabled
@@ -140,14 +172,14 @@ void Engine::queueDestroy(GameObject* object, double delay) {
         pendingDestroy_.insert(object);
         return;
     }
-    object->markDestroyQueued();
+    object->markDestroyQueued(EngineKey{});
     pendingDestroy_.insert(object);
     destroyQueue_.push_back(object);
     if (!inFrame_ && destroying_ == 0) runDestroyQueue();
 }
 
 void Engine::queueDestroy(Component* component) {
-    if (!component || component->engineState.destroyed) return;
+    if (!component || component->engineState().destroyed) return;
     // Asked for twice in a frame, it still goes once.
     if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), component) !=
         componentDestroyQueue_.end())
@@ -168,23 +200,23 @@ void Engine::teardown(GameObject& object) {
     // The whole hierarchy counts as destroyed before any hook runs, so a hook that destroys one of
     // these objects (or itself) asks for nothing more.
     object.forEachInHierarchy([this](GameObject& o) {
-        o.markDestroyQueued();
+        o.markDestroyQueued(EngineKey{});
         pendingDestroy_.erase(&o);
     });
     if (object.activeInHierarchy() && object.scene() && object.scene()->live())
-        object.propagateActivation(false);
+        object.propagateActivation(EngineKey{}, false);
     object.forEachInHierarchy([this](GameObject& o) {
         // By index: a hook may add components.
         for (size_t i = 0; i < o.components().size(); ++i) {
             Component* c = o.components()[i].get();
-            if (!c->engineState.destroyed) destroyComponentNow(c);
+            if (!c->engineState().destroyed) destroyComponentNow(c);
         }
     });
     --destroying_;
 }
 
 void Engine::destroyComponentNow(Component* c) {
-    auto& s = c->engineState;
+    auto& s = c->engineState(EngineKey{});
     disableComponent(c);
     c->stopAllRoutines();
     if (s.created) c->onDestroy();
@@ -207,7 +239,7 @@ void Engine::teardownRoots(Scene& scene) {
 void Engine::destroyNow(GameObject* object) {
     teardown(*object);
     if (GameObject* parent = object->parent()) {
-        parent->detachChild(object);  // the returned owner deletes it here
+        parent->detachChild(EngineKey{}, object);  // the returned owner deletes it here
         return;
     }
     Scene* scene = object->scene();
@@ -225,7 +257,7 @@ void Engine::runDestroyQueue() {
         DelayedDestroy& d = delayedDestroys_[i];
         if (d.due <= clock.gameTime + kStepTolerance) {
             if (pendingDestroy_.count(d.object) && !d.object->destroyQueued()) {
-                d.object->markDestroyQueued();
+                d.object->markDestroyQueued(EngineKey{});
                 destroyQueue_.push_back(d.object);
             }
             delayedDestroys_[i] = delayedDestroys_.back();
@@ -242,7 +274,7 @@ void Engine::runDestroyQueue() {
             componentDestroyQueue_.erase(componentDestroyQueue_.begin());
             GameObject* owner = c->gameObject;
             // One whose object goes in this pass goes with it; a delayed destroy of the object does not wait.
-            if (!owner || owner->destroyQueued() || c->engineState.destroyed) continue;
+            if (!owner || owner->destroyQueued() || c->engineState().destroyed) continue;
             destroyComponentNow(c);
             auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
@@ -290,7 +322,7 @@ void Engine::activateScene(Scene& scene) {
         roots.push_back(root.get());
     DestroyHold hold(*this);
     for (GameObject* root : roots)
-        if (root->activeSelf()) root->propagateActivation(true);
+        if (root->activeSelf()) root->propagateActivation(EngineKey{}, true);
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
@@ -322,10 +354,8 @@ void Engine::loadScene(int buildIndex) {
         pendingLoad_ = buildIndex;
         return;
     }
-    Engine* saved = g_current;
-    g_current = this;
+    Scope scope(*this);
     if (auto scene = buildScene(buildIndex)) replaceActiveScene(std::move(scene));
-    g_current = saved;
 }
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
@@ -370,13 +400,12 @@ void Engine::runSceneLoads() {
 void Engine::requestQuit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    Engine* saved = g_current;
-    g_current = this;
+    Scope scope(*this);
     std::vector<Component*> all;
     forEachLoadedRoot([&all](GameObject& root) {
         root.forEachInHierarchy([&all](GameObject& o) {
             for (const auto& c : o.components())
-                if (c->engineState.created && !c->engineState.destroyed) all.push_back(c.get());
+                if (c->engineState().created && !c->engineState().destroyed) all.push_back(c.get());
         });
     });
     // Destroys asked for by these hooks wait until every component has been told.
@@ -385,28 +414,33 @@ void Engine::requestQuit() {
         for (Component* c : all)
             c->onApplicationQuit();
     }
-    g_current = saved;
 }
 
 void Engine::renderStill() {
-    Engine* saved = g_current;
-    g_current = this;
+    Scope scope(*this);
     for (size_t i = 0; i < systemOrder_.size(); ++i)
         systemOrder_[i]->render();
-    g_current = saved ? saved : this;
 }
 
 void Engine::runFrame(double realDelta) {
     if (frameDriver && !driving_) {
         driving_ = true;
         FrameDriver* driver = frameDriver;
+        Scope scope(*this);
         driver->tick(*this, realDelta);
         driving_ = false;
         return;
     }
     if (frameTimeTap) realDelta = frameTimeTap->frameTime(realDelta);
-    Engine* saved = g_current;
-    g_current = this;
+    {
+        Scope scope(*this);
+        runFrameSteps(realDelta);
+    }
+    // A logout, Ctrl-C or a closed terminal quits as the game's own quit does, saves included.
+    if (QuitSignals::caught()) requestQuit();
+}
+
+void Engine::runFrameSteps(double realDelta) {
     inFrame_ = true;
 
     // 1. Time.
@@ -429,7 +463,7 @@ void Engine::runFrame(double realDelta) {
         clock.inFixedStep = true;
         for (size_t i = 0; i < live_.size(); ++i) {
             Component* c = live_[i];
-            if (c && c->engineState.started) c->onFixedStep();
+            if (c && c->engineState().started) c->onFixedStep();
         }
         // By index: a system made on demand inside a turn joins the list without invalidating it.
         for (size_t i = 0; i < systemOrder_.size(); ++i)
@@ -441,7 +475,7 @@ void Engine::runFrame(double realDelta) {
     // 4. Frame hooks.
     for (size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
-        if (c && c->engineState.started) c->onFrame();
+        if (c && c->engineState().started) c->onFrame();
     }
 
     // 5. Routines.
@@ -451,7 +485,7 @@ void Engine::runFrame(double realDelta) {
     // 6. Late hooks.
     for (size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
-        if (c && c->engineState.started) c->onLateFrame();
+        if (c && c->engineState().started) c->onLateFrame();
     }
 
     // 7. Destroy queue, world removals, scene changes.
@@ -469,9 +503,6 @@ void Engine::runFrame(double realDelta) {
     compactLive();
 
     inFrame_ = false;
-    g_current = saved ? saved : this;
-    // A logout, Ctrl-C or a closed terminal quits as the game's own quit does, saves included.
-    if (QuitSignals::caught()) requestQuit();
 }
 
 }  // namespace hh

@@ -1,6 +1,7 @@
 // The engine: clocks, scenes, routines and systems, and the frame loop that drives them (order
 // documented in Component.h). One engine is current at a time; the static accessors of Time,
-// GameObject and the scene functions read it.
+// GameObject, the scene functions and those that read its context (input, random numbers, the log,
+// the enabled lists, the services' settings: see EngineContext.h) read it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/EngineSettings.h"
 #include "platform/EngineSystem.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
@@ -22,6 +24,7 @@ class GameObject;
 class Component;
 class UiAutomation;
 class Engine;
+class EngineContext;
 
 // Takes over the frame loop's pacing: given each real frame time, runs as many frames as it wants
 // (none, one or several, each with the frame time it chooses) through Engine::runFrame. A replay
@@ -44,6 +47,9 @@ struct EngineConfig {
     double headlessFrameStep = 1.0 / 60.0;
     // Bodies are drawn between their last two physics steps (off: where the last step left them).
     bool interpolate = true;
+    // The services' settings, the seed and the log's echo this engine starts with: by default those
+    // set while no engine ran (the command line's).
+    EngineSettings settings = EngineSettings::launch();
 };
 
 class Engine {
@@ -53,9 +59,25 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine running the current frame (the most recently created one outside frames).
+    // The engine running the current frame (outside frames: the one a Scope made current, else the
+    // most recently created one still alive).
     static Engine& current();
     static bool hasCurrent();
+
+    // Makes an engine current for as long as it lives, then puts back the one that was.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* saved_;
+    };
+
+    // Its registries, input, random numbers, log and settings in use.
+    EngineContext& context() { return *context_; }
 
     const EngineConfig& config() const { return config_; }
     Clock clock;
@@ -120,17 +142,9 @@ public:
     // The UI layer's handle for the scenario runner (click, press, interactable), when one is present.
     UiAutomation* automation = nullptr;
 
-    // ---- Bookkeeping for GameObject and Component ----
-    void componentAttached(Component* c);
-    void enableComponent(Component* c);
-    void disableComponent(Component* c);
-    void queueDestroy(GameObject* object, double delay);
-    void queueDestroy(Component* component);
-    // Between these two calls, made outside a frame (input injected between frames), destroys and
-    // scene loads wait as they do inside a frame; they run at the last end.
-    void holdDestroys() { ++destroying_; }
-    void releaseDestroys();
-    // Holds destroys and scene loads for as long as it lives.
+    // Holds destroys and scene loads for as long as it lives: made outside a frame (input injected
+    // between frames), destroys and loads asked for meanwhile wait as they do inside a frame, and run
+    // when the last hold ends.
     class DestroyHold {
     public:
         explicit DestroyHold(Engine& engine) : engine_(engine) { engine_.holdDestroys(); }
@@ -141,17 +155,31 @@ public:
     private:
         Engine& engine_;
     };
+    // Components enabled under an active object (what the frame hooks walk).
+    size_t liveComponentCount() const;
+
+private:
+    // ---- Bookkeeping for GameObject and Component ----
+    friend class GameObject;
+    friend class Component;
+    void componentAttached(Component* c);
+    void enableComponent(Component* c);
+    void disableComponent(Component* c);
+    void queueDestroy(GameObject* object, double delay);
+    void queueDestroy(Component* component);
+    void holdDestroys() { ++destroying_; }
+    void releaseDestroys();
     // Tears an object's hierarchy down now (onDisable, onDestroy, routines) without deleting it.
     void teardown(GameObject& object);
     // Wakes every active object of a scene that has just gone live.
     void activateScene(Scene& scene);
-    size_t liveComponentCount() const;
 
-private:
     struct DelayedDestroy {
         GameObject* object;
         double due;
     };
+    // The frame's eight steps (see Component.h), with this engine current.
+    void runFrameSteps(double realDelta);
     void runStarts();
     void runDestroyQueue();
     // Runs a component's last hooks (onDisable, onDestroy) and stops its routines; it stays attached.
@@ -167,9 +195,12 @@ private:
     void destroyNow(GameObject* object);
     void compactLive();
 
+    static void makeCurrent(Engine* engine);
+
+    // First, so that it outlives everything the engine tears down.
+    std::unique_ptr<EngineContext> context_;
     EngineConfig config_;
     RoutineScheduler routines_;
-    Engine* previous_ = nullptr;
     bool inFrame_ = false;
     bool driving_ = false;
     bool quitRequested_ = false;

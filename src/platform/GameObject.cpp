@@ -62,23 +62,23 @@ void GameObject::setActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     bool now = activeInHierarchy();
-    if (was != now && scene_ && scene_->live()) propagateActivation(now);
+    if (was != now && scene_ && scene_->live()) propagateActivation(EngineKey{}, now);
 }
 
-void GameObject::propagateActivation(bool nowActive) {
+void GameObject::propagateActivation(EngineKey key, bool nowActive) {
     Engine& e = Engine::current();
     if (nowActive) {
         // Components may add components while waking; index so the list can grow.
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
-            if (c->engineState.destroyed) continue;
-            if (!c->engineState.created)
+            if (c->engineState().destroyed) continue;
+            if (!c->engineState().created)
                 e.componentAttached(c);
             else if (c->enabled())
                 e.enableComponent(c);
         }
         for (size_t i = 0; i < children_.size(); ++i)
-            if (children_[i]->activeSelf_) children_[i]->propagateActivation(true);
+            if (children_[i]->activeSelf_) children_[i]->propagateActivation(key, true);
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
@@ -86,11 +86,11 @@ void GameObject::propagateActivation(bool nowActive) {
             c->stopAllRoutines();
         }
         for (size_t i = 0; i < children_.size(); ++i)
-            if (children_[i]->activeSelf_) children_[i]->propagateActivation(false);
+            if (children_[i]->activeSelf_) children_[i]->propagateActivation(key, false);
     }
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(EngineKey, std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject = this;
     components_.push_back(std::move(component));
@@ -107,7 +107,7 @@ void GameObject::setParent(GameObject* parent) {
     bool was = activeInHierarchy();
     std::unique_ptr<GameObject> self;
     if (parent_) {
-        self = parent_->detachChild(this);
+        self = parent_->detachChild(EngineKey{}, this);
     } else if (scene_) {
         auto& roots = scene_->roots();
         auto it = std::find_if(roots.begin(), roots.end(), [this](const auto& p) { return p.get() == this; });
@@ -117,14 +117,14 @@ void GameObject::setParent(GameObject* parent) {
     }
     if (!self) return;
     if (parent) {
-        parent->adoptChild(std::move(self), parent->children_.size());
+        parent->adoptChild(EngineKey{}, std::move(self), parent->children_.size());
         if (parent->scene_ != scene_) setSceneRecursive(parent->scene_);
     } else {
         parent_ = nullptr;
         scene_->roots().push_back(std::move(self));
     }
     bool now = activeInHierarchy();
-    if (was != now && scene_ && scene_->live()) propagateActivation(now);
+    if (was != now && scene_ && scene_->live()) propagateActivation(EngineKey{}, now);
     transform.setLocalPosition(transform.localPosition());  // tells bodies they may have moved
 }
 
@@ -177,7 +177,7 @@ void GameObject::setSceneRecursive(Scene* scene) {
     forEachInHierarchy([scene](GameObject& o) { o.scene_ = scene; });
 }
 
-std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
+std::unique_ptr<GameObject> GameObject::detachChild(EngineKey, GameObject* child) {
     auto it =
         std::find_if(children_.begin(), children_.end(), [child](const auto& p) { return p.get() == child; });
     if (it == children_.end()) return nullptr;
@@ -187,7 +187,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     return owned;
 }
 
-void GameObject::adoptChild(std::unique_ptr<GameObject> child, size_t index) {
+void GameObject::adoptChild(EngineKey, std::unique_ptr<GameObject> child, size_t index) {
     child->parent_ = this;
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));

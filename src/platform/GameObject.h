@@ -66,10 +66,11 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         if constexpr (std::is_copy_constructible_v<T>)
-            raw->Component::engineState.copier = [](const Component& from) -> std::unique_ptr<Component> {
+            raw->Component::engineState(EngineKey{}).copier =
+                [](const Component& from) -> std::unique_ptr<Component> {
                 return std::unique_ptr<Component>(new T(static_cast<const T&>(from)));
             };
-        attach(std::move(c));
+        attach(EngineKey{}, std::move(c));
         return raw;
     }
     template <class T>
@@ -122,14 +123,6 @@ public:
     template <class T>
     static std::vector<T*> findObjectsOfType(FindInactive inactive = FindInactive::no);
 
-    // ---- Engine bookkeeping ----
-    void attach(std::unique_ptr<Component> component);
-    void setSceneRecursive(Scene* scene);
-    void markDestroyQueued() { destroyQueued_ = true; }
-    // Called by the engine when this object's hierarchy becomes active or inactive.
-    void propagateActivation(bool nowActive);
-    std::unique_ptr<GameObject> detachChild(GameObject* child);
-    void adoptChild(std::unique_ptr<GameObject> child, size_t index);
     // Visits this object and every descendant, depth first.
     template <class F>
     void forEachInHierarchy(F&& f) {
@@ -138,7 +131,17 @@ public:
             children_[i]->forEachInHierarchy(f);
     }
 
+    // ---- Engine bookkeeping (only the engine's own classes hold the key) ----
+    void attach(EngineKey, std::unique_ptr<Component> component);
+    void markDestroyQueued(EngineKey) { destroyQueued_ = true; }
+    // Called by the engine when this object's hierarchy becomes active or inactive.
+    void propagateActivation(EngineKey, bool nowActive);
+    std::unique_ptr<GameObject> detachChild(EngineKey, GameObject* child);
+    void adoptChild(EngineKey, std::unique_ptr<GameObject> child, size_t index);
+
 private:
+    void setSceneRecursive(Scene* scene);
+
     Scene* scene_;
     GameObject* parent_ = nullptr;
     bool activeSelf_ = true;

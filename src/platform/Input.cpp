@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/EngineContext.h"
+
 namespace hh {
 namespace {
 
@@ -28,9 +30,9 @@ struct State {
     std::vector<Event> queue;
 };
 
+// The current engine's input.
 State& state() {
-    static State s;
-    return s;
+    return EngineContext::current().get<State>();
 }
 
 constexpr std::string_view kNames[] = {

@@ -1,6 +1,6 @@
 // Keyboard, virtual buttons, pointers and gamepad state for the current frame. The window (or the
 // scenario runner) queues events; the engine applies them at the start of each frame, so "went down
-// this frame" holds for exactly one frame.
+// this frame" holds for exactly one frame. Each engine has its own input (see EngineContext.h).
 #pragma once
 
 #include <array>

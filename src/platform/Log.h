@@ -1,5 +1,6 @@
 // The debug log: one line per message, to stderr (unless silenced) and to an in-memory sink that
-// tests and scenario scripts read back.
+// tests and scenario scripts read back. Each engine keeps its own lines (see EngineContext.h); lines
+// written while no engine runs are kept apart from every engine's.
 #pragma once
 
 #include <string>

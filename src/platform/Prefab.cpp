@@ -52,8 +52,8 @@ public:
     ~QuietScene() {
         if (wasLive_) scene_->setLive(true);
     }
-    void wake(GameObject* root) {
-        if (wasLive_ && root && root->activeInHierarchy()) root->propagateActivation(true);
+    void wake(GameObject* root, EngineKey key) {
+        if (wasLive_ && root && root->activeInHierarchy()) root->propagateActivation(key, true);
     }
 
 private:
@@ -68,21 +68,22 @@ Scene* sceneFor(const GameObject* parent, const GameObject* original) {
     return e.activeScene() ? e.activeScene() : &e.persistentScene();
 }
 
-void copyTree(const GameObject& from, GameObject& to, CopyMap& map, std::vector<Component*>& copies) {
+void copyTree(const GameObject& from, GameObject& to, CopyMap& map, std::vector<Component*>& copies,
+              EngineKey key) {
     map.add(&from, &to);
     to.transform.setLocalPosition(from.transform.localPosition());
     to.transform.setLocalEulerAngles(from.transform.localEulerAngles());
     to.transform.setLocalScale(from.transform.localScale());
     if (!from.activeSelf()) to.setActive(false);
     for (const auto& c : from.components()) {
-        if (c->engineState.destroyed) continue;
+        if (c->engineState().destroyed) continue;
         std::unique_ptr<Component> copy = c->clone();
         if (!copy) {
             Log::write("Copy of " + from.name + ": " + c->typeName() + " cannot be copied");
             continue;
         }
         Component* raw = copy.get();
-        to.attach(std::move(copy));
+        to.attach(key, std::move(copy));
         map.add(c.get(), raw);
         copies.push_back(raw);
     }
@@ -90,7 +91,7 @@ void copyTree(const GameObject& from, GameObject& to, CopyMap& map, std::vector<
         const GameObject& child = *from.child(i);
         if (child.destroyQueued()) continue;
         GameObject* made = to.scene()->createObject(child.name, &to);
-        copyTree(child, *made, map, copies);
+        copyTree(child, *made, map, copies, key);
     }
 }
 
@@ -131,7 +132,7 @@ GameObject* Prefab::copyOf(const GameObject& original, GameObject* parent, const
     std::vector<Component*> copies;
     QuietScene quiet(scene);
     GameObject* root = scene->createObject(original.name, inside ? nullptr : parent);
-    copyTree(original, *root, map, copies);
+    copyTree(original, *root, map, copies, EngineKey{});
     if (inside) root->setParent(parent);
     if (pose) {
         root->transform.setPosition(pose->position);
@@ -139,7 +140,7 @@ GameObject* Prefab::copyOf(const GameObject& original, GameObject* parent, const
     }
     for (Component* c : copies)
         c->remapReferences(map);
-    quiet.wake(root);
+    quiet.wake(root, EngineKey{});
     return root;
 }
 
@@ -163,7 +164,7 @@ GameObject* Prefab::instantiate(std::string_view name, Scene& scene, GameObject*
     }
     QuietScene quiet(&scene);
     GameObject* root = it->second(scene, parent);
-    quiet.wake(root);
+    quiet.wake(root, EngineKey{});
     return root;
 }
 

@@ -4,42 +4,38 @@
 #include <random>
 #include <utility>
 
+#include "platform/EngineContext.h"
+
 namespace hh {
 namespace {
-constexpr uint64_t kDefaultSeed = 20261223u;
-std::mt19937_64& engine() {
-    static std::mt19937_64 g(kDefaultSeed);
-    return g;
-}
-RandomState& where() {
-    static RandomState s{kDefaultSeed, 0};
-    return s;
-}
 // Every number the game draws goes through here, so the state can be told and restored.
 struct Counted {
+    EngineContext& context;
     uint64_t operator()() {
-        where().draws += 1;
-        return engine()();
+        context.random.draws += 1;
+        return context.generator();
     }
 };
 Counted generator() {
-    return {};
+    return {EngineContext::current()};
 }
 }  // namespace
 
 void Random::seed(uint64_t seed) {
-    engine().seed(seed);
-    where() = {seed, 0};
+    EngineContext& c = EngineContext::current();
+    c.generator.seed(seed);
+    c.random = {seed, 0};
 }
 
 RandomState Random::state() {
-    return where();
+    return EngineContext::current().random;
 }
 
 void Random::restore(const RandomState& state) {
     seed(state.seed);
-    engine().discard(state.draws);
-    where().draws = state.draws;
+    EngineContext& c = EngineContext::current();
+    c.generator.discard(state.draws);
+    c.random.draws = state.draws;
 }
 
 int Random::range(int lo, int hi) {

@@ -1,4 +1,5 @@
-// The game's one random number generator, seedable for reproducible runs (`--seed N`).
+// The game's one random number generator, seedable for reproducible runs (`--seed N`). Each engine
+// draws from its own (see EngineContext.h), starting where the generator stood with no engine running.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ struct RandomState {
 
 class Random {
 public:
+    // The seed of a run given none.
+    static constexpr uint64_t kDefaultSeed = 20261223u;
     static void seed(uint64_t seed);
     static RandomState state();
     // Seeds and draws forward to `state` (a draw takes a few nanoseconds).

@@ -56,7 +56,7 @@ RoutineId RoutineScheduler::allocate(Component* owner, Routine::Handle h, Routin
     ++live_;
     RoutineId id = idOf(index);
     if (owner) {
-        auto& list = owner->engineState.routines;
+        auto& list = owner->engineState(EngineKey{}).routines;
         // Forget routines that have ended, so a component that starts many short ones stays small.
         if (list.size() >= 16) std::erase_if(list, [this](RoutineId r) { return !running(r); });
         list.push_back(id);

@@ -21,7 +21,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     if (!parent) return createObject(std::move(name));
     auto owned = std::make_unique<GameObject>(std::move(name), parent->scene());
     GameObject* raw = owned.get();
-    parent->adoptChild(std::move(owned), parent->childCount());
+    parent->adoptChild(EngineKey{}, std::move(owned), parent->childCount());
     return raw;
 }
 

@@ -132,7 +132,7 @@ void Transform::setPoseFromPhysics(Vec2 worldPosition, float worldZDegrees) {
 void Transform::changed() {
     owner_->forEachInHierarchy([](GameObject& o) {
         for (const auto& c : o.components())
-            if (c->engineState.created && !c->engineState.destroyed) c->onTransformChanged();
+            if (c->engineState().created && !c->engineState().destroyed) c->onTransformChanged();
     });
 }
 

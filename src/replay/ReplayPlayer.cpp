@@ -168,9 +168,8 @@ void ReplayPlayer::applyBetween() {
             held_[run_.names[e.target]] = e.kind == ReplayEvent::Kind::BindingHeld;
         else if (e.between && e.kind <= ReplayEvent::Kind::ControlClick) {
             // Between frames, what a press destroys or loads waits for the press to be over.
-            engine_.holdDestroys();
+            hh::Engine::DestroyHold hold(engine_);
             applyControl(e);
-            engine_.releaseDestroys();
         }
     }
 }
@@ -291,12 +290,13 @@ void ReplayPlayer::tick(hh::Engine& engine, double realDelta) {
         // Paused (or between frames at a slow pace): the bar still takes the mouse and its keys, and
         // the picture stays.
         // Outside a frame: what the bar's buttons destroy or load waits for them to be done.
-        engine_.holdDestroys();
-        hh::Input::beginFrame();
-        for (hh::ControlBinding* b : hh::ControlBinding::all())
-            if (under(b->gameObject, barRoot)) b->onFrame();
-        if (auto* ui = engine_.findSystem<hh::UiSystem>()) ui->frameEnd();
-        engine_.releaseDestroys();
+        {
+            hh::Engine::DestroyHold hold(engine_);
+            hh::Input::beginFrame();
+            for (hh::ControlBinding* b : hh::ControlBinding::all())
+                if (under(b->gameObject, barRoot)) b->onFrame();
+            if (auto* ui = engine_.findSystem<hh::UiSystem>()) ui->frameEnd();
+        }
         engine_.renderStill();
     }
     if (onTick) onTick();

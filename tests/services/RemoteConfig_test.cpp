@@ -4,9 +4,11 @@
 #include "platform/services/RemoteConfig.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <memory>
 
 #include <chrono>
 #include <filesystem>
@@ -35,6 +37,7 @@ protected:
         hh::RemoteConfig::setTimeouts(0, 0);
     }
     void TearDown() override {
+        engine_.reset();
         hh::RemoteConfig::setUrl(std::nullopt);
         hh::RemoteConfig::setCaFile(std::nullopt);
         hh::RemoteConfig::setTimeouts(0, 0);
@@ -47,9 +50,12 @@ protected:
         double seconds = 0;
         double wallSeconds = 0;
     };
+    // The engine stays until the next fetch, so the test can read its log.
     Outcome fetch(std::optional<std::string> url, double runFor = 0) {
+        engine_.reset();
         hh::RemoteConfig::setUrl(std::move(url));
-        hh::Engine engine(hh::test::headlessConfig());
+        engine_ = std::make_unique<hh::Engine>(hh::test::headlessConfig());
+        hh::Engine& engine = *engine_;
         Outcome out;
         auto& client = engine.system<hh::RemoteConfig>();
         client.addFetchCompleted([&](const hh::ConfigResponse& r) { out.responses.push_back(r); });
@@ -63,6 +69,8 @@ protected:
         out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         return out;
     }
+
+    std::unique_ptr<hh::Engine> engine_;
 };
 
 TEST_F(RemoteConfigTest, AGoodAnswerIsRemoteTypedAndKept) {

@@ -1,5 +1,6 @@
 #include "HeadlessEngine.h"
 
+#include "platform/EngineSettings.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -32,14 +33,24 @@ HeadlessEngine::~HeadlessEngine() {
 }
 
 void HeadlessEngine::restart() {
-    engine_.reset();
-    engine_ = std::make_unique<Engine>(config_);
+    // Each engine draws from its own generator, which a new engine takes from what was set while
+    // no engine ran: hand the old engine's place in the sequence on, so the numbers go on.
+    if (engine_) {
+        const RandomState at = Random::state();
+        engine_.reset();
+        Random::restore(at);
+    }
+    // The settings a new engine starts from are those set while no engine ran (the seed above, a
+    // test's remote settings address), not those current when the fixture was made.
+    EngineConfig config = config_;
+    config.settings = EngineSettings::launch();
+    engine_ = std::make_unique<Engine>(config);
     Time::setTimeScale(1);
 }
 
 void HeadlessEngine::restart(uint64_t seed) {
     engine_.reset();
-    Random::seed(seed);
+    Random::seed(seed);  // no engine runs: the next one starts from this seed
     restart();
 }
 

@@ -80,7 +80,7 @@ void callComponents(GameObject* o, auto&& fn) {
     const auto& comps = o->components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c->engineState.created && !c->engineState.destroyed) fn(c);
+        if (c->engineState().created && !c->engineState().destroyed) fn(c);
     }
 }
 
@@ -627,7 +627,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         if (!c->inWorld_) return;
         // A collider switched off leaves: its exits go to the other party only. One that stays on
         // (rebuilt as another kind) ends its touches for both.
-        c->removing_ = !c->engineState.enabledCalled;
+        c->removing_ = !c->engineState().enabledCalled;
         if (c->kinematicSensor_) unregisterSensor(c);
         destroyFixtures(c);
         forgetInSensors(c);
@@ -1526,7 +1526,7 @@ void PhysicsWorld::addJoint(WheelJoint* j) {
 }
 void PhysicsWorld::removeJoint(WheelJoint* arg) {
     if (deferred(&PhysicsWorld::removeJoint, arg)) return;
-    if (arg->engineState.enabledCalled) return;  // switched off and on again while the removal waited
+    if (arg->engineState().enabledCalled) return;  // switched off and on again while the removal waited
     auto& js = impl_->joints;
     js.erase(std::remove(js.begin(), js.end(), arg), js.end());
     if (arg->joint_) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/EnabledList.h"
+#include "platform/EngineContext.h"
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
 #include "platform/Time.h"
@@ -12,10 +13,14 @@
 namespace hh {
 namespace {
 
-// Each emitter draws from a sequence of its own, started from a running count, so effects never
-// change what the game's random numbers give.
+// Each emitter draws from a sequence of its own, started from a running count kept by its engine,
+// so effects never change what the game's random numbers give and a second run in the same
+// process draws the same effects as the first.
+struct EmitterSeeds {
+    uint32_t count = 0x9E3779B9u;
+};
 uint32_t nextSeed() {
-    static uint32_t count = 0x9E3779B9u;
+    uint32_t& count = EngineContext::current().get<EmitterSeeds>().count;
     count = count * 1664525u + 1013904223u;
     return count | 1u;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -15,8 +16,6 @@
 
 namespace hh {
 namespace {
-
-std::optional<AdSettings> g_configured;
 
 int index(AdFormat f) {
     return static_cast<int>(f);
@@ -118,8 +117,8 @@ std::vector<AdNetwork::Creative> loadCatalogue() {
     return out;
 }
 
-AdSettings startingSettings() {
-    if (g_configured) return *g_configured;
+AdSettings startingSettings(const EngineContext& context) {
+    if (const auto& configured = context.settings.services.ads) return *configured;
     // A settings file in the data folder, when the player or a test put one there.
     std::string path = DataFolder::path() + "/ads.json";
     std::string error;
@@ -132,9 +131,12 @@ AdSettings startingSettings() {
     return AdSettings{};
 }
 
-AdSettings& liveSettings() {
-    static AdSettings s;
-    return s;
+// The settings the current engine's network works with.
+struct AdsInUse {
+    AdSettings settings;
+};
+AdSettings& liveSettings(EngineContext& context = EngineContext::current()) {
+    return context.get<AdsInUse>().settings;
 }
 
 }  // namespace
@@ -246,7 +248,7 @@ void MobileAds::SetApplicationMuted(bool muted) {
 // ---- The network ----
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine), catalogue_(loadCatalogue()) {
-    liveSettings() = startingSettings();
+    liveSettings(engine.context()) = startingSettings(engine.context());
 }
 
 AdNetwork::~AdNetwork() = default;
@@ -256,7 +258,7 @@ AdNetwork& AdNetwork::current() {
 }
 
 void AdNetwork::configure(AdSettings settings) {
-    g_configured = settings;
+    EngineContext::current().settings.services.ads = settings;
     liveSettings() = std::move(settings);
 }
 

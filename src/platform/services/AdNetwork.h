@@ -173,7 +173,8 @@ public:
 
     // The network of the running engine.
     static AdNetwork& current();
-    // Settings for every network made from now on, and for the current one (`--ads`).
+    // Settings for the current engine's network and any it makes from now on (`--ads`); set while
+    // no engine runs, for every engine made afterwards.
     static void configure(AdSettings settings);
     static const AdSettings& settings();
 

@@ -1,16 +1,15 @@
 #include "platform/services/Reachability.h"
 
-namespace hh {
-namespace {
-std::optional<Reachability> g_override;
-}
+#include "platform/EngineContext.h"
 
+namespace hh {
 Reachability NetworkReachability::current() {
-    return g_override ? *g_override : Application::reachability();
+    const auto& o = EngineContext::current().settings.services.reachability;
+    return o ? *o : Application::reachability();
 }
 
 void NetworkReachability::setOverride(std::optional<Reachability> reachability) {
-    g_override = reachability;
+    EngineContext::current().settings.services.reachability = reachability;
 }
 
 std::optional<Reachability> NetworkReachability::parse(std::string_view word) {

@@ -1,5 +1,6 @@
 // The network reachability the services see: the device's, unless the command line overrides it
-// (`--network none|local|carrier`), so offers and fetches can be tried without pulling a cable.
+// (`--network none|local|carrier`), so offers and fetches can be tried without pulling a cable. The
+// override is one of the current engine's settings (EngineConfig::settings).
 #pragma once
 
 #include <optional>

@@ -14,16 +14,17 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/EngineContext.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace hh {
 namespace {
 
-std::optional<std::string> g_url;
-std::optional<std::string> g_caFile;
-long g_connectMs = 0;
-long g_totalMs = 0;
+// The current engine's settings for the fetch.
+RemoteConfigSettings& fetchSettings() {
+    return EngineContext::current().settings.services.remoteConfig;
+}
 
 #ifndef __EMSCRIPTEN__
 void initCurlOnce() {
@@ -193,20 +194,20 @@ RemoteConfig& RemoteConfig::current() {
 }
 
 void RemoteConfig::setUrl(std::optional<std::string> url) {
-    g_url = std::move(url);
+    fetchSettings().url = std::move(url);
 }
 
 const std::optional<std::string>& RemoteConfig::url() {
-    return g_url;
+    return fetchSettings().url;
 }
 
 void RemoteConfig::setTimeouts(long connectMs, long totalMs) {
-    g_connectMs = connectMs;
-    g_totalMs = totalMs;
+    fetchSettings().connectMs = connectMs;
+    fetchSettings().totalMs = totalMs;
 }
 
 void RemoteConfig::setCaFile(std::optional<std::string> path) {
-    g_caFile = std::move(path);
+    fetchSettings().caFile = std::move(path);
 }
 
 std::string RemoteConfig::cachePath() {
@@ -319,13 +320,14 @@ void RemoteConfig::startTransfer(std::unique_ptr<Transfer> t) {
     attr.requestHeaders = headers;
     attr.requestData = t->body.c_str();
     attr.requestDataSize = t->body.size();
-    attr.timeoutMSecs = static_cast<unsigned long>(g_totalMs > 0 ? g_totalMs : kTotalTimeoutMs);
+    const RemoteConfigSettings& settings = engine_.context().settings.services.remoteConfig;
+    attr.timeoutMSecs = static_cast<unsigned long>(settings.totalMs > 0 ? settings.totalMs : kTotalTimeoutMs);
     attr.userData = t.get();
     attr.onsuccess = fetchEnded;
     attr.onerror = fetchEnded;
     Transfer* raw = t.get();
     transfers_.push_back(std::move(t));
-    raw->fetch = emscripten_fetch(&attr, g_url->c_str());
+    raw->fetch = emscripten_fetch(&attr, settings.url->c_str());
 }
 
 void RemoteConfig::holdToWallClock() {
@@ -359,12 +361,13 @@ void RemoteConfig::FetchConfigs(std::string userAttributes, std::string appAttri
         nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         return j.is_object() ? j : nlohmann::json::object();
     };
-    if (!g_url) {
+    const std::optional<std::string>& url = engine_.context().settings.services.remoteConfig.url;
+    if (!url) {
         failedAtOnce_.push_back("no settings address");
         return;
     }
-    if (std::string problem = urlProblem(*g_url); !problem.empty()) {
-        failedAtOnce_.push_back("refused " + *g_url + ": " + problem);
+    if (std::string problem = urlProblem(*url); !problem.empty()) {
+        failedAtOnce_.push_back("refused " + *url + ": " + problem);
         return;
     }
     if (static_cast<int>(transfers_.size()) >= kMaxFetchesInFlight) {
@@ -397,7 +400,8 @@ void RemoteConfig::startTransfer(std::unique_ptr<Transfer> t) {
     t->headers = curl_slist_append(t->headers, "Content-Type: application/json");
     t->headers = curl_slist_append(t->headers, "Accept: application/json");
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, g_url->c_str());
+    const RemoteConfigSettings& settings = engine_.context().settings.services.remoteConfig;
+    curl_easy_setopt(e, CURLOPT_URL, settings.url->c_str());
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->body.size()));
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
@@ -406,9 +410,10 @@ void RemoteConfig::startTransfer(std::unique_ptr<Transfer> t) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (g_caFile) curl_easy_setopt(e, CURLOPT_CAINFO, g_caFile->c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, g_connectMs > 0 ? g_connectMs : kConnectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, g_totalMs > 0 ? g_totalMs : kTotalTimeoutMs);
+    if (settings.caFile) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile->c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     settings.connectMs > 0 ? settings.connectMs : kConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.totalMs > 0 ? settings.totalMs : kTotalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
     // Loopback never goes through a proxy from the environment.

@@ -56,7 +56,9 @@ public:
     // The client of the running engine.
     static RemoteConfig& current();
 
-    // Where settings are fetched from (`--remote-settings URL`); none: every fetch fails at once.
+    // Where the current engine fetches settings from (`--remote-settings URL`); none: every fetch
+    // fails at once. These settings are the engine's (EngineConfig::settings); set while no engine
+    // runs, they are the ones every engine made afterwards starts with.
     static void setUrl(std::optional<std::string> url);
     static const std::optional<std::string>& url();
     // An extra certificate authority file to trust (a local HTTPS server in tests); verification

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/EnabledList.h"
+
 namespace hh {
 namespace {
 struct Screen {
@@ -12,11 +14,11 @@ Screen& screen() {
     static Screen s;
     return s;
 }
-std::vector<Canvas*>& enabledCanvases() {
-    static std::vector<Canvas*> c;
-    return c;
-}
-unsigned long long g_serial = 0;
+// Counts enablings under one engine: canvases of the same sort order draw in the order they were
+// enabled.
+struct CanvasSerial {
+    unsigned long long last = 0;
+};
 }  // namespace
 
 void Canvas::setScreenSize(int width, int height) {
@@ -49,7 +51,7 @@ Vec2 Canvas::canvasToScreen(Vec2 p) {
 }
 
 std::vector<Canvas*> Canvas::drawOrder() {
-    std::vector<Canvas*> out = enabledCanvases();
+    std::vector<Canvas*> out = EnabledList<Canvas>::all();
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->enabledSerial_ < b->enabledSerial_;
@@ -58,13 +60,12 @@ std::vector<Canvas*> Canvas::drawOrder() {
 }
 
 void Canvas::onEnable() {
-    enabledSerial_ = ++g_serial;
-    enabledCanvases().push_back(this);
+    enabledSerial_ = ++EngineContext::current().get<CanvasSerial>().last;
+    EnabledList<Canvas>::add(this);
 }
 
 void Canvas::onDisable() {
-    auto& c = enabledCanvases();
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    EnabledList<Canvas>::remove(this);
 }
 
 }  // namespace hh
