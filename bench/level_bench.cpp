@@ -108,8 +108,8 @@ double threadCpuUs() {
 }
 
 // Our step, with Box2D's own profile of where a step's time goes (averages over the run, in µs) and
-// the spread of the steps' CPU times, the world's rebuilds included; the slowest step that rebuilt
-// the world is reported on its own.
+// the spread of the steps' CPU times, the world's rebuilds included; the slowest of the steps that
+// rebuilt the world and the steps just after them is reported on its own.
 void OurPhysicsStep(benchmark::State& state) {
     snapshot();
     hh::PhysicsWorld& world = hh::PhysicsWorld::current();
@@ -120,6 +120,7 @@ void OurPhysicsStep(benchmark::State& state) {
     stepUs.reserve(static_cast<size_t>(state.max_iterations));
     const uint64_t rebuildsBefore = world.compactions();
     double rebuildStepUs = 0;
+    bool rebuiltLastStep = false;
     for (auto _ : state) {
         const uint64_t rebuilds = world.compactions();
         const double t0 = threadCpuUs();
@@ -127,7 +128,9 @@ void OurPhysicsStep(benchmark::State& state) {
         const double t1 = threadCpuUs();
         state.PauseTiming();
         stepUs.push_back(t1 - t0);
-        if (world.compactions() != rebuilds) rebuildStepUs = std::max(rebuildStepUs, t1 - t0);
+        const bool rebuilt = world.compactions() != rebuilds;
+        if (rebuilt || rebuiltLastStep) rebuildStepUs = std::max(rebuildStepUs, t1 - t0);
+        rebuiltLastStep = rebuilt;
         const bench::WorldState s = bench::stateOf(world.box2d());
         awake += s.awake;
         touching += s.touching;

@@ -110,7 +110,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
     }
 
     void destroyFixtures(Collider* c) {
-        if (FixtureBuilder::destroy(c) && c->body_) applyMass(c->body_);
+        if (!FixtureBuilder::destroy(c)) return;
+        compactor.shapesGone();
+        if (c->body_) applyMass(c->body_);
     }
 
     void rebuild(Collider* c) {
@@ -215,6 +217,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
             rb->constraintJoint_ = nullptr;
         }
         world->DestroyBody(b);  // ends its contacts and joints (SayGoodbye)
+        compactor.shapesGone();
         rb->body_ = nullptr;
         int idx = rb->worldIndex_;
         if (idx >= 0 && static_cast<size_t>(idx) < bodies.size() && bodies[idx] == rb) {
@@ -362,14 +365,18 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
 
     // ---- Compaction ----
 
-    void compact() {
+    // Builds the world anew: its bodies and joints now; its contacts now too (`now`) or, for a
+    // rebuild of the world's own between two steps, with the next step, so neither pays for all.
+    void compact(bool now) {
+        compactor.makeContacts(*world, true);  // a rebuild still waiting for its contacts ends first
         churn = 0;
         compactions += 1;
         // Pair counts start over; kinematic triggers keep their own share, and each contact in touch
-        // in the fresh world counts itself back in as the rebuild finds it.
+        // in the fresh world counts itself back in as it is brought up to date.
         ledger.restartCounts();
         sensors.countIn(ledger);
-        compactor.compact(world, ground, {this, this, this});
+        compactor.copyWorld(world, ground, {this, this, this});
+        if (now) compactor.makeContacts(*world, true);
     }
 
     // ---- The step ----
@@ -416,11 +423,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
 
     void stepOnce(float dt) {
         // The rebuild is spread over steps, so no step pays for all of it: from half way there, the
-        // static bodies and then one of their shapes a step; the rest when it gets there.
-        const uint64_t due = compactionChurn();
-        if (churn >= due)
-            compact();
-        else if (churn >= due / 2)
+        // static bodies and then one of their shapes a step; once there, the moving bodies and the
+        // joints after a step, and their contacts with the next.
+        if (compactor.contactsPending())
+            compactor.makeContacts(*world, false);
+        else if (churn >= compactionChurn() / 2)
             compactor.prepareStep(*world);
         for (WheelJoint* j : joints) {
             if (j->dirty_) buildJoint(j);
@@ -436,6 +443,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2DestructionListener, b2ContactF
         ledger.dispatch(step);
         locked = false;
         runPending();
+        if (churn >= compactionChurn()) compact(false);
     }
 };
 
@@ -482,7 +490,7 @@ void PhysicsWorld::frameEnd() {
 }
 
 void PhysicsWorld::compact() {
-    whenUnlocked([this] { impl_->compact(); });
+    whenUnlocked([this] { impl_->compact(true); });
 }
 
 void PhysicsWorld::whenUnlocked(std::function<void()> change) {

@@ -17,7 +17,8 @@ namespace {
 
 // Box2D keeps a few pieces of running state to itself: the last step's rate (which scales the
 // impulses a step starts from), a body's sleep timer and pending forces, a joint's impulses, the
-// broadphase's list of shapes waiting to look for pairs. Moving a world into a fresh one must
+// broadphase's list of shapes waiting to look for pairs; and a contact's own update (its
+// narrowphase), which only Box2D's step may run. Moving a world into a fresh one must
 // carry them, or the first step after it solves cold. An explicit instantiation may name a member
 // whatever its access; each tag below gets a pointer to one.
 // The members named here, their names and types, are those of Box2D 2.4.1 exactly, as tools/box2d
@@ -57,6 +58,8 @@ HH_EXPOSE(PrismaticUpperImpulse, b2PrismaticJoint, float, m_upperImpulse)
 HH_EXPOSE(BroadPhaseTree, b2BroadPhase, b2DynamicTree, m_tree)
 HH_EXPOSE(BroadPhaseMoveBuffer, b2BroadPhase, int32*, m_moveBuffer)
 HH_EXPOSE(BroadPhaseMoveCount, b2BroadPhase, int32, m_moveCount)
+using ContactUpdateFn = void(b2ContactListener*);
+HH_EXPOSE(ContactUpdate, b2Contact, ContactUpdateFn, Update)
 #undef HH_EXPOSE
 
 // Copies the hidden fields named by `tags` from one object to another of the same class.
@@ -271,8 +274,8 @@ bool PhysicsWorld::WorldCompactor::bringStaticsUpToDate(const b2World& world) {
 
 // ---- The rebuild ----
 
-void PhysicsWorld::WorldCompactor::compact(std::unique_ptr<b2World>& world, b2Body*& ground,
-                                           const Listeners& listeners) {
+void PhysicsWorld::WorldCompactor::copyWorld(std::unique_ptr<b2World>& world, b2Body*& ground,
+                                             const Listeners& listeners) {
     b2World& old = *world;
     // The static bodies made ahead serve when nothing about them changed; else all is made now.
     std::vector<StaticCopy> statics;
@@ -297,9 +300,35 @@ void PhysicsWorld::WorldCompactor::compact(std::unique_ptr<b2World>& world, b2Bo
 
     const BodyCopies copies = copyBodies(old, *fresh, std::move(statics), ground);
     copyJoints(old, *fresh, copies);
-    const std::vector<OldContact> before = contactsInTouch(old, copies);
+    noteContactsInTouch(old, copies);
+    // Shapes made from here on, static or not, look for their pairs as usual.
+    forgetStaticMoves(const_cast<b2ContactManager&>(fresh->GetContactManager()).m_broadPhase);
+    contactsPending_ = true;
     world = std::move(fresh);  // the old world goes; every handle points into the fresh one
-    copyContactImpulses(*world, before);
+}
+
+void PhysicsWorld::WorldCompactor::makeContacts(b2World& world, bool all) {
+    if (!contactsPending_) return;
+    contactsPending_ = false;
+    auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
+    contacts.FindNewContacts();
+    copyContactImpulses(world);
+    inTouch_.clear();
+    // Box2D's step brings a contact up to date only while one of its sides is awake and moves, and
+    // wakes both sides of one that comes into touch. The contacts of bodies at rest are brought up
+    // to date here, with those bodies left at rest, so that the step neither skips nor wakes them.
+    sleeping_.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled() && !b->IsAwake()) sleeping_.push_back(b);
+    auto resting = [](const b2Body* b) { return b->GetType() != b2_staticBody && !b->IsAwake(); };
+    updates_.clear();
+    for (b2Contact* c = contacts.m_contactList; c; c = c->GetNext())
+        if (all || resting(c->GetFixtureA()->GetBody()) || resting(c->GetFixtureB()->GetBody()))
+            updates_.push_back(c);
+    for (b2Contact* c : updates_)
+        (c->*member(ContactUpdate{}))(contacts.m_contactListener);
+    for (b2Body* b : sleeping_)
+        b->SetAwake(false);  // they were at rest: nothing else changes
 }
 
 // The moving bodies come after the statics, in the order they were made; each copy takes the
@@ -386,71 +415,52 @@ void PhysicsWorld::WorldCompactor::copyJoint(b2Joint& j, b2World& to, b2Body* a,
     }
 }
 
-// The contacts in touch as they were, keyed by the fresh world's shapes, with their impulses.
-std::vector<PhysicsWorld::WorldCompactor::OldContact> PhysicsWorld::WorldCompactor::contactsInTouch(
-    b2World& old, const BodyCopies& copies) {
-    std::vector<OldContact> before;
-    before.reserve(static_cast<size_t>(old.GetContactCount()));
-    for (b2Contact* c = old.GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching()) continue;
-        b2Fixture* a = copies.fixtures.at(c->GetFixtureA());
-        b2Fixture* b = copies.fixtures.at(c->GetFixtureB());
-        before.push_back({a, c->GetChildIndexA(), b, c->GetChildIndexB(), *c->GetManifold()});
-    }
-    return before;
+PhysicsWorld::WorldCompactor::ContactKey PhysicsWorld::WorldCompactor::keyOf(const b2Fixture* a, int32 ia,
+                                                                             const b2Fixture* b, int32 ib,
+                                                                             bool& aIsLo) {
+    const auto pa = reinterpret_cast<uintptr_t>(a);
+    const auto pb = reinterpret_cast<uintptr_t>(b);
+    aIsLo = pa < pb;
+    return aIsLo ? ContactKey{pa, ia, pb, ib} : ContactKey{pb, ib, pa, ia};
 }
 
-// The fresh contacts are found and brought up to date now, sleeping bodies too (Box2D leaves a
-// contact alone while neither side is awake), so each pair in touch reports itself again; then each
-// takes the impulses it had.
-void PhysicsWorld::WorldCompactor::copyContactImpulses(b2World& fresh,
-                                                       const std::vector<OldContact>& before) {
-    std::unordered_multimap<const b2Fixture*, size_t> byFixture;
-    byFixture.reserve(before.size() * 2);
-    for (size_t i = 0; i < before.size(); ++i) {
-        byFixture.emplace(before[i].a, i);
-        byFixture.emplace(before[i].b, i);
+// The contacts in touch as they were, keyed by the fresh world's shapes, with their impulses.
+void PhysicsWorld::WorldCompactor::noteContactsInTouch(b2World& old, const BodyCopies& copies) {
+    inTouch_.clear();
+    for (b2Contact* c = old.GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        OldContact o{};
+        o.key = keyOf(copies.fixtures.at(c->GetFixtureA()), c->GetChildIndexA(),
+                      copies.fixtures.at(c->GetFixtureB()), c->GetChildIndexB(), o.aIsLo);
+        o.manifold = *c->GetManifold();
+        inTouch_.push_back(o);
     }
-    auto& contacts = const_cast<b2ContactManager&>(fresh.GetContactManager());
-    forgetStaticMoves(contacts.m_broadPhase);
-    contacts.FindNewContacts();
-    std::vector<b2Body*> sleeping;
-    for (b2Body* b = fresh.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() != b2_staticBody && b->IsEnabled() && !b->IsAwake()) {
-            b->SetAwake(true);
-            sleeping.push_back(b);
-        }
-    contacts.Collide();
-    for (b2Body* b : sleeping)
-        b->SetAwake(false);  // they were at rest: nothing else changes
+    std::sort(inTouch_.begin(), inTouch_.end(),
+              [](const OldContact& x, const OldContact& y) { return x.key < y.key; });
+}
 
+// Each fresh contact that was in touch starts from the impulses it had: its manifold holds the old
+// points' features and impulses, which the contact's update hands on to the points it finds with
+// the same features, as from one step to the next.
+void PhysicsWorld::WorldCompactor::copyContactImpulses(b2World& fresh) {
+    if (inTouch_.empty()) return;
     for (b2Contact* c = fresh.GetContactList(); c; c = c->GetNext()) {
-        b2Manifold* m = c->GetManifold();
-        if (m->pointCount == 0) continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        auto [from, to] = byFixture.equal_range(fa);
-        for (auto it = from; it != to; ++it) {
-            const OldContact& o = before[it->second];
-            bool same = o.a == fa && o.ia == c->GetChildIndexA() && o.b == fb && o.ib == c->GetChildIndexB();
-            bool flipped =
-                o.a == fb && o.ia == c->GetChildIndexB() && o.b == fa && o.ib == c->GetChildIndexA();
-            if (!same && !flipped) continue;
-            // Seen the other way round, a point's tangent runs the other way.
-            for (int i = 0; i < m->pointCount; ++i) {
-                b2ManifoldPoint& p = m->points[i];
-                for (int k = 0; k < o.manifold.pointCount; ++k) {
-                    const b2ManifoldPoint& q = o.manifold.points[k];
-                    b2ContactFeature id = same ? q.id.cf : swapped(q.id.cf);
-                    if (id.indexA == p.id.cf.indexA && id.indexB == p.id.cf.indexB &&
-                        id.typeA == p.id.cf.typeA && id.typeB == p.id.cf.typeB) {
-                        p.normalImpulse = q.normalImpulse;
-                        p.tangentImpulse = same ? q.tangentImpulse : -q.tangentImpulse;
-                        break;
-                    }
-                }
-            }
-            break;
+        bool aIsLo = false;
+        const ContactKey key =
+            keyOf(c->GetFixtureA(), c->GetChildIndexA(), c->GetFixtureB(), c->GetChildIndexB(), aIsLo);
+        auto it = std::lower_bound(inTouch_.begin(), inTouch_.end(), key,
+                                   [](const OldContact& o, const ContactKey& k) { return o.key < k; });
+        if (it == inTouch_.end() || it->key != key) continue;
+        // Seen the other way round, a point's features swap sides and its tangent runs the other way.
+        const bool same = it->aIsLo == aIsLo;
+        b2Manifold& m = *c->GetManifold();
+        m.pointCount = it->manifold.pointCount;
+        for (int i = 0; i < m.pointCount; ++i) {
+            const b2ManifoldPoint& q = it->manifold.points[i];
+            b2ManifoldPoint& p = m.points[i];
+            p.id.cf = same ? q.id.cf : swapped(q.id.cf);
+            p.normalImpulse = q.normalImpulse;
+            p.tangentImpulse = same ? q.tangentImpulse : -q.tangentImpulse;
         }
     }
 }

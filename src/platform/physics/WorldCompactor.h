@@ -7,6 +7,8 @@
 // static bodies, most of the road, are copied a few steps ahead so that no one step pays for all.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -30,10 +32,21 @@ public:
     // One step's share of preparing the next rebuild of `world`, once it is near.
     void prepareStep(const b2World& world);
 
-    // Replaces `world` with a fresh copy, `ground` with its copy. The components' handles (bodies,
-    // shapes, joints) point into the fresh world after it. Each contact in touch reports itself
-    // to the listener again, as a contact that begins.
-    void compact(std::unique_ptr<b2World>& world, b2Body*& ground, const Listeners& listeners);
+    // The first half of a rebuild: replaces `world` with a fresh copy of its bodies and joints,
+    // `ground` with its copy, and notes the contacts in touch with their impulses. The components'
+    // handles (bodies, shapes, joints) point into the fresh world after it, which has no contacts
+    // until makeContacts().
+    void copyWorld(std::unique_ptr<b2World>& world, b2Body*& ground, const Listeners& listeners);
+    // The second half: the fresh world's contacts, each starting from the impulses it had. With
+    // `all`, every contact is brought up to date now and each one in touch reports itself to the
+    // listener as a contact that begins; else only those of bodies at rest are, and the step that
+    // follows does the rest without a second narrowphase.
+    void makeContacts(b2World& world, bool all);
+    // Whether a rebuild waits for its second half.
+    bool contactsPending() const { return contactsPending_; }
+    // Shapes went away between the halves: the contacts noted may name them, so their impulses are
+    // dropped (the contacts still come back, starting cold).
+    void shapesGone() { inTouch_.clear(); }
 
 private:
     using FixturePairs = std::vector<std::pair<b2Fixture*, b2Fixture*>>;  // original, copy
@@ -52,12 +65,18 @@ private:
         std::unordered_map<const b2Body*, b2Body*> bodies;
         std::unordered_map<const b2Fixture*, b2Fixture*> fixtures;
     };
-    // A contact in touch before the rebuild, keyed by the fresh world's shapes.
+    // Two shapes' children in contact, the lower address first, whichever side Box2D put it on.
+    struct ContactKey {
+        uintptr_t lo;
+        int32 loChild;
+        uintptr_t hi;
+        int32 hiChild;
+        auto operator<=>(const ContactKey&) const = default;
+    };
+    // A contact in touch before the rebuild, keyed by the fresh world's shapes, with its impulses.
     struct OldContact {
-        b2Fixture* a;
-        int32 ia;
-        b2Fixture* b;
-        int32 ib;
+        ContactKey key;
+        bool aIsLo;  // its shape A was the key's lower one
         b2Manifold manifold;
     };
 
@@ -75,14 +94,20 @@ private:
     static BodyCopies copyBodies(b2World& old, b2World& fresh, std::vector<StaticCopy> statics,
                                  b2Body*& ground);
     static void copyJoints(b2World& old, b2World& fresh, const BodyCopies& copies);
-    static std::vector<OldContact> contactsInTouch(b2World& old, const BodyCopies& copies);
-    static void copyContactImpulses(b2World& fresh, const std::vector<OldContact>& before);
+    void noteContactsInTouch(b2World& old, const BodyCopies& copies);
+    void copyContactImpulses(b2World& fresh);
+
+    static ContactKey keyOf(const b2Fixture* a, int32 ia, const b2Fixture* b, int32 ib, bool& aIsLo);
 
     static void copyJoint(b2Joint& j, b2World& to, b2Body* a, b2Body* b);
     static void forgetStaticMoves(b2BroadPhase& broadPhase);
 
     std::unique_ptr<b2World> nextWorld_;
     std::vector<StaticCopy> nextStatics_;
+    std::vector<OldContact> inTouch_;  // sorted by key
+    bool contactsPending_ = false;
+    std::vector<b2Body*> sleeping_;
+    std::vector<b2Contact*> updates_;
 };
 
 }  // namespace hh
