@@ -227,8 +227,10 @@ TEST(Compaction, RunsAreDeterministicAndFollowTheWorldLeftAlone) {
 // kept awake stays at rest, its contacts starting from the impulses they had rather than sagging.
 TEST(Compaction, ABusyLargeWorldRebuildsItselfUnnoticed) {
     Engine engine{EngineConfig{true}};
+    // Two thousand pieces all but fill a broadphase tree's store of 4096 nodes: the rebuild's
+    // tree takes a bigger one ahead for the balls' shapes.
     std::vector<Vec2> road;
-    for (int i = 0; i <= 2400; ++i)
+    for (int i = 0; i <= 2000; ++i)
         road.push_back({static_cast<float>(i) * 0.5f, 0});
     GameObject::create("ground")->addComponent<EdgeCollider>()->setPoints(road);
     std::vector<Rigidbody*> balls;

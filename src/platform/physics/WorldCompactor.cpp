@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/physics/Box2dDefs.h"
@@ -17,14 +18,13 @@ namespace {
 
 // Box2D keeps a few pieces of running state to itself: the last step's rate (which scales the
 // impulses a step starts from), a body's sleep timer and pending forces, a joint's impulses, the
-// broadphase's list of shapes waiting to look for pairs; and a contact's own update (its
-// narrowphase), which only Box2D's step may run. Moving a world into a fresh one must
-// carry them, or the first step after it solves cold. An explicit instantiation may name a member
-// whatever its access; each tag below gets a pointer to one.
-// The members named here, their names and types, are those of Box2D 2.4.1 exactly, as tools/box2d
-// builds it from Debian's source package (box2d 2.4.1). Another version may rename, retype or drop
-// any of them: CMake refuses any other version, and this checks the one the physics library was
-// configured with.
+// broadphase's list of shapes waiting to look for pairs and its tree's node store; and a contact's own update
+// (its narrowphase), which only Box2D's step may run. Moving a world into a fresh one must carry them, or the
+// first step after it solves cold. An explicit instantiation may name a member whatever its access; each tag
+// below gets a pointer to one. The members named here, their names and types, are those of Box2D 2.4.1
+// exactly, as tools/box2d builds it from Debian's source package (box2d 2.4.1). Another version may rename,
+// retype or drop any of them: CMake refuses any other version, and this checks the one the physics library
+// was configured with.
 #if !defined(HILLHAUL_BOX2D_VERSION_2_4_1)
 #error "The world's rebuild reads Box2D 2.4.1's private members; build it against tools/box2d's Box2D 2.4.1"
 #endif
@@ -58,6 +58,9 @@ HH_EXPOSE(PrismaticUpperImpulse, b2PrismaticJoint, float, m_upperImpulse)
 HH_EXPOSE(BroadPhaseTree, b2BroadPhase, b2DynamicTree, m_tree)
 HH_EXPOSE(BroadPhaseMoveBuffer, b2BroadPhase, int32*, m_moveBuffer)
 HH_EXPOSE(BroadPhaseMoveCount, b2BroadPhase, int32, m_moveCount)
+HH_EXPOSE(TreeNodes, b2DynamicTree, b2TreeNode*, m_nodes)
+HH_EXPOSE(TreeNodeCapacity, b2DynamicTree, int32, m_nodeCapacity)
+HH_EXPOSE(TreeFreeList, b2DynamicTree, int32, m_freeList)
 using ContactUpdateFn = void(b2ContactListener*);
 HH_EXPOSE(ContactUpdate, b2Contact, ContactUpdateFn, Update)
 #undef HH_EXPOSE
@@ -162,9 +165,71 @@ void PhysicsWorld::WorldCompactor::prepareStep(const b2World& world) {
     } else if (!staticsKeepTheirShapes(world)) {
         nextWorld_.reset();  // something static came or went: start again next step
         nextStatics_.clear();
-    } else {
-        prepareMore();
+        room_ = TreeRoom{};
+    } else if (!prepareMore()) {
+        growTreeAhead(world);
     }
+}
+
+PhysicsWorld::WorldCompactor::TreeRoom::~TreeRoom() {
+    if (nodes) b2Free(nodes);
+}
+
+// The fresh world's broadphase tree, which holds the road's shapes by now, must take the moving
+// bodies' shapes too at the rebuild. Box2D grows a full tree by doubling its node store, and the
+// store's new pages (hundreds, for a tree of thousands) fault in within that one step. So once the
+// statics are made, a store of the size the rebuild will need is taken, its pages touched a share
+// a step, and then it takes the old store's place with the new nodes queued last on the free list:
+// the nodes come out in the very order Box2D's own growing would give them.
+void PhysicsWorld::WorldCompactor::growTreeAhead(const b2World& world) {
+    b2DynamicTree& tree =
+        const_cast<b2ContactManager&>(nextWorld_->GetContactManager()).m_broadPhase.*member(BroadPhaseTree{});
+    b2TreeNode*& nodes = tree.*member(TreeNodes{});
+    int32& capacity = tree.*member(TreeNodeCapacity{});
+    if (!room_.nodes) {
+        // A tree of n shapes has 2n - 1 nodes; the spare is for what the game adds meanwhile.
+        const int32 needed = 2 * (world.GetProxyCount() + kSpareShapes);
+        if (capacity >= needed) return;
+        int32 want = capacity;
+        while (want < needed)
+            want *= 2;
+        room_.nodes = static_cast<b2TreeNode*>(b2Alloc(want * static_cast<int32>(sizeof(b2TreeNode))));
+        room_.capacity = want;
+        room_.forCapacity = capacity;
+        room_.touched = 0;
+        return;
+    }
+    if (room_.forCapacity != capacity) {  // the tree grew by itself meanwhile
+        room_ = TreeRoom{};
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(room_.capacity) * sizeof(b2TreeNode);
+    if (room_.touched < bytes) {
+        auto* raw = reinterpret_cast<unsigned char*>(room_.nodes);
+        const size_t end = std::min(bytes, room_.touched + kTouchPerStep);
+        for (size_t at = room_.touched; at < end; at += kPage)
+            raw[at] = 0;
+        room_.touched = end;
+        return;
+    }
+    std::memcpy(room_.nodes, nodes, static_cast<size_t>(capacity) * sizeof(b2TreeNode));
+    for (int32 i = capacity; i < room_.capacity; ++i) {
+        room_.nodes[i].next = i + 1 < room_.capacity ? i + 1 : b2_nullNode;
+        room_.nodes[i].height = -1;
+    }
+    int32& freeList = tree.*member(TreeFreeList{});
+    if (freeList == b2_nullNode) {
+        freeList = capacity;
+    } else {
+        int32 last = freeList;
+        while (room_.nodes[last].next != b2_nullNode)
+            last = room_.nodes[last].next;
+        room_.nodes[last].next = capacity;
+    }
+    b2Free(nodes);
+    nodes = std::exchange(room_.nodes, nullptr);
+    capacity = room_.capacity;
+    room_ = TreeRoom{};
 }
 
 // Whether two shapes are the same figures (a shape given back and another made in its place may
@@ -293,23 +358,29 @@ void PhysicsWorld::WorldCompactor::copyWorld(std::unique_ptr<b2World>& world, b2
     }
     nextWorld_.reset();
     nextStatics_.clear();
+    room_ = TreeRoom{};
     fresh->SetContactListener(listeners.contacts);
     fresh->SetDestructionListener(listeners.destruction);
     fresh->SetContactFilter(listeners.filter);
     copyHidden<WorldInvDt0>(old, *fresh);
 
-    const BodyCopies copies = copyBodies(old, *fresh, std::move(statics), ground);
-    copyJoints(old, *fresh, copies);
-    noteContactsInTouch(old, copies);
+    copies_ = copyBodies(old, *fresh, std::move(statics), ground);
+    copyJoints(old, *fresh, copies_);
     // Shapes made from here on, static or not, look for their pairs as usual.
     forgetStaticMoves(const_cast<b2ContactManager&>(fresh->GetContactManager()).m_broadPhase);
+    // Every handle points into the fresh world now; the old one stays until its contacts are read.
+    oldWorld_ = std::exchange(world, std::move(fresh));
+    shapesGone_ = false;
     contactsPending_ = true;
-    world = std::move(fresh);  // the old world goes; every handle points into the fresh one
 }
 
 void PhysicsWorld::WorldCompactor::makeContacts(b2World& world, bool all) {
     if (!contactsPending_) return;
     contactsPending_ = false;
+    if (!shapesGone_) noteContactsInTouch(*oldWorld_, copies_);
+    // The old world goes before the fresh contacts are made, which take its memory over.
+    oldWorld_.reset();
+    copies_ = BodyCopies{};
     auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
     contacts.FindNewContacts();
     copyContactImpulses(world);

@@ -33,9 +33,8 @@ public:
     void prepareStep(const b2World& world);
 
     // The first half of a rebuild: replaces `world` with a fresh copy of its bodies and joints,
-    // `ground` with its copy, and notes the contacts in touch with their impulses. The components'
-    // handles (bodies, shapes, joints) point into the fresh world after it, which has no contacts
-    // until makeContacts().
+    // `ground` with its copy. The components' handles (bodies, shapes, joints) point into the fresh
+    // world after it, which has no contacts until makeContacts(); the old one is kept till then.
     void copyWorld(std::unique_ptr<b2World>& world, b2Body*& ground, const Listeners& listeners);
     // The second half: the fresh world's contacts, each starting from the impulses it had. With
     // `all`, every contact is brought up to date now and each one in touch reports itself to the
@@ -44,9 +43,9 @@ public:
     void makeContacts(b2World& world, bool all);
     // Whether a rebuild waits for its second half.
     bool contactsPending() const { return contactsPending_; }
-    // Shapes went away between the halves: the contacts noted may name them, so their impulses are
-    // dropped (the contacts still come back, starting cold).
-    void shapesGone() { inTouch_.clear(); }
+    // Shapes went away between the halves: the fresh world may have given their memory to others,
+    // so the contacts are made without their impulses (they still come back, starting cold).
+    void shapesGone() { shapesGone_ = true; }
 
 private:
     using FixturePairs = std::vector<std::pair<b2Fixture*, b2Fixture*>>;  // original, copy
@@ -104,6 +103,33 @@ private:
 
     std::unique_ptr<b2World> nextWorld_;
     std::vector<StaticCopy> nextStatics_;
+    // A node store for the fresh world's broadphase tree, made ready a step at a time.
+    struct TreeRoom {
+        b2TreeNode* nodes = nullptr;
+        int32 capacity = 0;
+        int32 forCapacity = 0;  // the tree's capacity when it was taken
+        size_t touched = 0;     // bytes whose pages are in
+        TreeRoom() = default;
+        TreeRoom(const TreeRoom&) = delete;
+        TreeRoom& operator=(TreeRoom&& other) noexcept {
+            std::swap(nodes, other.nodes);
+            capacity = other.capacity;
+            forCapacity = other.forCapacity;
+            touched = other.touched;
+            return *this;
+        }
+        ~TreeRoom();
+    };
+    static constexpr int32 kSpareShapes = 64;
+    static constexpr size_t kPage = 4096;
+    static constexpr size_t kTouchPerStep = 32 * kPage;
+
+    void growTreeAhead(const b2World& world);
+
+    TreeRoom room_;
+    std::unique_ptr<b2World> oldWorld_;
+    BodyCopies copies_;
+    bool shapesGone_ = false;
     std::vector<OldContact> inTouch_;  // sorted by key
     bool contactsPending_ = false;
     std::vector<b2Body*> sleeping_;
