@@ -3,8 +3,10 @@
 // contacts a second), Box2D's memory for them lies scattered and every step is slower than in the
 // same world built anew. The rebuild copies the bodies (statics first, the ground leading, the rest
 // in the order they were made, each with its shapes in their order), then the joints, then the
-// contacts' impulses, so what was resting keeps resting and pairs in touch stay in touch. The
-// static bodies, most of the road, are copied a few steps ahead so that no one step pays for all.
+// contacts' impulses, so what was resting keeps resting and pairs in touch stay in touch. So that no
+// one step pays for all of it, the static bodies (most of the road) and the broadphase's room for
+// the rest are made a few steps ahead, and a rebuild the world does by itself copies the moving
+// bodies after one step and makes their contacts with the next.
 #pragma once
 
 #include <compare>
