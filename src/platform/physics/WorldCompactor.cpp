@@ -166,8 +166,8 @@ void PhysicsWorld::WorldCompactor::prepareStep(const b2World& world) {
         nextWorld_.reset();  // something static came or went: start again next step
         nextStatics_.clear();
         room_ = TreeRoom{};
-    } else if (!prepareMore()) {
-        growTreeAhead(world);
+    } else if (growTreeAhead(world)) {
+        prepareMore();
     }
 }
 
@@ -175,13 +175,13 @@ PhysicsWorld::WorldCompactor::TreeRoom::~TreeRoom() {
     if (nodes) b2Free(nodes);
 }
 
-// The fresh world's broadphase tree, which holds the road's shapes by now, must take the moving
-// bodies' shapes too at the rebuild. Box2D grows a full tree by doubling its node store, and the
-// store's new pages (hundreds, for a tree of thousands) fault in within that one step. So once the
-// statics are made, a store of the size the rebuild will need is taken, its pages touched a share
-// a step, and then it takes the old store's place with the new nodes queued last on the free list:
-// the nodes come out in the very order Box2D's own growing would give them.
-void PhysicsWorld::WorldCompactor::growTreeAhead(const b2World& world) {
+// The fresh world's broadphase tree takes the road's shapes and, at the rebuild, the moving bodies'.
+// Box2D grows a full tree by doubling its node store, and the store's new pages (hundreds, for a
+// tree of thousands) fault in within the one step that makes the shape. So before any shape is
+// made, a store of the size the rebuild will need is taken, its pages touched a share a step, and
+// then it takes the old store's place with the new nodes queued last on the free list: the nodes
+// come out in the very order Box2D's own growing would give them. True once the tree has the room.
+bool PhysicsWorld::WorldCompactor::growTreeAhead(const b2World& world) {
     b2DynamicTree& tree =
         const_cast<b2ContactManager&>(nextWorld_->GetContactManager()).m_broadPhase.*member(BroadPhaseTree{});
     b2TreeNode*& nodes = tree.*member(TreeNodes{});
@@ -189,7 +189,7 @@ void PhysicsWorld::WorldCompactor::growTreeAhead(const b2World& world) {
     if (!room_.nodes) {
         // A tree of n shapes has 2n - 1 nodes; the spare is for what the game adds meanwhile.
         const int32 needed = 2 * (world.GetProxyCount() + kSpareShapes);
-        if (capacity >= needed) return;
+        if (capacity >= needed) return true;
         int32 want = capacity;
         while (want < needed)
             want *= 2;
@@ -197,11 +197,11 @@ void PhysicsWorld::WorldCompactor::growTreeAhead(const b2World& world) {
         room_.capacity = want;
         room_.forCapacity = capacity;
         room_.touched = 0;
-        return;
+        return false;
     }
     if (room_.forCapacity != capacity) {  // the tree grew by itself meanwhile
         room_ = TreeRoom{};
-        return;
+        return false;
     }
     const size_t bytes = static_cast<size_t>(room_.capacity) * sizeof(b2TreeNode);
     if (room_.touched < bytes) {
@@ -210,7 +210,7 @@ void PhysicsWorld::WorldCompactor::growTreeAhead(const b2World& world) {
         for (size_t at = room_.touched; at < end; at += kPage)
             raw[at] = 0;
         room_.touched = end;
-        return;
+        return false;
     }
     std::memcpy(room_.nodes, nodes, static_cast<size_t>(capacity) * sizeof(b2TreeNode));
     for (int32 i = capacity; i < room_.capacity; ++i) {
@@ -230,6 +230,7 @@ void PhysicsWorld::WorldCompactor::growTreeAhead(const b2World& world) {
     nodes = std::exchange(room_.nodes, nullptr);
     capacity = room_.capacity;
     room_ = TreeRoom{};
+    return true;
 }
 
 // Whether two shapes are the same figures (a shape given back and another made in its place may

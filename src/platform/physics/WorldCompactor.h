@@ -4,8 +4,8 @@
 // same world built anew. The rebuild copies the bodies (statics first, the ground leading, the rest
 // in the order they were made, each with its shapes in their order), then the joints, then the
 // contacts' impulses, so what was resting keeps resting and pairs in touch stay in touch. So that no
-// one step pays for all of it, the static bodies (most of the road) and the broadphase's room for
-// the rest are made a few steps ahead, and a rebuild the world does by itself copies the moving
+// one step pays for all of it, the broadphase's room and the static bodies (most of the road) are
+// made a few steps ahead, and a rebuild the world does by itself copies the moving
 // bodies after one step and makes their contacts with the next.
 #pragma once
 
@@ -126,7 +126,7 @@ private:
     static constexpr size_t kPage = 4096;
     static constexpr size_t kTouchPerStep = 32 * kPage;
 
-    void growTreeAhead(const b2World& world);
+    bool growTreeAhead(const b2World& world);
 
     TreeRoom room_;
     std::unique_ptr<b2World> oldWorld_;
