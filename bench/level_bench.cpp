@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,8 +100,16 @@ void reportSpread(benchmark::State& state, std::vector<double> us, const char* p
     state.counters[p + "max_per_p50"] = us.back() / std::max(at(0.5), 1e-9);
 }
 
+// The CPU time this thread has used, in µs: a step's cost without the time the machine gave others.
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 // Our step, with Box2D's own profile of where a step's time goes (averages over the run, in µs) and
-// the spread of the steps' times, the world's rebuilds included.
+// the spread of the steps' CPU times, the world's rebuilds included; the slowest of the steps that
+// rebuilt the world and the steps just after them is reported on its own.
 void OurPhysicsStep(benchmark::State& state) {
     snapshot();
     hh::PhysicsWorld& world = hh::PhysicsWorld::current();
@@ -110,12 +119,18 @@ void OurPhysicsStep(benchmark::State& state) {
     std::vector<double> stepUs;
     stepUs.reserve(static_cast<size_t>(state.max_iterations));
     const uint64_t rebuildsBefore = world.compactions();
+    double rebuildStepUs = 0;
+    bool rebuiltLastStep = false;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const uint64_t rebuilds = world.compactions();
+        const double t0 = threadCpuUs();
         world.fixedStep(0.02f);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = threadCpuUs();
         state.PauseTiming();
-        stepUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        stepUs.push_back(t1 - t0);
+        const bool rebuilt = world.compactions() != rebuilds;
+        if (rebuilt || rebuiltLastStep) rebuildStepUs = std::max(rebuildStepUs, t1 - t0);
+        rebuiltLastStep = rebuilt;
         const bench::WorldState s = bench::stateOf(world.box2d());
         awake += s.awake;
         touching += s.touching;
@@ -136,6 +151,7 @@ void OurPhysicsStep(benchmark::State& state) {
     state.counters["b2_solve_us"] = sum.solve * ms;
     state.counters["b2_toi_us"] = sum.solveTOI * ms;
     state.counters["b2_broadphase_us"] = sum.broadphase * ms;
+    state.counters["rebuild_step_us"] = rebuildStepUs;
     reportSpread(state, std::move(stepUs), "step_");
 }
 

@@ -4,6 +4,7 @@
 // the steps after it follow the world left alone, and two identical runs agree to the bit.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -221,11 +222,15 @@ TEST(Compaction, RunsAreDeterministicAndFollowTheWorldLeftAlone) {
 }
 
 // A long ground of thousands of pieces with balls rolling fast along it makes contacts all the time:
-// the world builds itself anew between steps, and the balls roll on in touch without an event.
+// the world builds itself anew between steps (its contacts with the step after), and the balls roll
+// on in touch without an event. Behind them a box asleep on the ground stays asleep, and a stack
+// kept awake stays at rest, its contacts starting from the impulses they had rather than sagging.
 TEST(Compaction, ABusyLargeWorldRebuildsItselfUnnoticed) {
     Engine engine{EngineConfig{true}};
+    // Two thousand pieces all but fill a broadphase tree's store of 4096 nodes: the rebuild's
+    // tree takes a bigger one ahead for the balls' shapes.
     std::vector<Vec2> road;
-    for (int i = 0; i <= 2400; ++i)
+    for (int i = 0; i <= 2000; ++i)
         road.push_back({static_cast<float>(i) * 0.5f, 0});
     GameObject::create("ground")->addComponent<EdgeCollider>()->setPoints(road);
     std::vector<Rigidbody*> balls;
@@ -240,9 +245,26 @@ TEST(Compaction, ABusyLargeWorldRebuildsItselfUnnoticed) {
         watchers.push_back(o->addComponent<Events>());
         balls.push_back(rb);
     }
-    auto step = [] { Engine::current().runFrame(0.02); };
-    for (int i = 0; i < 5; ++i)
+    auto box = [&](const std::string& name, Vec2 at) {
+        GameObject* o = GameObject::create(name);
+        o->transform.setPosition(Vec3(at, 0));
+        auto* rb = o->addComponent<Rigidbody>();
+        o->addComponent<BoxCollider>()->setSize({1, 1});
+        watchers.push_back(o->addComponent<Events>());
+        return rb;
+    };
+    Rigidbody* sleeper = box("sleeper", {7, 0.5f});
+    std::vector<Rigidbody*> stack;
+    for (int i = 0; i < 4; ++i)
+        stack.push_back(box("crate" + std::to_string(i), {3, 0.5f + static_cast<float>(i)}));
+    auto step = [&] {
+        for (Rigidbody* rb : stack)
+            rb->wakeUp();
+        Engine::current().runFrame(0.02);
+    };
+    for (int i = 0; i < 60; ++i)
         step();
+    ASSERT_FALSE(sleeper->isAwake());
     for (Rigidbody* rb : balls) {
         rb->setVelocity({30, 0});
         rb->setAngularVelocity(-30 / 0.5f * kRadToDeg);  // rolling, not sliding
@@ -258,8 +280,14 @@ TEST(Compaction, ABusyLargeWorldRebuildsItselfUnnoticed) {
         ++steps;
     }
     ASSERT_GT(world.compactions(), before) << "after " << steps << " steps";
-    for (int i = 0; i < 5; ++i)
+    float stackSpeed = 0;
+    for (int i = 0; i < 5; ++i) {
         step();
+        for (Rigidbody* rb : stack)
+            stackSpeed = std::max(stackSpeed, std::fabs(rb->velocity().y));
+    }
+    EXPECT_LT(stackSpeed, 0.01f);
+    EXPECT_FALSE(sleeper->isAwake());
     for (const Events* w : watchers)
         EXPECT_EQ(w->log, std::vector<std::string>{}) << w->gameObject->name;
     for (Rigidbody* rb : balls) {

@@ -79,7 +79,12 @@ private:
     template <class T>
     bool deferred(void (PhysicsWorld::*change)(T*), T* item);
 
-    struct Impl;
+    // The pieces of the implementation, each in its own file in this folder and private to it.
+    struct Impl;             // the world's state, bodies, constraints and wheel joints
+    class ContactLedger;     // which colliders touch, and the delivery of their contacts
+    class KinematicSensors;  // triggers on kinematic bodies, which Box2D leaves out of its contacts
+    class FixtureBuilder;    // a collider's shapes and a body's mass
+    class WorldCompactor;    // the rebuild of the Box2D world
     std::unique_ptr<Impl> impl_;
 };
 
