@@ -12,7 +12,7 @@
 // site, HILLHAUL_WEB_SHOTS a folder for screenshots of the way there.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { phonePage, start, waitForScene } from "../tests/web/harness.mjs";
+import { loadSave, phonePage, start, waitForScene } from "../tests/web/harness.mjs";
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const [savePath, secondsArg] = process.argv.slice(2);
@@ -58,19 +58,8 @@ try {
   await page.goto(t.base + "index.html?args=--ads%20off");
   await waitForScene(page, 1);
   // The save goes into the page's store as the game keeps it, then the page starts again.
-  const save = [...readFileSync(savePath)];
   await sleep(1000);
-  await page.evaluate(async (bytes) => {
-    const db = await new Promise((ok, no) => { const r = indexedDB.open("/hillhaul"); r.onsuccess = () => ok(r.result); r.onerror = no; });
-    await new Promise((ok, no) => {
-      const tx = db.transaction(["FILE_DATA"], "readwrite");
-      tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(bytes) }, "/hillhaul/GameSaved.fun1");
-      tx.oncomplete = ok; tx.onerror = no;
-    });
-    db.close();
-  }, save);
-  await page.reload();
-  await waitForScene(page, 1);
+  await loadSave(page, readFileSync(savePath));
   await sleep(800);
   await page.touchscreen.tap(421, 187);  // Play
   await waitForScene(page, 2, 15000);

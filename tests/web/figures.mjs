@@ -6,7 +6,7 @@
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { phonePage, site, start, waitForScene } from "./harness.mjs";
+import { loadSave, phonePage, site, start, waitForScene } from "./harness.mjs";
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const savePath = process.argv[2];
@@ -34,19 +34,8 @@ try {
 
   if (savePath) {
     // The save goes into the page's store as the game keeps it, then the page starts again.
-    const save = [...readFileSync(savePath)];
     await sleep(1000);
-    await page.evaluate(async (bytes) => {
-      const db = await new Promise((ok, no) => { const r = indexedDB.open("/hillhaul"); r.onsuccess = () => ok(r.result); r.onerror = no; });
-      await new Promise((ok, no) => {
-        const tx = db.transaction(["FILE_DATA"], "readwrite");
-        tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(bytes) }, "/hillhaul/GameSaved.fun1");
-        tx.oncomplete = ok; tx.onerror = no;
-      });
-      db.close();
-    }, save);
-    await page.reload();
-    await waitForScene(page, 1);
+    await loadSave(page, readFileSync(savePath));
     await sleep(800);
     await page.touchscreen.tap(421, 187);  // Play
     await waitForScene(page, 2, 15000);

@@ -68,3 +68,19 @@ export async function scene(page) {
 export async function waitForScene(page, index, timeout = 60000) {
   await page.waitForFunction((i) => Number(document.getElementById("game").dataset.scene) === i, { timeout, polling: 50 }, index);
 }
+
+// Puts a save file into the page's store where the game keeps it, then starts the page again on it
+// (back at the start menu).
+export async function loadSave(page, bytes) {
+  await page.evaluate(async (bytes) => {
+    const db = await new Promise((ok, no) => { const r = indexedDB.open("/hillhaul"); r.onsuccess = () => ok(r.result); r.onerror = no; });
+    await new Promise((ok, no) => {
+      const tx = db.transaction(["FILE_DATA"], "readwrite");
+      tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(bytes) }, "/hillhaul/GameSaved.fun1");
+      tx.oncomplete = ok; tx.onerror = no;
+    });
+    db.close();
+  }, [...bytes]);
+  await page.reload();
+  await waitForScene(page, 1);
+}
