@@ -25,7 +25,6 @@ struct State {
     std::bitset<kKeys> held, pressed, released;
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
     std::bitset<kPadButtons> padHeld, padPressed;
-    bool padConnected = false;
     std::vector<Pointer> pointers;
     std::vector<Event> queue;
 };
@@ -125,11 +124,6 @@ bool Input::button(VirtualButton b) {
     return key(k1) || key(k2);
 }
 
-bool Input::buttonDown(VirtualButton b) {
-    auto [k1, k2] = keysOf(b);
-    return keyDown(k1) || keyDown(k2);
-}
-
 float Input::gamepadAxis(GamepadAxis axis) {
     return state().axes[static_cast<size_t>(axis)];
 }
@@ -138,9 +132,6 @@ bool Input::gamepadButton(GamepadButton b) {
 }
 bool Input::gamepadButtonDown(GamepadButton b) {
     return state().padPressed[static_cast<size_t>(b)];
-}
-bool Input::gamepadConnected() {
-    return state().padConnected;
 }
 const std::vector<Pointer>& Input::pointers() {
     return state().pointers;
@@ -168,8 +159,8 @@ void Input::queueGamepadButton(GamepadButton b, bool down) {
 }
 
 void Input::setGamepadConnected(bool connected) {
+    // The last pad gone: nothing of it stays held.
     State& s = state();
-    s.padConnected = connected;
     if (!connected) {
         s.axes.fill(0);
         s.padHeld.reset();

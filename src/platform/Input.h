@@ -112,11 +112,9 @@ public:
     static bool keyDown(Key k);  // went down this frame
     static bool keyUp(Key k);    // went up this frame
     static bool button(VirtualButton b);
-    static bool buttonDown(VirtualButton b);
     static float gamepadAxis(GamepadAxis axis);  // sticks -1..1, triggers 0..1
     static bool gamepadButton(GamepadButton b);
     static bool gamepadButtonDown(GamepadButton b);
-    static bool gamepadConnected();
     static const std::vector<Pointer>& pointers();
 
     // ---- Feeding (window, scenario runner) ----

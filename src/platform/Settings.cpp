@@ -158,11 +158,6 @@ std::string Settings::getString(std::string_view key, std::string_view fallback)
     return v ? *v : std::string(fallback);
 }
 
-bool Settings::hasKey(std::string_view key) {
-    auto& values = loaded().values;
-    return values.find(key) != values.end();
-}
-
 void Settings::setInt(std::string_view key, int value) {
     loaded().values[std::string(key)] = value;
     save();

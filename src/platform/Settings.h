@@ -12,7 +12,6 @@ public:
     static int getInt(std::string_view key, int fallback = 0);
     static float getFloat(std::string_view key, float fallback = 0.0f);
     static std::string getString(std::string_view key, std::string_view fallback = "");
-    static bool hasKey(std::string_view key);
 
     static void setInt(std::string_view key, int value);
     static void setFloat(std::string_view key, float value);

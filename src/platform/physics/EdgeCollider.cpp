@@ -7,18 +7,6 @@ void EdgeCollider::setPoints(std::vector<Vec2> points) {
     shapeChanged();
 }
 
-void EdgeCollider::setAdjacentStart(bool use, Vec2 point) {
-    useAdjacentStart_ = use;
-    adjacentStart_ = point;
-    shapeChanged();
-}
-
-void EdgeCollider::setAdjacentEnd(bool use, Vec2 point) {
-    useAdjacentEnd_ = use;
-    adjacentEnd_ = point;
-    shapeChanged();
-}
-
 void EdgeCollider::setTwoSided(bool twoSided) {
     if (twoSided == twoSided_) return;
     twoSided_ = twoSided;
@@ -36,9 +24,7 @@ void EdgeCollider::buildShapes(ShapeBuilder& builder) const {
             builder.segment(p[i], p[i + 1]);
         return;
     }
-    Vec2 gs = adjacentStart_ + offset(), ge = adjacentEnd_ + offset();
-    builder.chain(p.data(), static_cast<int>(p.size()), useAdjacentStart_ ? &gs : nullptr,
-                  useAdjacentEnd_ ? &ge : nullptr);
+    builder.chain(p.data(), static_cast<int>(p.size()), nullptr, nullptr);
 }
 
 }  // namespace hh

@@ -15,10 +15,6 @@ public:
     void setPoints(std::vector<Vec2> points);
     size_t pointCount() const { return points_.size(); }
 
-    // Points beyond the ends, so wheels roll smoothly where this line joins another.
-    void setAdjacentStart(bool use, Vec2 point = {});
-    void setAdjacentEnd(bool use, Vec2 point = {});
-
     bool twoSided() const { return twoSided_; }
     void setTwoSided(bool twoSided);
 
@@ -27,10 +23,6 @@ protected:
 
 private:
     std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
-    bool useAdjacentStart_ = false;
-    bool useAdjacentEnd_ = false;
-    Vec2 adjacentStart_;
-    Vec2 adjacentEnd_;
     bool twoSided_ = false;
 };
 

@@ -457,9 +457,6 @@ PhysicsWorld* PhysicsWorld::find() {
     return Engine::hasCurrent() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
 }
 
-Vec2 PhysicsWorld::gravity() const {
-    return fromB2(impl_->world->GetGravity());
-}
 void PhysicsWorld::setGravity(Vec2 g) {
     impl_->world->SetGravity(toB2(g));
 }
@@ -477,9 +474,6 @@ size_t PhysicsWorld::bodyCount() const {
 }
 const std::vector<Rigidbody*>& PhysicsWorld::bodies() const {
     return impl_->bodies;
-}
-bool PhysicsWorld::locked() const {
-    return impl_->locked;
 }
 
 void PhysicsWorld::fixedStep(float dt) {
@@ -601,9 +595,6 @@ void PhysicsWorld::removeJoint(WheelJoint* arg) {
         arg->joint_ = nullptr;
     }
     arg->dirty_ = true;
-}
-void PhysicsWorld::jointChanged(WheelJoint* j) {
-    j->dirty_ = true;
 }
 void PhysicsWorld::bodyDestroyed(Rigidbody* rb) {
     for (WheelJoint* j : impl_->joints)

@@ -31,7 +31,6 @@ public:
     // The current engine's world if one exists, without creating it.
     static PhysicsWorld* find();
 
-    Vec2 gravity() const;
     void setGravity(Vec2 gravity);
     uint64_t stepCount() const;
     // The Box2D world underneath, read by the benchmarks that hold this layer against bare Box2D.
@@ -52,10 +51,6 @@ public:
     // shapes does it once it has made several times as many contacts as it holds).
     uint64_t compactions() const;
 
-    // Runs `change` now, or once the current step and its contact hooks are over.
-    void whenUnlocked(std::function<void()> change);
-    bool locked() const;
-
     // ---- For the components of this layer ----
     void addBody(Rigidbody* body);
     void removeBody(Rigidbody* body);
@@ -70,7 +65,8 @@ public:
     void updateFixtureProperties(Collider* collider);
     void addJoint(WheelJoint* joint);
     void removeJoint(WheelJoint* joint);
-    void jointChanged(WheelJoint* joint);
+    // Runs `change` now, or once the current step and its contact hooks are over.
+    void whenUnlocked(std::function<void()> change);
     void bodyDestroyed(Rigidbody* body);
 
 private:

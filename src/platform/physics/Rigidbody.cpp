@@ -113,15 +113,6 @@ void Rigidbody::addForce(Vec2 force, ForceMode mode) {
         body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
 }
 
-void Rigidbody::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
-    if (!body_) return;
-    b2Vec2 f(force.x, force.y), p(worldPoint.x, worldPoint.y);
-    if (mode == ForceMode::Force)
-        body_->ApplyForce(f, p, true);
-    else
-        body_->ApplyLinearImpulse(f, p, true);
-}
-
 void Rigidbody::addTorque(float torque, ForceMode mode) {
     if (!body_) return;
     if (mode == ForceMode::Force)

@@ -82,7 +82,6 @@ public:
     float inertia() const;
 
     void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode = ForceMode::Force);
     void addTorque(float torque, ForceMode mode = ForceMode::Force);
 
     bool isAwake() const;

@@ -84,10 +84,6 @@ float WheelJoint::jointTranslation() const {
     return joint_ ? static_cast<b2WheelJoint*>(joint_)->GetJointTranslation() : 0.0f;
 }
 
-float WheelJoint::jointSpeed() const {
-    return joint_ ? static_cast<b2WheelJoint*>(joint_)->GetJointLinearSpeed() : 0.0f;
-}
-
 void WheelJoint::onEnable() {
     PhysicsWorld::current().addJoint(this);
 }

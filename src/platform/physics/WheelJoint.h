@@ -64,9 +64,8 @@ public:
 
     // The chassis body: the Rigidbody on this object, or else the nearest one on its parents.
     Rigidbody* attachedRigidbody() const;
-    // Travel along the axis and its rate, in world units; 0 while the joint is not built.
+    // Travel along the axis, in world units; 0 while the joint is not built.
     float jointTranslation() const;
-    float jointSpeed() const;
     bool built() const { return joint_ != nullptr; }
 
     void onEnable() override;

@@ -17,8 +17,6 @@ struct SvgInfo {
 
 class SvgArt {
 public:
-    // The full path of an asset name such as "ui/coin.svg".
-    static std::string assetPath(std::string_view name);
     // Cached per name; `ok` is false (and one log line written) when the file is missing or unreadable.
     static const SvgInfo& info(std::string_view name);
     // Reads the natural size from an SVG's root tag (width/height, else the viewBox).
@@ -29,6 +27,10 @@ public:
     static std::string boxGradientsAsPercent(std::string_view source);
     // The same drawing stretched to exactly `width` x `height` pixels.
     static std::string resized(std::string_view source, int width, int height);
+
+private:
+    // The full path of an asset name such as "ui/coin.svg".
+    static std::string assetPath(std::string_view name);
 };
 
 }  // namespace hh

@@ -177,10 +177,6 @@ void Window::setFullscreen(bool fullscreen) {
         impl_->fullscreen = fullscreen;
 }
 
-bool Window::fullscreen() const {
-    return impl_->fullscreen;
-}
-
 bool Window::pumpEvents(Engine& engine, const Renderer* renderer) {
     // Pointer positions are in drawing pixels, which differ from window points on high-DPI screens.
     int ww = 1, wh = 1;

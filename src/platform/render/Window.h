@@ -24,14 +24,6 @@ public:
 
     // The SDL window, for the renderer.
     void* nativeWindow() const;
-    void setFullscreen(bool fullscreen);
-    bool fullscreen() const;
-
-    // Turns pending SDL events into input for the next frame. False once the window was closed.
-    bool pumpEvents(Engine& engine, const Renderer* renderer);
-
-    // The display's refresh rate, 0 when it is not known.
-    double refreshRate() const;
     // How frames are paced from now on; `vsync` says whether presenting waits for the display.
     void setPacing(FramePacing pacing, bool vsync);
 
@@ -43,6 +35,13 @@ public:
     int run(Engine& engine, Renderer* renderer, unsigned long long maxFrames = 0);
 
 private:
+    // F11 switches between the window and the whole screen.
+    void setFullscreen(bool fullscreen);
+    // Turns pending SDL events into input for the next frame. False once the window was closed.
+    bool pumpEvents(Engine& engine, const Renderer* renderer);
+    // The display's refresh rate, 0 when it is not known.
+    double refreshRate() const;
+
     Window() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;

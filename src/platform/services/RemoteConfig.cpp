@@ -74,18 +74,6 @@ size_t collect(char* data, size_t size, size_t count, void* user);
 
 }  // namespace
 
-const char* configOriginName(ConfigOrigin origin) {
-    switch (origin) {
-        case ConfigOrigin::Remote:
-            return "remote";
-        case ConfigOrigin::Cached:
-            return "cached";
-        case ConfigOrigin::Default:
-            return "default";
-    }
-    return "?";
-}
-
 // ---- Responses ----
 
 int32_t ConfigResponse::getInt(std::string_view key, int32_t fallback) const {

@@ -26,7 +26,6 @@ namespace hh {
 class Engine;
 
 enum class ConfigOrigin { Default, Cached, Remote };
-const char* configOriginName(ConfigOrigin origin);
 
 // One fetch's result: where it came from, the assignment identifier and the settings. Typed reads
 // give the default for a missing key, a value of another type, or a whole number outside 32 bits.
@@ -85,7 +84,6 @@ public:
     void SetEnvironmentID(std::string id) { environmentId_ = std::move(id); }
     // Starts a fetch with the given user and application attributes (JSON objects).
     void FetchConfigs(std::string userAttributes = "{}", std::string appAttributes = "{}");
-    size_t fetchesInFlight() const { return transfers_.size(); }
     // The response of the last completed fetch.
     const std::optional<ConfigResponse>& last() const { return last_; }
 
