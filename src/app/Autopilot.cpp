@@ -26,14 +26,9 @@
 namespace hh {
 
 void Autopilot::find() {
-    if (!cars) cars = GameObject::findObjectOfType<CarControlls>(FindInactive::yes);
+    MissionScene::find();
     if (!controls) controls = GameObject::findObjectOfType<Movebutton>(FindInactive::yes);
-    if (!gauges) gauges = GameObject::findObjectOfType<CunterSpeed>(FindInactive::yes);
-    if (!over) over = GameObject::findObjectOfType<GameOver>(FindInactive::yes);
-    if (!score) score = GameObject::findObjectOfType<Score0>(FindInactive::yes);
-    if (!timer) timer = GameObject::findObjectOfType<Timer>(FindInactive::yes);
     if (!road) road = GameObject::findObjectOfType<SpriteShapScript>(FindInactive::yes);
-    if (!env) env = GameObject::findObjectOfType<LevelsEnvaroment>(FindInactive::yes);
 }
 
 bool Autopilot::press(const char* name) {

@@ -7,19 +7,15 @@
 
 #include "platform/Math.h"
 #include "platform/Time.h"
+#include "replay/MissionReport.h"
 
-class CarControlls;
 class Movebutton;
-class CunterSpeed;
-class GameOver;
-class Score0;
-class Timer;
 class SpriteShapScript;
-class LevelsEnvaroment;
 
 namespace hh {
 
-class Autopilot {
+// It reads the level's components a mission report reads, and the controls and the road besides.
+class Autopilot : public MissionScene {
 public:
     Autopilot(const std::string& offers, bool trace) : offers_(offers), trace_(trace) {}
 
@@ -69,14 +65,8 @@ public:
     int runUps() const { return runUps_; }
     double secondsSinceProgress() const { return Time::time() - bestAt_; }
 
-    CarControlls* cars = nullptr;
     Movebutton* controls = nullptr;
-    CunterSpeed* gauges = nullptr;
-    GameOver* over = nullptr;
-    Score0* score = nullptr;
-    Timer* timer = nullptr;
     SpriteShapScript* road = nullptr;
-    LevelsEnvaroment* env = nullptr;
 
 private:
     std::string offers_;

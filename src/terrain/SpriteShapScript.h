@@ -11,6 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "terrain/RoadShape.h"
 
 namespace hh {
 class Inspector;
@@ -49,7 +50,7 @@ struct TruckRoad {
 };
 
 // The game's name for its road generator (the spelling is the game's own).
-class SpriteShapScript : public hh::Component {
+class SpriteShapScript : public hh::Component, public RoadShape {
 public:
     // The fields scenarios read.
     void inspect(hh::Inspector& in) override;
@@ -65,22 +66,6 @@ public:
     std::vector<hh::GameObject*> grassAndTree = std::vector<hh::GameObject*>(15, nullptr);
     hh::GameObject* trees = nullptr;
     hh::GameObject* treeAndGrossObj = nullptr;
-
-    // ---- Road shape ----
-    float high_X = 0;
-    float low_X = 0;
-    float high_Y = 0;
-    float low_Y = 0;
-    float add_X = 0;
-    float add_Y = 0;
-    float lastPo_x = 0;
-    int32_t allPoint = 0;
-    int32_t AddPoint = 0;
-    float x = 0;
-    float y = 0;
-    float lastPoint = 0;
-    float tangent = 0;
-    float last = 0;
 
     // The ground style drawn when the strip is created.
     void onCreate() override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "terrain/RoadShape.h"
 
 namespace hh {
 class Inspector;
@@ -17,7 +18,7 @@ class SplineGround;
 }  // namespace hh
 
 // The game's name for it (the spelling is the game's own).
-class TestCreatRoad : public hh::Component {
+class TestCreatRoad : public hh::Component, public RoadShape {
 public:
     void inspect(hh::Inspector& in) override;
 
@@ -32,22 +33,6 @@ public:
     std::string level = "Level (01)";
     float AddX = 1;
     float AddY = 1;
-
-    // ---- Road shape ----
-    float high_X = 0;
-    float low_X = 0;
-    float high_Y = 0;
-    float low_Y = 0;
-    float add_X = 0;
-    float add_Y = 0;
-    float lastPo_x = 0;
-    int32_t allPoint = 0;
-    int32_t AddPoint = 0;
-    float x = 0;
-    float y = 0;
-    float lastPoint = 0;
-    float tangent = 0;
-    float last = 0;
 
     // Applies the settings and starts building, one step per frame.
     void onStart() override;
