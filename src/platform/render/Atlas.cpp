@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/Log.h"
@@ -50,8 +51,8 @@ bool Atlas::placeInAtlas(int w, int h, Page*& page, int& x, int& y) {
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
         if (!p.tex) return false;
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        std::vector<Uint32> clear(static_cast<size_t>(kPage) * kPage, 0);
-        SDL_UpdateTexture(p.tex, nullptr, clear.data(), kPage * 4);
+        // Not cleared: each art is uploaded with its clear border (see art()), and nothing reads a
+        // page outside them. Clearing a whole page here cost a dropped frame or two mid-level.
         pages_.push_back(p);
         return true;
     };
@@ -90,8 +91,16 @@ const ArtSlot* Atlas::art(std::string_view name, int w, int h) {
             Page* page = nullptr;
             int x = 0, y = 0;
             if (placeInAtlas(s->w, s->h, page, x, y)) {
-                SDL_Rect dst{x, y, s->w, s->h};
-                SDL_UpdateTexture(page->tex, &dst, s->pixels, s->pitch);
+                // The art and the clear border around it that filtering reads at its edges.
+                const int pw = s->w + 2 * kPad;
+                border_.assign(static_cast<size_t>(pw) * (s->h + 2 * kPad), 0);
+                for (int row = 0; row < s->h; ++row)
+                    std::memcpy(&border_[static_cast<size_t>(row + kPad) * pw + kPad],
+                                static_cast<const Uint8*>(s->pixels) +
+                                    static_cast<size_t>(row) * static_cast<size_t>(s->pitch),
+                                static_cast<size_t>(s->w) * 4);
+                SDL_Rect dst{x - kPad, y - kPad, pw, s->h + 2 * kPad};
+                SDL_UpdateTexture(page->tex, &dst, border_.data(), pw * 4);
                 slot = {page->tex, static_cast<float>(x) / kPage, static_cast<float>(y) / kPage,
                         static_cast<float>(x + s->w) / kPage, static_cast<float>(y + s->h) / kPage};
             } else if (SDL_Texture* own = SDL_CreateTextureFromSurface(renderer_, s)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,6 +79,7 @@ private:
     static constexpr int kPad = 2;
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<Key, ArtSlot, KeyHash, KeyEqual> slots_;
+    std::vector<uint32_t> border_;  // an art with its clear border, on its way to a page
     std::vector<Page> pages_;
     std::vector<SDL_Texture*> ownTextures_;
     unsigned long long rasters_ = 0;
