@@ -341,6 +341,8 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
     }
     active_ = std::move(scene);
     activateScene(*active_);
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->sceneLoaded();
     // Survivors that a departing object destroyed go now when no frame is running.
     if (!inFrame_ && destroying_ == 0 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
         runDestroyQueue();

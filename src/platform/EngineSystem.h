@@ -16,6 +16,9 @@ public:
     virtual void frameEnd() {}
     // Draw the frame (step 8).
     virtual void render() {}
+    // A scene has just replaced the active one: a moment the player is not watching a moving world,
+    // for work that would otherwise cost a frame mid-scene.
+    virtual void sceneLoaded() {}
 };
 
 }  // namespace hh

@@ -165,6 +165,49 @@ TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     EXPECT_EQ(renderer->textRenderCount(), texts0 + 2);
 }
 
+// Making an atlas page costs the driver a frame's worth of time. A scene's load, while the page in
+// use is over half full, makes the next page then, so the page that fills mid-scene costs nothing;
+// a load with the page under half full makes none.
+TEST_F(RendererTest, ASceneLoadMakesTheNextAtlasPageBeforeThePageInUseFills) {
+    SceneCatalog::add(
+        {988, "AtlasScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
+    engine().loadScene(988);
+    open(1280, 720);
+    // Each call shows the panel at a size not shown before: a rasterization of its own.
+    int shown = 0;
+    auto showNewSize = [&] {
+        const float w = 40.0f + 23.0f * static_cast<float>(shown % 24),
+                    h = 30.0f + 9.0f * static_cast<float>(shown / 24);
+        ++shown;
+        GameObject* o = uiElement(GameObject::find("Canvas"), "Panel", {0, 0}, {w, h});
+        o->addComponent<Image>()->sprite = "ui/panel.svg";
+        renderer->draw();
+        o->setActive(false);
+    };
+    showNewSize();
+    ASSERT_EQ(renderer->atlasPagesMade(), 1);
+    engine().loadScene(988);
+    EXPECT_EQ(renderer->atlasPagesMade(), 1) << "the page is nearly empty: no spare yet";
+
+    while (renderer->atlasPagesInUse() < 2 && shown < 2000)
+        showNewSize();
+    ASSERT_EQ(renderer->atlasPagesInUse(), 2);
+    const int perPage = shown;
+    EXPECT_EQ(renderer->atlasPagesMade(), 2) << "the first page filled with no spare: made there and then";
+    // The second page well over half full, then the scene is loaded again.
+    while (shown < perPage + perPage * 3 / 4 && renderer->atlasPagesInUse() < 3)
+        showNewSize();
+    ASSERT_EQ(renderer->atlasPagesInUse(), 2);
+    engine().loadScene(988);
+    EXPECT_EQ(renderer->atlasPagesMade(), 3) << "the load made the next page";
+    const unsigned long long rasters = renderer->rasterCount();
+    while (renderer->atlasPagesInUse() < 3 && shown < 4000)
+        showNewSize();
+    ASSERT_EQ(renderer->atlasPagesInUse(), 3);
+    EXPECT_GT(renderer->rasterCount(), rasters);
+    EXPECT_EQ(renderer->atlasPagesMade(), 3) << "the page that filled mid-scene took the spare";
+}
+
 TEST_F(RendererTest, TextsShareRenderingsByStringAndStyle) {
     SceneCatalog::add(
         {994, "SharedTextScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});

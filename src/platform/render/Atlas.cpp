@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/render/SvgArt.h"
@@ -35,10 +36,29 @@ void Atlas::release() {
     for (Page& p : pages_)
         SDL_DestroyTexture(p.tex);
     pages_.clear();
+    if (spare_) SDL_DestroyTexture(spare_);
+    spare_ = nullptr;
     for (SDL_Texture* t : ownTextures_)
         SDL_DestroyTexture(t);
     ownTextures_.clear();
     slots_.clear();
+}
+
+// A page texture. Not cleared: each art is uploaded with its clear border (see art()), and nothing
+// reads a page outside them. Clearing a whole page cost a dropped frame or two mid-level.
+SDL_Texture* Atlas::makePage() {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++pagesMade_;
+    return tex;
+}
+
+void Atlas::makeRoomAhead() {
+    if (!renderer_ || spare_) return;
+    if (!pages_.empty() && pages_.back().y + pages_.back().shelf <= kPage / 2) return;
+    spare_ = makePage();
 }
 
 // A place for a w x h image: a new shelf or page when the current one is full.
@@ -47,12 +67,8 @@ bool Atlas::placeInAtlas(int w, int h, Page*& page, int& x, int& y) {
     if (pw > kPage || ph > kPage) return false;
     auto newPage = [this] {
         Page p;
-        p.tex =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+        p.tex = spare_ ? std::exchange(spare_, nullptr) : makePage();
         if (!p.tex) return false;
-        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        // Not cleared: each art is uploaded with its clear border (see art()), and nothing reads a
-        // page outside them. Clearing a whole page here cost a dropped frame or two mid-level.
         pages_.push_back(p);
         return true;
     };

@@ -41,6 +41,13 @@ public:
     void release();
     // Rasterizations done so far (the cache's misses).
     unsigned long long rasters() const { return rasters_; }
+    // Making a page costs the driver a frame's worth of time, so when the page in use is over half
+    // full a spare is made now (call it where a stall goes unseen), and the page that fills next
+    // takes it at no cost.
+    void makeRoomAhead();
+    // Pages made so far, the spare included, and pages holding art.
+    int pagesMade() const { return pagesMade_; }
+    int pagesInUse() const { return static_cast<int>(pages_.size()); }
 
 private:
     struct Page {
@@ -74,6 +81,7 @@ private:
     };
 
     bool placeInAtlas(int w, int h, Page*& page, int& x, int& y);
+    SDL_Texture* makePage();
 
     static constexpr int kPage = 2048;
     static constexpr int kPad = 2;
@@ -81,6 +89,8 @@ private:
     std::unordered_map<Key, ArtSlot, KeyHash, KeyEqual> slots_;
     std::vector<uint32_t> border_;  // an art with its clear border, on its way to a page
     std::vector<Page> pages_;
+    SDL_Texture* spare_ = nullptr;  // a page made ahead, holding nothing yet
+    int pagesMade_ = 0;
     std::vector<SDL_Texture*> ownTextures_;
     unsigned long long rasters_ = 0;
 };

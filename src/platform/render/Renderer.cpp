@@ -161,6 +161,18 @@ Vec2 Renderer::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+int Renderer::atlasPagesMade() const {
+    return impl_->atlas.pagesMade();
+}
+
+int Renderer::atlasPagesInUse() const {
+    return impl_->atlas.pagesInUse();
+}
+
+void Renderer::sceneLoaded() {
+    impl_->atlas.makeRoomAhead();
+}
+
 void Renderer::render() {
     if (!impl_->r) return;
     if (drawEveryFrame || !impl_->screenshots.empty()) draw();

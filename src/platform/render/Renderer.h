@@ -42,6 +42,8 @@ public:
     bool drawEveryFrame = true;
 
     void render() override;
+    // Makes room in the art atlas ahead of need, while the new scene is still being shown in.
+    void sceneLoaded() override;
     // Draws the current state of the scenes into the target (without presenting).
     void draw();
     // Shows the drawn frame in the window.
@@ -54,6 +56,9 @@ public:
     // Rasterizations and text renders done so far (the caches' misses).
     unsigned long long rasterCount() const;
     unsigned long long textRenderCount() const;
+    // Atlas pages: made so far (a spare included) and holding art.
+    int atlasPagesMade() const;
+    int atlasPagesInUse() const;
 
     struct Impl;
 
