@@ -165,9 +165,8 @@ TEST_F(RendererTest, UnchangedTextsAndArtAreNotRenderedAgain) {
     EXPECT_EQ(renderer->textRenderCount(), texts0 + 2);
 }
 
-// Making an atlas page costs the driver a frame's worth of time. A scene's load, while the page in
-// use is over half full, makes the next page then, so the page that fills mid-scene costs nothing;
-// a load with the page under half full makes none.
+// Making an atlas page costs the driver a frame's worth of time. Each scene's load makes the next
+// page then, one spare at most, so the page that fills mid-scene costs nothing.
 TEST_F(RendererTest, ASceneLoadMakesTheNextAtlasPageBeforeThePageInUseFills) {
     SceneCatalog::add(
         {988, "AtlasScene", [](Scene& s) { s.createObject("Canvas")->addComponent<Canvas>(); }});
@@ -185,21 +184,16 @@ TEST_F(RendererTest, ASceneLoadMakesTheNextAtlasPageBeforeThePageInUseFills) {
         o->setActive(false);
     };
     showNewSize();
-    ASSERT_EQ(renderer->atlasPagesMade(), 1);
-    engine().loadScene(988);
-    EXPECT_EQ(renderer->atlasPagesMade(), 1) << "the page is nearly empty: no spare yet";
-
+    ASSERT_EQ(renderer->atlasPagesMade(), 1) << "attached after the load: the first page made on first use";
     while (renderer->atlasPagesInUse() < 2 && shown < 2000)
         showNewSize();
     ASSERT_EQ(renderer->atlasPagesInUse(), 2);
-    const int perPage = shown;
-    EXPECT_EQ(renderer->atlasPagesMade(), 2) << "the first page filled with no spare: made there and then";
-    // The second page well over half full, then the scene is loaded again.
-    while (shown < perPage + perPage * 3 / 4 && renderer->atlasPagesInUse() < 3)
-        showNewSize();
-    ASSERT_EQ(renderer->atlasPagesInUse(), 2);
+    EXPECT_EQ(renderer->atlasPagesMade(), 2) << "no load since the renderer came: made when the page filled";
+
     engine().loadScene(988);
     EXPECT_EQ(renderer->atlasPagesMade(), 3) << "the load made the next page";
+    engine().loadScene(988);
+    EXPECT_EQ(renderer->atlasPagesMade(), 3) << "one spare at most";
     const unsigned long long rasters = renderer->rasterCount();
     while (renderer->atlasPagesInUse() < 3 && shown < 4000)
         showNewSize();

@@ -56,9 +56,7 @@ SDL_Texture* Atlas::makePage() {
 }
 
 void Atlas::makeRoomAhead() {
-    if (!renderer_ || spare_) return;
-    if (!pages_.empty() && pages_.back().y + pages_.back().shelf <= kPage / 2) return;
-    spare_ = makePage();
+    if (renderer_ && !spare_) spare_ = makePage();
 }
 
 // A place for a w x h image: a new shelf or page when the current one is full.

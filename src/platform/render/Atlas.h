@@ -41,9 +41,9 @@ public:
     void release();
     // Rasterizations done so far (the cache's misses).
     unsigned long long rasters() const { return rasters_; }
-    // Making a page costs the driver a frame's worth of time, so when the page in use is over half
-    // full a spare is made now (call it where a stall goes unseen), and the page that fills next
-    // takes it at no cost.
+    // Making a page costs the driver a frame's worth of time, so a spare page is kept, made here
+    // (call it where a stall goes unseen: a scene's load), and the page that fills next takes it at
+    // no cost. At most one page is ever spare.
     void makeRoomAhead();
     // Pages made so far, the spare included, and pages holding art.
     int pagesMade() const { return pagesMade_; }
